@@ -1,0 +1,23 @@
+# Build switches and the warning flags every target gets.
+option(MORVANE2_TESTS "Build the tests" ON)
+if(CMAKE_CROSSCOMPILING)
+  set(_gui_default OFF)
+  set(_bench_default OFF)
+else()
+  set(_gui_default ON)
+  set(_bench_default ON)
+endif()
+option(MORVANE2_GUI "Build the Qt front end (morvane2)" ${_gui_default})
+option(MORVANE2_BENCH "Build the benchmarks" ${_bench_default})
+option(MORVANE2_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+add_compile_options(-Wall -Wextra)
+if(MORVANE2_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(WIN32)
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  # One self-contained executable per program and test: Wine then needs no mingw DLLs.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()

@@ -1,0 +1,18 @@
+// The command-line step: the argument text split into paths for the target list.
+#pragma once
+
+#include <string>
+
+namespace core {
+
+class Session;
+
+// Empties the target list and adds every path of the text; false (list emptied again) on an unmatched opening
+// quote or a full list.
+bool CommandLineSplit(Session& session, const std::u16string& text);
+bool PathInAdd(Session& session, const std::u16string& strPathData);
+
+// True when the argument text, upper-cased, is exactly "/U".
+bool IsUninstallSwitch(const std::u16string& text);
+
+}  // namespace core

@@ -1,0 +1,30 @@
+// The interactive run behind the conversion buttons, independent of the toolkit.
+#pragma once
+
+#include <cstdint>
+
+namespace core {
+
+class Session;
+
+// What the run asks of the windows around it.
+class RunView {
+public:
+  virtual ~RunView() = default;
+  virtual void SetConversionButtonsEnabled(bool enabled) = 0;
+  virtual void SetCancelEnabled(bool enabled) = 0;
+  // The five panes in the order folder, file, target list, run log, renamed files; then their menu bars.
+  virtual void SetPanesEnabled(bool enabled) = 0;
+  virtual void SetPaneMenusEnabled(bool enabled) = 0;
+  virtual void FilePaneSelectClear() = 0;
+  virtual void FilePaneRefresh() = 0;
+  virtual void RepaintTargets() = 0;
+  // Lets pending events through once (where a click on the cancel button is handled).
+  virtual void ProcessEvents() = 0;
+  virtual void BtnEnabledChange() = 0;
+};
+
+// btnExe_Click(Index): renames every target with the mode, cancellable between files.
+void RunInteractive(Session& session, std::int16_t mode, RunView& view);
+
+}  // namespace core

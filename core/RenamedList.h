@@ -1,0 +1,36 @@
+// The renamed-files list: at most 1000 paths, one entry per file regardless of letter case.
+#pragma once
+
+#include "core/ListNotifier.h"
+
+#include <string>
+#include <vector>
+
+namespace core {
+
+class RenamedList : public ListNotifier {
+public:
+  static constexpr int kMaxEntries = 1000;
+
+  void SelectAll();
+  void SelectClear();
+  // Adds a path, or replaces the spelling of the entry equal to it after UpperChars; a full list takes nothing.
+  void ListInAdd(const std::u16string& strPathData);
+  void Clear();  // the pane's "初期化"
+
+  int Count() const { return static_cast<int>(m_entries.size()); }
+  const std::u16string& Entry(int i) const { return m_entries.at(i).path; }
+  bool Selected(int i) const { return m_entries.at(i).selected; }
+  void SetSelected(int i, bool selected);
+  void Remove(int i);
+
+private:
+  struct Item {
+    std::u16string path;
+    std::u16string upper;  // UpperChars(path), the identity of the file
+    bool selected = false;
+  };
+  std::vector<Item> m_entries;
+};
+
+}  // namespace core

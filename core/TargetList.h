@@ -1,0 +1,45 @@
+// The target list: at most 1000 unique full paths with selected flags, and the top line shown.
+#pragma once
+
+#include "core/ListNotifier.h"
+
+#include <string>
+#include <vector>
+
+namespace core {
+
+class UserInterface;
+
+class TargetList : public ListNotifier {
+public:
+  static constexpr int kMaxEntries = 1000;
+
+  explicit TargetList(UserInterface& ui);
+
+  void RefreshForm();  // removes every entry
+  void SelectAll();
+  void SelectClear();
+  // Adds one path unchanged; true when added or already present; false (after message 3100) when full.
+  bool ListInAdd(const std::u16string& strPathData);
+  // Adds a path from outside in its canonical long form; a path that names no readable file is skipped (true).
+  bool Gaibu_ListInAdd(const std::u16string& strPathData);
+
+  int Count() const { return static_cast<int>(m_entries.size()); }
+  const std::u16string& Entry(int i) const { return m_entries.at(i).path; }
+  bool Selected(int i) const { return m_entries.at(i).selected; }
+  void SetSelected(int i, bool selected);
+  void Remove(int i);
+  int TopLine() const { return m_topLine; }
+  void SetTopLine(int i);
+
+private:
+  struct Item {
+    std::u16string path;
+    bool selected = false;
+  };
+  UserInterface& m_ui;
+  std::vector<Item> m_entries;
+  int m_topLine = 0;
+};
+
+}  // namespace core

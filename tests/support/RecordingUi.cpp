@@ -1,0 +1,2 @@
+// A user interface for tests; everything is inline in the header.
+#include "tests/support/RecordingUi.h"
