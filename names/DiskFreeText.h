@@ -6,7 +6,9 @@
 
 namespace names {
 
-// bytes / 1,000,000... see the .cpp for the unit; thousands separator as given (the locale's), one decimal.
+// " (" + freeBytes in units of 2^20 bytes, grouped by thousands with the given separator (the locale's; u'\0'
+// for none), with one decimal rounded half up + "M Free)". 0, which is what a query with a zero count gives,
+// yields the empty string like a failed query.
 std::u16string DiskFreeText(std::uint64_t freeBytes, char16_t thousandsSeparator = u',');
 
 }  // namespace names
