@@ -1,1 +1,88 @@
-// placeholder: not written yet
+// The two case conversions of names: a generated range table of Unicode simple mappings and the kept letters.
+#include "CaseMap.h"
+
+#include "basAll.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace names {
+
+namespace {
+
+struct CaseRange {
+  char16_t first;
+  char16_t last;
+  char16_t delta;  // added modulo 65536, so one unsigned field serves both directions
+  char16_t step;   // 1 or 2
+};
+
+#include "CaseTable.inc"
+
+template <std::size_t N>
+char16_t MapChar(const CaseRange (&table)[N], char16_t c) noexcept {
+  const CaseRange* end = table + N;
+  const CaseRange* next =
+      std::upper_bound(table, end, c, [](char16_t value, const CaseRange& range) { return value < range.first; });
+  if (next == table) return c;
+  const CaseRange& range = *std::prev(next);
+  if (c > range.last || (c - range.first) % range.step != 0) return c;
+  return static_cast<char16_t>(c + range.delta);
+}
+
+// Letters the conversions leave alone: full-width Latin, Greek and Cyrillic keep their case.
+bool KeptByUpper(char16_t c) noexcept {
+  return (c >= u'\uFF41' && c <= u'\uFF5A') || (c >= u'\u03B1' && c <= u'\u03C9') ||
+         (c >= u'\u0430' && c <= u'\u044F');
+}
+
+bool KeptByLower(char16_t c) noexcept {
+  return (c >= u'\uFF21' && c <= u'\uFF3A') || (c >= u'\u0391' && c <= u'\u03A9') ||
+         (c >= u'\u0410' && c <= u'\u042F');
+}
+
+}  // namespace
+
+char16_t UpperChar(char16_t c) noexcept {
+  if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
+  return MapChar(kUpperRanges, c);
+}
+
+char16_t LowerChar(char16_t c) noexcept {
+  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
+  return MapChar(kLowerRanges, c);
+}
+
+std::u16string UpperChars(const std::u16string& text) {
+  try {
+    std::u16string result(text);
+    for (char16_t& c : result) {
+      if (c < 0x80) {
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 0x20);
+      } else if (!KeptByUpper(c)) {
+        c = MapChar(kUpperRanges, c);
+      }
+    }
+    return result;
+  } catch (...) {
+    return {};
+  }
+}
+
+std::u16string LowerChars(const std::u16string& text) {
+  try {
+    std::u16string result(text);
+    for (char16_t& c : result) {
+      if (c < 0x80) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
+      } else if (!KeptByLower(c)) {
+        c = MapChar(kLowerRanges, c);
+      }
+    }
+    return result;
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace names

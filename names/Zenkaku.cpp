@@ -141,7 +141,7 @@ std::u16string ZenkakuName(const std::u16string& path, bool dblExp, PathStyle st
     // Without a separator there is no folder to keep, and joining would invent a root.
     if (path.find(Separator(style)) == std::u16string::npos) return path;
     const std::u16string folder = FolderWithSeparator(path, style);
-    const std::u16string base = BaseNamePart(path, dblExp, dblExp, style);
+    const std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
     const std::u16string ext = ExtNamePart(path, dblExp, dblExp, style);
     return folder + ZenkakuString(base) + ext;
   } catch (...) {

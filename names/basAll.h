@@ -31,6 +31,11 @@ std::u16string LowerChars(const std::u16string& text);
 bool Is83Name(const std::u16string& path, PathStyle style = NativeStyle);
 bool Is83Char(char16_t c);
 
+// The file name without the extension that ExtNamePart gives, so that base + extension is the name again.
+// BaseNamePart overlaps the extension for a name whose double extension starts at its first character
+// (".tar.gz": base ".tar", extension ".tar.gz"); a conversion that joins the two must not double that text.
+std::u16string BaseBeforeExt(const std::u16string& path, bool blnTar, bool blnArc, PathStyle style = NativeStyle);
+
 // Folder part with exactly one separator at its end ("C:\" stays "C:\", "C:\A" becomes "C:\A\").
 std::u16string FolderWithSeparator(const std::u16string& path, PathStyle style = NativeStyle);
 

@@ -146,6 +146,7 @@ TEST(HankakuName, WindowsPaths) {
       {"blank, apostrophe, tilde", u"C:\\A\\ａ\u3000ｂ\u2019ｃ\uFFE3.txt", false, false, u"C:\\A\\a b'c~.txt"},
       {"double extension kept", u"C:\\A\\ＤＡＴＡ.tar.gz", true, false, u"C:\\A\\DATA.tar.gz"},
       {"double extension off", u"C:\\A\\ＤＡＴＡ.tar.gz", false, false, u"C:\\A\\DATA.tar.gz"},
+      {"name that is all double extension stays whole", u"C:\\A\\.tar.gz", true, false, u"C:\\A\\.tar.gz"},
       {"unlisted kana and kanji stay", u"C:\\A\\ヶゐ漢字.txt", false, true, u"C:\\A\\ヶゐ漢字.txt"},
       {"vu becomes two characters", u"C:\\A\\ヴ.txt", false, false, u"C:\\A\\ｳﾞ.txt"},
       {"full-width extension stays", u"C:\\A\\ａ.ＴＸＴ", false, false, u"C:\\A\\a.ＴＸＴ"},

@@ -206,6 +206,7 @@ TEST(ZenkakuName, WindowsPaths) {
       {"percent stays", u"C:\\A\\50%.txt", false, u"C:\\A\\５０%.txt"},
       {"double extension kept whole", u"C:\\A\\src.tar.gz", true, u"C:\\A\\ｓｒｃ.tar.gz"},
       {"double extension off", u"C:\\A\\src.tar.gz", false, u"C:\\A\\ｓｒｃ．ｔａｒ.gz"},
+      {"name that is all double extension stays whole", u"C:\\A\\.tar.gz", true, u"C:\\A\\.tar.gz"},
       {"archive double extension", u"C:\\A\\pkg.LZH.zip", true, u"C:\\A\\ｐｋｇ.LZH.zip"},
       {"other double extension is not one", u"C:\\A\\a.b.gz", true, u"C:\\A\\ａ．ｂ.gz"},
       {"already full-width", u"C:\\A\\ａｂｃ.txt", false, u"C:\\A\\ａｂｃ.txt"},
