@@ -6,3 +6,5 @@ cd "$root"
 
 scripts/setup.sh "$root/build"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
+# The same core, platform layer and CLI cross-built for Windows and tested under Wine.
+scripts/test-windows.sh "$root/build/mingw"

@@ -36,7 +36,14 @@ TempFolder::~TempFolder() {
   fs::remove_all(m_path, error);
 }
 
-std::u16string TempFolder::Text() const { return platform::TextFromNative(m_path.string()); }
+std::u16string TempFolder::Text() const {
+#ifdef _WIN32
+  const auto w = m_path.wstring();
+  return std::u16string(w.begin(), w.end());
+#else
+  return platform::TextFromNative(m_path.string());
+#endif
+}
 
 std::u16string TempFolder::TextOf(const std::u16string& name) const {
 #ifdef _WIN32

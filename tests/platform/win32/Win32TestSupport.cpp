@@ -1,0 +1,82 @@
+// Helpers for the Windows tests.
+#include "tests/platform/win32/Win32TestSupport.h"
+
+#include <windows.h>
+
+namespace win32test {
+
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+std::u16string Text(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
+
+bool IsWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+std::wstring Extended(const std::u16string& path) {
+  const std::wstring wide = Wide(path);
+  return wide.rfind(L"\\\\?\\", 0) == 0 ? wide : L"\\\\?\\" + wide;
+}
+
+std::optional<std::string> ReadRaw(const std::u16string& path) {
+  const HANDLE file = CreateFileW(Extended(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  bool ok = true;
+  while ((ok = ReadFile(file, buffer, sizeof buffer, &got, nullptr)) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+bool WriteRaw(const std::u16string& path, const std::string& bytes) {
+  const HANDLE file = CreateFileW(Extended(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                  written == bytes.size();
+  return CloseHandle(file) && ok;
+}
+
+bool MakeFolderRaw(const std::u16string& path) { return CreateDirectoryW(Extended(path).c_str(), nullptr); }
+
+void RemoveTreeRaw(const std::u16string& path) {
+  const std::wstring folder = Extended(path);
+  WIN32_FIND_DATAW data;
+  const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = folder + L"\\" + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTreeRaw(Text(child));
+      } else {
+        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(child.c_str());
+      }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+  RemoveDirectoryW(folder.c_str());
+}
+
+bool IsShortNameShape(const std::u16string& name) {
+  const auto dot = name.find(u'.');
+  const std::u16string base = name.substr(0, dot);
+  const std::u16string ext = dot == std::u16string::npos ? std::u16string() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::u16string::npos && ext.empty()) return false;
+  for (const char16_t c : base + ext) {
+    if (c <= u' ' || c > u'~' || (c >= u'a' && c <= u'z')) return false;
+    if (std::u16string(u"\"*+,./:;<=>?[\\]|").find(c) != std::u16string::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace win32test
