@@ -1,1 +1,81 @@
-// placeholder: not written yet
+// Start-up decisions and the silent run.
+#include "core/AutoRun.h"
+
+#include "core/CommandLine.h"
+#include "core/Session.h"
+#include "core/UserInterface.h"
+#include "core/basMorvane.h"
+#include "core/res/resAll.h"
+#include "core/res/resMorvane.h"
+
+namespace core {
+
+namespace {
+
+// The table holds no text for id 0, so the question would open with a bare particle; the name goes in front.
+const std::u16string kProgramName = u"Morvane2";
+
+void Call(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+}  // namespace
+
+void AllFileExe(Session& session, std::int16_t mode) {
+  try {
+    RenameContext context{session.log, session.renamed, session.options};
+    const int n = session.targets.Count();
+    for (int i = 0; i < n && i < session.targets.Count(); ++i) {
+      session.targets.SetTopLine(i);
+      FileNameChange(context, session.targets.Entry(i), mode);
+    }
+    session.log.ListInAdd(resAll::ResText(31));
+  } catch (...) {
+  }
+}
+
+bool AutoRun(Session& session, const AutoRunHooks& hooks) {
+  try {
+    session.gblnAutoRun = true;
+    Call(hooks.loadPanes);
+    session.blnCancel = false;
+    CommandLineSplit(session, session.argumentText);
+    bool result = false;
+    if (session.targets.Count() >= 1) {
+      AllFileExe(session, session.options.AutoExe);
+      if (session.options.AutoLog) session.log.LogCopy(session.ui);
+      result = true;
+    }
+    Call(hooks.unloadPanes);
+    return result;
+  } catch (...) {
+    try {
+      Call(hooks.unloadPanes);
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+StartUpResult StartUp(Session& session, const AutoRunHooks& hooks) {
+  if (IsUninstallSwitch(session.argumentText)) {
+    try {
+      const std::u16string question = kProgramName + resMorvane::ResText(0) + resAll::ResText(20);
+      if (session.ui.Question(question)) {
+        session.store.DeleteSection(kAppCurrent);
+        session.store.Flush();
+      }
+    } catch (...) {
+    }
+    return StartUpResult::EndProgram;
+  }
+  OptionLoad(session.store, session.options);
+  // A silent run ends the program without saving anything: the store is not flushed.
+  if (session.options.Auto && !session.argumentText.empty() && AutoRun(session, hooks)) {
+    return StartUpResult::EndProgram;
+  }
+  session.gblnAutoRun = false;
+  return StartUpResult::Windowed;
+}
+
+}  // namespace core

@@ -1,1 +1,52 @@
-// placeholder: not written yet
+// The interactive run behind the conversion buttons, independent of the toolkit.
+#include "core/InteractiveRun.h"
+
+#include "core/Session.h"
+#include "core/basMorvane.h"
+#include "core/res/resAll.h"
+
+namespace core {
+
+void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
+  TargetList& targets = session.targets;
+  view.SetConversionButtonsEnabled(false);
+  view.SetPanesEnabled(false);
+  view.SetPaneMenusEnabled(false);
+  session.log.RefreshForm();
+  view.FilePaneSelectClear();
+  targets.SelectAll();
+  view.SetCancelEnabled(true);
+
+  RenameContext context{session.log, session.renamed, session.options};
+  const int n = targets.Count();
+  for (int i = 0; i < n && i < targets.Count(); ++i) {
+    targets.SetTopLine(i);
+    view.RepaintTargets();
+    // The only place a click on the cancel button gets through; it takes effect before the next file.
+    view.ProcessEvents();
+    if (session.blnCancel) break;
+    if (FileNameChange(context, targets.Entry(i), mode) == 0) {
+      targets.SetSelected(i, false);
+      view.RepaintTargets();
+    }
+  }
+
+  // The renamed entries leave; failures and entries not reached stay, in their order.
+  for (int i = 0; i < targets.Count();) {
+    if (targets.Selected(i)) {
+      ++i;
+    } else {
+      targets.Remove(i);
+    }
+  }
+  targets.SelectClear();
+  session.log.ListInAdd(resAll::ResText(session.blnCancel ? 30 : 31));
+  session.blnCancel = false;
+  view.SetCancelEnabled(false);
+  view.SetPanesEnabled(true);
+  view.SetPaneMenusEnabled(true);
+  view.FilePaneRefresh();
+  view.BtnEnabledChange();
+}
+
+}  // namespace core

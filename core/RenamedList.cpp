@@ -1,1 +1,61 @@
-// placeholder: not written yet
+// The renamed-files list: at most 1000 paths, one entry per file regardless of letter case.
+#include "core/RenamedList.h"
+
+#include "names/basAll.h"
+
+namespace core {
+
+void RenamedList::SelectAll() {
+  for (auto& item : m_entries) item.selected = true;
+  Notify({ListChange::Kind::Selection, -1});
+}
+
+void RenamedList::SelectClear() {
+  for (auto& item : m_entries) item.selected = false;
+  Notify({ListChange::Kind::Selection, -1});
+}
+
+void RenamedList::ListInAdd(const std::u16string& strPathData) {
+  try {
+    std::u16string upper = names::UpperChars(strPathData);
+    // Entries are unique after UpperChars, so the first entry the walk would meet is the one indexed.
+    const auto found = m_index.find(upper);
+    if (found != m_index.end()) {
+      Item& item = m_entries[found->second];
+      if (item.path == strPathData) return;
+      item.path = strPathData;
+      Notify({ListChange::Kind::Changed, found->second});
+      return;
+    }
+    if (Count() >= kMaxEntries) return;
+    m_index.emplace(upper, Count());
+    m_entries.push_back({strPathData, std::move(upper), false});
+    Notify({ListChange::Kind::Inserted, Count() - 1});
+  } catch (...) {
+    Notify({ListChange::Kind::Reset, -1});
+  }
+}
+
+void RenamedList::Clear() {
+  m_entries.clear();
+  m_index.clear();
+  Notify({ListChange::Kind::Reset, -1});
+}
+
+void RenamedList::SetSelected(int i, bool selected) {
+  if (i < 0 || i >= Count()) return;
+  auto& item = m_entries[i];
+  if (item.selected == selected) return;
+  item.selected = selected;
+  Notify({ListChange::Kind::Selection, i});
+}
+
+void RenamedList::Remove(int i) {
+  if (i < 0 || i >= Count()) return;
+  m_index.erase(m_entries[i].upper);
+  m_entries.erase(m_entries.begin() + i);
+  for (int k = i; k < Count(); ++k) m_index[m_entries[k].upper] = k;
+  Notify({ListChange::Kind::Removed, i});
+}
+
+}  // namespace core

@@ -4,6 +4,7 @@
 #include "core/ListNotifier.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace core {
@@ -31,6 +32,7 @@ private:
     bool selected = false;
   };
   std::vector<Item> m_entries;
+  std::unordered_map<std::u16string, int> m_index;  // upper -> position, so a long run stays linear
 };
 
 }  // namespace core

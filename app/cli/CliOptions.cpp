@@ -1,0 +1,159 @@
+// The command line of morvane2-cli parsed into a plain struct.
+#include "app/cli/CliOptions.h"
+
+#include "platform/Text.h"
+
+#include <array>
+
+namespace cli {
+
+namespace {
+
+struct ModeName {
+  std::u16string_view english;
+  std::array<std::u16string_view, 2> captions;  // the button caption and the option dialog's caption
+};
+
+// In ConvMode order.
+const std::array<ModeName, 7> kModes = {{
+    {u"upper", {u"大文字", u"大文字"}},
+    {u"upper-unless-lfn", {u"LFN除", u"ＬＦＮ除"}},
+    {u"lower", {u"小文字", u"小文字"}},
+    {u"sfn", {u"SFN", u"ＳＦＮ"}},
+    {u"8+3", {u"8+3", u"８＋３"}},
+    {u"zenkaku", {u"全角", u"全角"}},
+    {u"hankaku", {u"半角", u"半角"}},
+}};
+
+std::u16string AsciiLower(const std::u16string& text) {
+  std::u16string lower = text;
+  for (auto& c : lower) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return lower;
+}
+
+std::string Shown(const std::u16string& text) { return platform::Utf8FromText(text); }
+
+}  // namespace
+
+std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
+  if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'6') return static_cast<std::int16_t>(text[0] - u'0');
+  const std::u16string lower = AsciiLower(text);
+  for (std::size_t i = 0; i < kModes.size(); ++i) {
+    if (lower == kModes[i].english || text == kModes[i].captions[0] || text == kModes[i].captions[1]) {
+      return static_cast<std::int16_t>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& options, std::string& error) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::u16string& arg = args[i];
+    // A lone "-" is a path like any other; "--" makes every later argument a path.
+    if (optionsEnded || arg.size() < 2 || arg[0] != u'-') {
+      options.paths.push_back(arg);
+      continue;
+    }
+    if (arg == u"--") {
+      optionsEnded = true;
+      continue;
+    }
+
+    auto takeValue = [&](const std::u16string& name, std::u16string& value) {
+      if (i + 1 >= args.size()) {
+        error = "option " + Shown(name) + " needs a value";
+        return false;
+      }
+      value = args[++i];
+      return true;
+    };
+    auto setMode = [&](const std::u16string& value) {
+      options.mode = ModeFromText(value);
+      if (!options.mode) error = "unknown mode '" + Shown(value) + "' (see --help)";
+      return options.mode.has_value();
+    };
+
+    if (arg[1] == u'-') {
+      const std::size_t equals = arg.find(u'=');
+      const std::u16string name = arg.substr(0, equals);
+      const bool hasValue = equals != std::u16string::npos;
+      std::u16string value = hasValue ? arg.substr(equals + 1) : std::u16string();
+      if (name == u"--mode" || name == u"--files-from") {
+        if (!hasValue && !takeValue(name, value)) return false;
+        if (name == u"--mode") {
+          if (!setMode(value)) return false;
+        } else {
+          options.filesFrom = value;
+        }
+        continue;
+      }
+      if (hasValue) {
+        error = "option " + Shown(name) + " takes no value";
+        return false;
+      }
+      if (name == u"--dry-run") {
+        options.dryRun = true;
+      } else if (name == u"--hira" || name == u"--no-hira") {
+        options.hira = name == u"--hira";
+      } else if (name == u"--dblext" || name == u"--no-dblext") {
+        options.dblExt = name == u"--dblext";
+      } else if (name == u"--help") {
+        options.help = true;
+      } else if (name == u"--version") {
+        options.version = true;
+      } else {
+        error = "unknown option " + Shown(name) + " (see --help)";
+        return false;
+      }
+      continue;
+    }
+
+    // Short options may be bundled (-n0); -m takes the rest of the argument or the next one.
+    for (std::size_t k = 1; k < arg.size(); ++k) {
+      const char16_t c = arg[k];
+      if (c == u'm') {
+        std::u16string value = arg.substr(k + 1);
+        if (value.empty() && !takeValue(u"-m", value)) return false;
+        if (!setMode(value)) return false;
+        break;
+      }
+      if (c == u'n') {
+        options.dryRun = true;
+      } else if (c == u'0') {
+        options.nulSeparated = true;
+      } else if (c == u'h') {
+        options.help = true;
+      } else {
+        error = "unknown option -" + Shown(std::u16string(1, c)) + " (see --help)";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::string HelpText() {
+  return "Usage: morvane2-cli [OPTIONS] PATH...\n"
+         "Renames each file to the name its conversion gives; never replaces another file.\n"
+         "\n"
+         "  -m, --mode MODE      upper, upper-unless-lfn, lower, sfn, 8+3, zenkaku, hankaku,\n"
+         "                       a button caption (大文字, LFN除, 小文字, SFN, 8+3, 全角, 半角) or 0 to 6;\n"
+         "                       default: the conversion of the silent run in the settings (lower case)\n"
+         "  -n, --dry-run        print each old path, a TAB and the new path; change nothing\n"
+         "      --hira           the half-width conversion also converts hiragana\n"
+         "      --no-hira        it leaves hiragana alone\n"
+         "      --dblext         full-width and half-width keep double extensions such as .tar.gz\n"
+         "      --no-dblext      they treat only the last dot as the extension\n"
+         "      --files-from FILE  read paths from FILE, one per line ('-': standard input)\n"
+         "  -0                   the list file separates paths with NUL instead of line breaks\n"
+         "  -h, --help           show this text\n"
+         "      --version        show the version\n"
+         "\n"
+         "Folders and unreadable files are skipped. Standard output carries the run log.\n"
+         "Exit status: 0 every file bears its new name, 1 at least one was not renamed, 2 usage error.\n";
+}
+
+}  // namespace cli

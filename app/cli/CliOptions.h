@@ -1,0 +1,32 @@
+// The command line of morvane2-cli parsed into a plain struct.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct CliOptions {
+  std::optional<std::int16_t> mode;      // -m, --mode; nothing: the stored AutoExe
+  bool dryRun = false;                   // -n, --dry-run
+  std::optional<bool> hira;              // --hira / --no-hira; nothing: the stored option
+  std::optional<bool> dblExt;            // --dblext / --no-dblext
+  std::optional<std::u16string> filesFrom;  // --files-from FILE ("-" is standard input)
+  bool nulSeparated = false;             // -0
+  bool help = false;                     // -h, --help
+  bool version = false;                  // --version
+  std::vector<std::u16string> paths;     // one path per argument
+};
+
+// A mode by English name (any letter case), button caption ("大文字", "LFN除", ...) or digit 0 to 6.
+std::optional<std::int16_t> ModeFromText(const std::u16string& text);
+
+// Parses the arguments after the program's name; false with a one-line message on a usage error.
+bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& options, std::string& error);
+
+// The text of --help.
+std::string HelpText();
+
+}  // namespace cli

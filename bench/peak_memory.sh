@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Peak memory of morvane2-cli over a list of files (--files-from) at two sizes, to show it stays flat.
+# Usage: bench/peak_memory.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build}")
+sizes=(10000 100000)
+
+if [ ! -x "$build/app/morvane2-cli" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target morvane2-cli >/dev/null
+fi
+cli=$build/app/morvane2-cli
+
+# GNU time (package "time") reports the peak resident set size; only this benchmark needs it.
+if [ ! -x /usr/bin/time ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends time >/dev/null
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/m2mem.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/config"
+export XDG_CONFIG_HOME=$work/config
+
+printf '%-8s %16s %14s %12s\n' files peak-RSS-KiB per-file-B seconds
+first_rss=""
+first_count=""
+for count in "${sizes[@]}"; do
+  rm -rf "$work/files"
+  mkdir "$work/files"
+  (cd "$work/files" && seq -f 'FILE%06g.TXT' 1 "$count" | xargs touch)
+  (cd "$work/files" && seq -f "$work/files/FILE%06g.TXT" 1 "$count") >"$work/list"
+  /usr/bin/time -v -o "$work/time" "$cli" --mode lower --files-from "$work/list" >/dev/null
+  rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time")
+  secs=$(awk -F': ' '/Elapsed \(wall clock\)/ { print $2 }' "$work/time")
+  left=$(cd "$work/files" && ls | grep -vc '^file[0-9]*\.txt$' || true)
+  [ "$left" -eq 0 ] || { echo "$left files not renamed" >&2; exit 1; }
+  growth="-"
+  if [ -n "$first_rss" ]; then
+    growth=$(awk -v a="$rss" -v b="$first_rss" -v n="$count" -v m="$first_count" \
+      'BEGIN { printf "%.1f", (a - b) * 1024 / (n - m) }')
+  fi
+  printf '%-8s %16s %14s %12s\n' "$count" "$rss" "$growth" "$secs"
+  [ -n "$first_rss" ] || { first_rss=$rss; first_count=$count; }
+done

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# morvane2 on a real X server (Xvfb): the main window "Morvane2 for Win32" with its five panes, a screenshot,
+# Exit through the menu by keyboard, and the settings file written at shutdown.
+# Usage: gui_window_test.sh PROGRAM OUTPUT_DIR   (exit 77: skipped, xvfb-run is not installed)
+set -euo pipefail
+
+program=$1
+outdir=$2
+
+if [ "${MORVANE2_INSIDE_XVFB:-}" != 1 ]; then
+  if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "SKIP: xvfb-run is not installed (Debian package xvfb); the real-window test needs an X server."
+    exit 77
+  fi
+  for tool in xdotool xwininfo import; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is missing (scripts/packages.txt lists it)"; exit 1; }
+  done
+  MORVANE2_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log"
+  exit 1
+}
+
+# Polls until the command succeeds, for up to ten seconds.
+wait_for() {
+  for _ in $(seq 1 100); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+main_window() { xdotool search --onlyvisible --name '^Morvane2 for Win32$' | head -n 1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+
+mkdir -p "$work/files" "$work/config"
+printf 'content\n' > "$work/files/readme.txt"
+export XDG_CONFIG_HOME=$work/config
+settings="$XDG_CONFIG_HOME/Pelkora's Soft/settings.ini"
+
+# 1. The panes, each a native window named after its caption.
+QT_USE_NATIVE_WINDOWS=1 "$program" > "$work/program.log" 2>&1 &
+pid=$!
+wait_for has_main_window || fail "no window captioned \"Morvane2 for Win32\" appeared"
+window=$(main_window)
+sleep 0.5
+tree=$(xwininfo -children -tree -id "$window")
+for caption in "変更ファイル格納フォルダ" "変更ファイル名" "変更対象ファイル" "実行履歴" "変更正常ファイル名"; do
+  count=$(grep -c "\"$caption\"" <<< "$tree" || true)
+  [ "$count" = 1 ] || fail "pane \"$caption\" found $count times inside the main window"
+done
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+rm -rf "$XDG_CONFIG_HOME"/*
+
+# 2. The window as a user sees it, with a file on the command line; then Exit by keyboard.
+"$program" "$work/files/readme.txt" > "$work/program.log" 2>&1 &
+pid=$!
+wait_for has_main_window || fail "no window captioned \"Morvane2 for Win32\" appeared"
+window=$(main_window)
+sleep 1
+import -window root "$outdir/gui_window.png" || fail "no screenshot"
+echo "screenshot: $outdir/gui_window.png"
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+x
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after Exit (Alt+X)"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" = 0 ] || fail "the program ended with status $status"
+
+[ -f "$settings" ] || fail "no settings file at $settings"
+grep -q '^Main_Left=1000$' "$settings" || fail "Main_Left=1000 missing from $settings"
+grep -q '^Version=1.02$' "$settings" || fail "Version=1.02 missing from $settings"
+grep -q '^About_Left=' "$settings" || fail "About_Left missing from $settings"
+[ -f "$work/files/readme.txt" ] || fail "the command-line file was touched"
+echo "PASS: main window, five panes, Exit and the settings file"

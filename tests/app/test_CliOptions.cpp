@@ -1,0 +1,113 @@
+// Tests of the command line of morvane2-cli: modes, options, values, and what makes a usage error.
+#include "app/cli/CliConfig.h"
+#include "app/cli/CliOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(CliModeFromText, NamesCaptionsAndDigits) {
+  const struct {
+    std::u16string text;
+    std::optional<std::int16_t> mode;
+  } cases[] = {
+      {u"upper", 0},   {u"UPPER", 0},   {u"大文字", 0},     {u"0", 0},
+      {u"upper-unless-lfn", 1}, {u"LFN除", 1}, {u"ＬＦＮ除", 1}, {u"1", 1},
+      {u"lower", 2},   {u"小文字", 2},  {u"2", 2},
+      {u"sfn", 3},     {u"SFN", 3},     {u"3", 3},
+      {u"8+3", 4},     {u"８＋３", 4},  {u"4", 4},
+      {u"zenkaku", 5}, {u"全角", 5},    {u"5", 5},
+      {u"hankaku", 6}, {u"半角", 6},    {u"6", 6},
+      {u"7", std::nullopt}, {u"-1", std::nullopt}, {u"02", std::nullopt}, {u"", std::nullopt},
+      {u"lowercase", std::nullopt}, {u"ｌｏｗｅｒ", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    EXPECT_EQ(cli::ModeFromText(c.text), c.mode);
+  }
+}
+
+struct ParseCase {
+  const char* name;
+  std::vector<std::u16string> args;
+  bool ok;
+  std::optional<std::int16_t> mode;
+  bool dryRun;
+  std::optional<bool> hira;
+  std::optional<bool> dblExt;
+  std::optional<std::u16string> filesFrom;
+  bool nul;
+  std::vector<std::u16string> paths;
+};
+
+class ParseCliOptionsCases : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseCliOptionsCases, Parses) {
+  const ParseCase& c = GetParam();
+  cli::CliOptions options;
+  std::string error;
+  EXPECT_EQ(cli::ParseCliOptions(c.args, options, error), c.ok);
+  if (!c.ok) {
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    return;
+  }
+  EXPECT_EQ(options.mode, c.mode);
+  EXPECT_EQ(options.dryRun, c.dryRun);
+  EXPECT_EQ(options.hira, c.hira);
+  EXPECT_EQ(options.dblExt, c.dblExt);
+  EXPECT_EQ(options.filesFrom, c.filesFrom);
+  EXPECT_EQ(options.nulSeparated, c.nul);
+  EXPECT_EQ(options.paths, c.paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ParseCliOptionsCases,
+    testing::Values(
+        ParseCase{"paths_only", {u"a", u"b c"}, true, {}, false, {}, {}, {}, false, {u"a", u"b c"}},
+        ParseCase{"mode_long", {u"--mode", u"lower", u"a"}, true, 2, false, {}, {}, {}, false, {u"a"}},
+        ParseCase{"mode_equals", {u"--mode=全角", u"a"}, true, 5, false, {}, {}, {}, false, {u"a"}},
+        ParseCase{"mode_short_attached", {u"-m6", u"a"}, true, 6, false, {}, {}, {}, false, {u"a"}},
+        ParseCase{"bundled_shorts", {u"-n0m", u"8+3", u"a"}, true, 4, true, {}, {}, {}, true, {u"a"}},
+        ParseCase{"switches", {u"--no-hira", u"--dblext", u"--dry-run", u"a"}, true, {}, true, false, true, {},
+                  false, {u"a"}},
+        ParseCase{"last_switch_wins", {u"--hira", u"--no-hira", u"--no-dblext", u"a"}, true, {}, false, false,
+                  false, {}, false, {u"a"}},
+        ParseCase{"files_from_stdin", {u"--files-from", u"-", u"-0"}, true, {}, false, {}, {}, u"-", true, {}},
+        ParseCase{"files_from_equals", {u"--files-from=list.txt"}, true, {}, false, {}, {}, u"list.txt", false, {}},
+        ParseCase{"lone_dash_is_a_path", {u"-"}, true, {}, false, {}, {}, {}, false, {u"-"}},
+        ParseCase{"double_dash_ends_options", {u"--", u"-n", u"--mode"}, true, {}, false, {}, {}, {}, false,
+                  {u"-n", u"--mode"}},
+        ParseCase{"unknown_mode", {u"-m", u"title", u"a"}, false, {}, false, {}, {}, {}, false, {}},
+        ParseCase{"mode_without_value", {u"a", u"--mode"}, false, {}, false, {}, {}, {}, false, {}},
+        ParseCase{"unknown_long_option", {u"--force", u"a"}, false, {}, false, {}, {}, {}, false, {}},
+        ParseCase{"unknown_short_option", {u"-x", u"a"}, false, {}, false, {}, {}, {}, false, {}},
+        ParseCase{"switch_with_value", {u"--dry-run=yes", u"a"}, false, {}, false, {}, {}, {}, false, {}},
+        ParseCase{"files_from_without_value", {u"--files-from"}, false, {}, false, {}, {}, {}, false, {}}),
+    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+TEST(MakeCliConfig, TheCommandLineOverridesOnlyWhatItNames) {
+  core::Options stored = core::DefaultOptions();
+  stored.AutoExe = 6;
+  stored.Hira = false;
+  stored.DblExp = true;
+  cli::CliOptions options;
+  options.paths = {u"a"};
+  options.dblExt = false;
+  options.nulSeparated = true;
+  const cli::CliConfig config = cli::MakeCliConfig(options, stored);
+  EXPECT_EQ(config.mode, 6);
+  EXPECT_FALSE(config.options.Hira);
+  EXPECT_FALSE(config.options.DblExp);
+  EXPECT_EQ(config.listSeparator, '\0');
+  options.mode = 0;
+  options.hira = true;
+  const cli::CliConfig second = cli::MakeCliConfig(options, stored);
+  EXPECT_EQ(second.mode, 0);
+  EXPECT_TRUE(second.options.Hira);
+}
+
+}  // namespace

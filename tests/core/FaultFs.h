@@ -1,0 +1,49 @@
+// The real file system with chosen calls made to fail, to show what the core does when the disk says no.
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace coretest {
+
+class FaultFs : public platform::FileSystem {
+public:
+  FaultFs() : m_real(platform::RealFileSystem()), m_scope(*this) {}
+
+  // Decides per rename (counted from 1) whether it fails with EIO instead of reaching the disk.
+  std::function<bool(int count, const std::u16string& from, const std::u16string& to)> failRename;
+  bool failWrite = false;
+  std::vector<std::u16string> renames;  // "from -> to" of every rename asked for
+
+  std::optional<std::u16string> EntryName(const std::u16string& path) override { return m_real.EntryName(path); }
+  std::optional<std::u16string> ShortPath(const std::u16string& path) override { return m_real.ShortPath(path); }
+  bool CanOpenForReading(const std::u16string& path) override { return m_real.CanOpenForReading(path); }
+  platform::SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
+    renames.push_back(from + u" -> " + to);
+    if (failRename && failRename(static_cast<int>(renames.size()), from, to)) return {EIO};
+    return m_real.RenameNoReplace(from, to);
+  }
+  bool OrdinaryFileExists(const std::u16string& path) override { return m_real.OrdinaryFileExists(path); }
+  platform::SysResult WriteFileAtomic(const std::u16string& path, const std::string& bytes) override {
+    if (failWrite) return {ENOSPC};
+    return m_real.WriteFileAtomic(path, bytes);
+  }
+  std::optional<std::vector<platform::DirEntry>> ListFolder(const std::u16string& path) override {
+    return m_real.ListFolder(path);
+  }
+  bool IsFolder(const std::u16string& path) override { return m_real.IsFolder(path); }
+  std::u16string TempDir() override { return m_real.TempDir(); }
+  std::optional<std::uint64_t> FreeBytes(const std::u16string& path) override { return m_real.FreeBytes(path); }
+  std::u16string CurrentDir() override { return m_real.CurrentDir(); }
+  platform::SysResult SetCurrentDir(const std::u16string& path) override { return m_real.SetCurrentDir(path); }
+
+private:
+  platform::FileSystem& m_real;
+  platform::ScopedFileSystem m_scope;
+};
+
+}  // namespace coretest

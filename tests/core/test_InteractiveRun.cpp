@@ -1,0 +1,142 @@
+// Tests of the interactive run: the order of its steps, cancelling between files, and what stays in the list.
+#include "core/InteractiveRun.h"
+
+#include "core/Session.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingUi.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::TempFolder;
+
+class RecordingView : public core::RunView {
+public:
+  explicit RecordingView(core::Session& session) : m_session(session) {}
+  void SetConversionButtonsEnabled(bool enabled) override { calls.push_back(enabled ? "buttons on" : "buttons off"); }
+  void SetCancelEnabled(bool enabled) override { calls.push_back(enabled ? "cancel on" : "cancel off"); }
+  void SetPanesEnabled(bool enabled) override { calls.push_back(enabled ? "panes on" : "panes off"); }
+  void SetPaneMenusEnabled(bool enabled) override { calls.push_back(enabled ? "menus on" : "menus off"); }
+  void FilePaneSelectClear() override { calls.push_back("file pane select clear"); }
+  void FilePaneRefresh() override { calls.push_back("file pane refresh"); }
+  void RepaintTargets() override { calls.push_back("repaint"); }
+  void ProcessEvents() override {
+    calls.push_back("events");
+    ++eventsSeen;
+    if (cancelAtEvents == eventsSeen) m_session.blnCancel = true;
+  }
+  void BtnEnabledChange() override {
+    calls.push_back("buttons follow the list");
+    buttonsWouldBeOn = m_session.targets.Count() > 0;
+  }
+
+  std::vector<std::string> calls;
+  int eventsSeen = 0;
+  int cancelAtEvents = -1;  // the call of ProcessEvents in which the user presses cancel
+  bool buttonsWouldBeOn = false;
+
+private:
+  core::Session& m_session;
+};
+
+struct Fixture {
+  Fixture() : session(ui, settings) {}
+  // Files named by the list; each holds its own name.
+  void Targets(const std::vector<std::u16string>& names) {
+    for (const auto& name : names) {
+      folder.Write(name, std::string(name.begin(), name.end()));
+      session.targets.ListInAdd(folder.TextOf(name));
+    }
+  }
+  std::vector<std::u16string> Entries() const {
+    std::vector<std::u16string> entries;
+    for (int i = 0; i < session.targets.Count(); ++i) entries.push_back(session.targets.Entry(i));
+    return entries;
+  }
+  TempFolder folder;
+  testsupport::RecordingUi ui;
+  testsupport::MemorySettings settings;
+  core::Session session;
+};
+
+TEST(RunInteractive, RenamesEverythingInTheOrderOfItsSteps) {
+  Fixture f;
+  f.Targets({u"a.txt", u"B.TXT"});
+  f.session.log.ListInAdd(u"a line of the last run");
+  RecordingView view(f.session);
+  core::RunInteractive(f.session, 0, view);
+
+  const std::vector<std::string> expected = {
+      "buttons off", "panes off", "menus off", "file pane select clear", "cancel on",
+      "repaint", "events", "repaint",  // a.txt renamed
+      "repaint", "events", "repaint",  // B.TXT already upper case: done as well
+      "cancel off", "panes on", "menus on", "file pane refresh", "buttons follow the list",
+  };
+  EXPECT_EQ(view.calls, expected);
+  EXPECT_EQ(f.session.targets.Count(), 0);
+  EXPECT_FALSE(view.buttonsWouldBeOn);
+  // The log was emptied first: it opens with the first file.
+  EXPECT_EQ(f.session.log.Line(0).rfind(u"[ ", 0), 0u);
+  EXPECT_NE(f.session.log.Line(0).find(u"a.txt ]"), std::u16string::npos);
+  EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 1), u"全て終了しました");
+  EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"A.TXT", u"B.TXT"}));
+  EXPECT_EQ(f.session.renamed.Count(), 2);
+}
+
+TEST(RunInteractive, CancelDuringTheThirdFileStopsBeforeTheFourth) {
+  Fixture f;
+  std::vector<std::u16string> names = {u"f1.txt", u"Long Name 2.txt", u"f3.txt"};
+  for (int i = 4; i <= 10; ++i) {
+    const std::string digits = std::to_string(i);
+    const std::u16string number(digits.begin(), digits.end());
+    names.push_back(u"f" + number + u".txt");
+  }
+  f.Targets(names);
+  const auto before = testsupport::ContentSet(f.folder.Contents());
+  RecordingView view(f.session);
+  view.cancelAtEvents = 4;  // the click came while the third file was renamed
+  core::RunInteractive(f.session, 1, view);
+
+  EXPECT_EQ(view.eventsSeen, 4);
+  std::vector<std::u16string> expected = {f.folder.TextOf(u"Long Name 2.txt")};
+  for (std::size_t i = 3; i < names.size(); ++i) expected.push_back(f.folder.TextOf(names[i]));
+  EXPECT_EQ(f.Entries(), expected);
+  for (int i = 0; i < f.session.targets.Count(); ++i) EXPECT_FALSE(f.session.targets.Selected(i));
+  EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 1), u"中断しました");
+  EXPECT_FALSE(f.session.blnCancel);
+  EXPECT_TRUE(view.buttonsWouldBeOn);
+  EXPECT_EQ(view.calls.back(), "buttons follow the list");
+  EXPECT_EQ(testsupport::ContentSet(f.folder.Contents()), before);
+  const auto onDisk = f.folder.Names();
+  EXPECT_NE(std::find(onDisk.begin(), onDisk.end(), u"F1.TXT"), onDisk.end());
+  EXPECT_NE(std::find(onDisk.begin(), onDisk.end(), u"F3.TXT"), onDisk.end());
+  EXPECT_NE(std::find(onDisk.begin(), onDisk.end(), u"f4.txt"), onDisk.end());
+
+  // Running again works on what is left, with an emptied log.
+  RecordingView again(f.session);
+  core::RunInteractive(f.session, 2, again);
+  EXPECT_EQ(f.Entries(), std::vector<std::u16string>{});
+  EXPECT_NE(f.session.log.Line(0).find(u"Long Name 2.txt ]"), std::u16string::npos);
+  EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 1), u"全て終了しました");
+  // The renamed-files list keeps the first run's files and gains the second's.
+  EXPECT_EQ(f.session.renamed.Count(), 10);
+  EXPECT_EQ(testsupport::ContentSet(f.folder.Contents()), before);
+}
+
+TEST(RunInteractive, EntriesThatCouldNotBeRenamedStayInTheirOrder) {
+  Fixture f;
+  f.Targets({u"Long One.txt", u"a.txt", u"Long Two.txt"});
+  RecordingView view(f.session);
+  core::RunInteractive(f.session, 1, view);
+  EXPECT_EQ(f.Entries(), (std::vector<std::u16string>{f.folder.TextOf(u"Long One.txt"),
+                                                      f.folder.TextOf(u"Long Two.txt")}));
+  EXPECT_TRUE(view.buttonsWouldBeOn);
+}
+
+}  // namespace
