@@ -1,1 +1,222 @@
-// placeholder: not written yet
+// The file system of POSIX systems behind platform::FileSystem: names are bytes, errors are errno values.
+#include "platform/FileSystem.h"
+
+#include "platform/Text.h"
+#include "platform/posix/AtomicFile.h"
+#include "platform/posix/FolderCase.h"
+#include "platform/posix/RenameNoReplace.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#ifdef __linux__
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+// The path as bytes for the system; false when it holds a NUL, which no system call could pass on whole.
+bool ToNative(const std::u16string& path, std::string& native) {
+  native = NativeFromText(path);
+  return native.find('\0') == std::string::npos;
+}
+
+#ifdef __linux__
+constexpr long kMsdosMagic = 0x4d44;
+
+// The short name the Linux FAT driver keeps for the entry: it lists each entry's short and long names.
+std::optional<std::string> VfatShortName(const std::string& folder, const std::string& name) {
+  struct statfs info;
+  if (statfs(folder.c_str(), &info) != 0 || info.f_type != kMsdosMagic) return std::nullopt;
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct __fat_dirent entries[2];
+  std::optional<std::string> exact, byCase;
+  while (!exact && ioctl(fd, VFAT_IOCTL_READDIR_BOTH, entries) > 0) {
+    const std::string shortName(entries[0].d_name, strnlen(entries[0].d_name, sizeof entries[0].d_name));
+    const std::string longName =
+        entries[1].d_reclen == 0 ? shortName
+                                 : std::string(entries[1].d_name, strnlen(entries[1].d_name, sizeof entries[1].d_name));
+    if (longName == name || shortName == name) {
+      exact = shortName;
+    } else if (!byCase && (posix::NamesFoldEqual(longName, name) || posix::NamesFoldEqual(shortName, name))) {
+      byCase = shortName;
+    }
+  }
+  close(fd);
+  return exact ? exact : byCase;
+}
+
+// The NTFS driver ntfs-3g shows the DOS name of an entry, where it has one apart from its long name, as an
+// extended attribute.
+std::optional<std::string> NtfsDosName(const std::string& path) {
+  char buffer[256];
+  const ssize_t size = getxattr(path.c_str(), "system.ntfs_dos_name", buffer, sizeof buffer);
+  if (size <= 0) return std::nullopt;
+  return std::string(buffer, static_cast<std::size_t>(size));
+}
+#endif
+
+EntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::File;
+  if (S_ISDIR(mode)) return EntryKind::Folder;
+  return EntryKind::Other;
+}
+
+bool IsHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
+class PosixFileSystem : public FileSystem {
+public:
+  std::optional<std::u16string> EntryName(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return std::nullopt;
+    struct stat entry;
+    if (lstat(native.c_str(), &entry) != 0) return std::nullopt;
+    const posix::PathParts parts = posix::SplitPath(native);
+    if (parts.name.empty()) return u"/";
+    // POSIX names are literal (no wildcards), so an existing entry is its own spelling, except where the file
+    // system found it regardless of letter case; only there is the folder read.
+    if (parts.name == "." || parts.name == ".." || !posix::FolderIgnoresCase(parts.folder)) {
+      return TextFromNative(parts.name);
+    }
+    return TextFromNative(posix::StoredSpelling(parts.folder, parts.name, entry));
+  }
+
+  std::optional<std::u16string> ShortPath(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return std::nullopt;
+    struct stat entry;
+    if (lstat(native.c_str(), &entry) != 0) return std::nullopt;
+    const posix::PathParts parts = posix::SplitPath(native);
+    if (parts.name.empty()) return std::nullopt;
+    std::optional<std::string> shortName;
+#ifdef __linux__
+    shortName = NtfsDosName(native);
+    if (!shortName) shortName = VfatShortName(parts.folder, parts.name);
+#endif
+    if (!shortName) return std::nullopt;
+    return TextFromNative(posix::JoinPath(parts.folder, *shortName));
+  }
+
+  bool CanOpenForReading(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return false;
+    // Only a regular file is opened at all: opening a device or a FIFO can have effects of its own.
+    struct stat st;
+    if (stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // O_NONBLOCK keeps a FIFO put in the file's place meanwhile from blocking the open.
+    const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return regular;
+  }
+
+  SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
+    std::string nativeFrom, nativeTo;
+    if (!ToNative(from, nativeFrom) || !ToNative(to, nativeTo)) return {EINVAL};
+    return posix::RenameNoReplaceNative(nativeFrom, nativeTo);
+  }
+
+  bool OrdinaryFileExists(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return false;
+    struct stat st;
+    return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !IsHiddenName(posix::SplitPath(native).name);
+  }
+
+  SysResult WriteFileAtomic(const std::u16string& path, const std::string& bytes) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return {EINVAL};
+    return {posix::WriteFileAtomically(native, bytes)};
+  }
+
+  std::optional<std::vector<DirEntry>> ListFolder(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return std::nullopt;
+    DIR* dir = opendir(native.c_str());
+    if (!dir) return std::nullopt;
+    std::vector<DirEntry> entries;
+    while (const dirent* item = readdir(dir)) {
+      const std::string name = item->d_name;
+      if (name == "." || name == "..") continue;
+      DirEntry entry;
+      entry.name = TextFromNative(name);
+      entry.hidden = IsHiddenName(name);
+      if (item->d_type == DT_REG) {
+        entry.kind = EntryKind::File;
+      } else if (item->d_type == DT_DIR) {
+        entry.kind = EntryKind::Folder;
+      } else if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+        // A symbolic link counts as what it points to (as a file manager shows it); a dangling one is Other.
+        struct stat st;
+        entry.kind = fstatat(dirfd(dir), item->d_name, &st, 0) == 0 ? KindOf(st.st_mode) : EntryKind::Other;
+      }
+      entries.push_back(std::move(entry));
+    }
+    closedir(dir);
+    return entries;
+  }
+
+  bool IsFolder(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return false;
+    struct stat st;
+    return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  std::u16string TempDir() override {
+    std::string folder = "/tmp";
+    if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir && *tmpdir) {
+      struct stat st;
+      if (stat(tmpdir, &st) == 0 && S_ISDIR(st.st_mode)) folder = tmpdir;
+    }
+    if (folder.back() != '/') folder += '/';
+    return TextFromNative(folder);
+  }
+
+  std::optional<std::uint64_t> FreeBytes(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return std::nullopt;
+    struct statvfs info;
+    if (statvfs(native.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(info.f_bavail) * static_cast<std::uint64_t>(info.f_frsize);
+  }
+
+  std::u16string CurrentDir() override {
+    std::string buffer(PATH_MAX, '\0');
+    for (;;) {
+      if (getcwd(buffer.data(), buffer.size())) return TextFromNative(buffer.c_str());
+      if (errno != ERANGE) return {};
+      buffer.resize(buffer.size() * 2);
+    }
+  }
+
+  SysResult SetCurrentDir(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return {ENOENT};
+    if (chdir(native.c_str()) != 0) return {errno};
+    return SysResult::Ok();
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static PosixFileSystem fileSystem;
+  return fileSystem;
+}
+
+}  // namespace platform

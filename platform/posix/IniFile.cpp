@@ -1,1 +1,224 @@
-// placeholder: not written yet
+// The settings file of one application as INI text: parsing, lookup, changes and writing back.
+#include "platform/posix/IniFile.h"
+
+#include "platform/Utf8.h"
+
+namespace platform {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+void AppendUnitEscape(std::u16string& out, char16_t unit) {
+  static const char16_t digits[] = u"0123456789ABCDEF";
+  out += u"\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += digits[(unit >> shift) & 0xF];
+}
+
+// The text with everything escaped that the line's syntax would otherwise change; names also escape = [ ] ; #.
+std::string Escaped(const std::u16string& text, bool name) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      out += unit;
+      out += text[++i];
+    } else if (unit == u'\\') {
+      out += u"\\\\";
+    } else if (unit == u'\n') {
+      out += u"\\n";
+    } else if (unit == u'\r') {
+      out += u"\\r";
+    } else if (unit == u'\t') {
+      out += u"\\t";
+    } else if (unit == u' ' && (i == 0 || i + 1 == text.size())) {
+      out += u"\\s";
+    } else if (unit < 0x20 || unit == 0x7F || IsHighSurrogate(unit) || IsLowSurrogate(unit) ||
+               (name && (unit == u'=' || unit == u'[' || unit == u']' || unit == u';' || unit == u'#'))) {
+      AppendUnitEscape(out, unit);
+    } else {
+      out += unit;
+    }
+  }
+  return EncodeUtf8(out);
+}
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// The text of escaped UTF-8, or nothing when the bytes are not UTF-8 or an escape is bad.
+std::optional<std::u16string> Unescaped(const std::string& bytes) {
+  const std::u16string text = DecodeUtf8(bytes);
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    // Decoding carries bytes that are not UTF-8 as U+DC80 to U+DCFF; valid UTF-8 never gives a lone surrogate.
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      out += unit;
+      out += text[++i];
+      continue;
+    }
+    if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) return std::nullopt;
+    if (unit != u'\\') {
+      out += unit;
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    switch (text[i]) {
+      case u'\\': out += u'\\'; break;
+      case u'n': out += u'\n'; break;
+      case u'r': out += u'\r'; break;
+      case u't': out += u'\t'; break;
+      case u's': out += u' '; break;
+      case u'u': {
+        if (i + 4 >= text.size()) return std::nullopt;
+        int value = 0;
+        for (int k = 1; k <= 4; ++k) {
+          const int digit = HexValue(text[i + k]);
+          if (digit < 0) return std::nullopt;
+          value = value * 16 + digit;
+        }
+        out += static_cast<char16_t>(value);
+        i += 4;
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+IniFile IniFile::Parse(const std::string& bytes) {
+  IniFile file;
+  // A byte order mark, as some editors put it at the start, is no part of the first line.
+  std::size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string raw = bytes.substr(start, end - start);
+    start = end + 1;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    const std::string line = Trimmed(raw);
+    if (line.empty()) continue;
+
+    Line kept;
+    kept.kept = true;
+    kept.raw = raw;
+    std::vector<Line>& target = file.m_sections.empty() ? file.m_preamble : file.m_sections.back().lines;
+    if (line[0] == ';' || line[0] == '#') {
+      target.push_back(std::move(kept));
+      continue;
+    }
+    if (line[0] == '[') {
+      Section section;
+      section.rawHeader = raw;
+      std::optional<std::u16string> name;
+      if (line.size() >= 2 && line.back() == ']') name = Unescaped(line.substr(1, line.size() - 2));
+      section.damaged = !name;
+      if (name) section.name = *name;
+      file.m_sections.push_back(std::move(section));
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    std::optional<std::u16string> key, value;
+    if (equals != std::string::npos && !file.m_sections.empty() && !file.m_sections.back().damaged) {
+      key = Unescaped(Trimmed(line.substr(0, equals)));
+      value = Unescaped(Trimmed(line.substr(equals + 1)));
+    }
+    if (!key || !value) {
+      target.push_back(std::move(kept));
+      continue;
+    }
+    Line entry;
+    entry.key = std::move(*key);
+    entry.value = std::move(*value);
+    target.push_back(std::move(entry));
+  }
+  return file;
+}
+
+std::string IniFile::Serialise() const {
+  std::string out;
+  for (const Line& line : m_preamble) out += line.raw + "\n";
+  for (const Section& section : m_sections) {
+    if (!out.empty()) out += "\n";
+    out += section.damaged ? section.rawHeader : "[" + Escaped(section.name, true) + "]";
+    out += "\n";
+    for (const Line& line : section.lines) {
+      out += line.kept ? line.raw : Escaped(line.key, true) + "=" + Escaped(line.value, false);
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+std::optional<std::u16string> IniFile::Get(const std::u16string& section, const std::u16string& key) const {
+  std::optional<std::u16string> found;
+  for (const Section& candidate : m_sections) {
+    if (candidate.damaged || candidate.name != section) continue;
+    for (const Line& line : candidate.lines) {
+      if (!line.kept && line.key == key) found = line.value;
+    }
+  }
+  return found;
+}
+
+IniFile::Section* IniFile::LastSection(const std::u16string& name) {
+  for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
+    if (!it->damaged && it->name == name) return &*it;
+  }
+  return nullptr;
+}
+
+void IniFile::Set(const std::u16string& section, const std::u16string& key, const std::u16string& value) {
+  // The occurrence that Get reads is the one changed: the last one in the file.
+  for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
+    if (it->damaged || it->name != section) continue;
+    for (auto line = it->lines.rbegin(); line != it->lines.rend(); ++line) {
+      if (!line->kept && line->key == key) {
+        line->value = value;
+        return;
+      }
+    }
+  }
+  Section* target = LastSection(section);
+  if (!target) {
+    m_sections.push_back(Section{});
+    target = &m_sections.back();
+    target->name = section;
+  }
+  Line line;
+  line.key = key;
+  line.value = value;
+  target->lines.push_back(std::move(line));
+}
+
+void IniFile::RemoveSection(const std::u16string& section) {
+  std::erase_if(m_sections, [&](const Section& s) { return !s.damaged && s.name == section; });
+}
+
+void IniFile::Clear() {
+  m_preamble.clear();
+  m_sections.clear();
+}
+
+bool IniFile::Empty() const { return m_preamble.empty() && m_sections.empty(); }
+
+}  // namespace platform

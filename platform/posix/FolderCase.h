@@ -1,0 +1,39 @@
+// How a folder compares names: whether its file system ignores letter case, and the spelling it stores.
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+
+namespace platform::posix {
+
+// Folder and last component of a native path: "/a/b" gives "/a" and "b", "/b" gives "/" and "b", "b" gives "."
+// and "b"; separators at the end are ignored, and "/" gives "/" and an empty name.
+struct PathParts {
+  std::string folder;
+  std::string name;
+};
+PathParts SplitPath(const std::string& path);
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// True when the folder's file system looks names up without regard to letter case: FAT, exFAT and SMB mounts,
+// FAT-like file systems through FUSE, ext4, f2fs and tmpfs folders with the casefold flag, case-insensitive
+// volumes on macOS. Decided from the file system's type and, on the kinds that have it, the folder's casefold
+// flag; it never reads the folder, so a case-sensitive file system costs no scan.
+bool FolderIgnoresCase(const std::string& folder);
+
+// True when two names are equal but for letter case (ASCII and the simple Unicode case mapping).
+bool NamesFoldEqual(const std::string& a, const std::string& b);
+
+// The spelling the folder stores for the entry that a lookup of `name` found (`entry` is its lstat): the exact
+// name when the folder lists it, else the listed name equal to it but for letter case, else the listed name with
+// the same inode (a short alias on the FAT driver); the name itself when none is found.
+std::string StoredSpelling(const std::string& folder, const std::string& name, const struct stat& entry);
+
+// Which of two names the folder lists in exactly that spelling.
+struct Listed {
+  bool first = false;
+  bool second = false;
+};
+Listed FolderLists(const std::string& folder, const std::string& first, const std::string& second);
+
+}  // namespace platform::posix

@@ -1,0 +1,433 @@
+// Tests of the POSIX file system layer on real files in temporary folders (the local file system, case-sensitive).
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+#include "platform/posix/RenameNoReplace.h"
+#include "tests/platform/ReadOnlyFolder.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform::posix {
+std::ostream& operator<<(std::ostream& out, RenameStrategy strategy) {
+  return out << (strategy == RenameStrategy::NoReplaceFlag ? "NoReplaceFlag"
+                 : strategy == RenameStrategy::HardLink    ? "HardLink"
+                                                           : "ReserveThenRename");
+}
+}  // namespace platform::posix
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Fs;
+using platform::posix::RenameStrategy;
+using testsupport::TempFolder;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::u16string> List(const std::initializer_list<std::u16string> names) {
+  std::vector<std::u16string> sorted(names);
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+// ---- RenameNoReplace: every way of moving a file, each proved on the local file system ----
+
+class RenameNoReplace : public ::testing::TestWithParam<RenameStrategy> {
+protected:
+  // The first way through the public seam (text paths); the fallbacks through the native entry point.
+  platform::SysResult Rename(const std::u16string& from, const std::u16string& to) {
+    const std::u16string fromPath = from.empty() ? u"" : dir.TextOf(from);
+    const std::u16string toPath = to.empty() ? u"" : dir.TextOf(to);
+    if (GetParam() == RenameStrategy::NoReplaceFlag) return Fs().RenameNoReplace(fromPath, toPath);
+    return platform::posix::RenameNoReplaceNative(platform::NativeFromText(fromPath),
+                                                  platform::NativeFromText(toPath), GetParam());
+  }
+
+  TempFolder dir;
+};
+
+TEST_P(RenameNoReplace, MovesAFileToAFreeName) {
+  dir.Write(u"a.txt", "first");
+  ASSERT_TRUE(Rename(u"a.txt", u"b.txt").ok());
+  EXPECT_EQ(dir.Names(), List({u"b.txt"}));
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"b.txt")), "first");
+}
+
+// README.TXT and readme.txt are two files on a case-sensitive file system: lower-casing one must not destroy
+// the other.
+TEST_P(RenameNoReplace, NeverReplacesAFileThatDiffersOnlyInCase) {
+  dir.Write(u"README.TXT", "upper");
+  dir.Write(u"readme.txt", "lower");
+  const auto before = dir.Contents();
+  EXPECT_EQ(Rename(u"README.TXT", u"readme.txt").error, EEXIST);
+  EXPECT_EQ(Rename(u"readme.txt", u"README.TXT").error, EEXIST);
+  EXPECT_EQ(dir.Contents(), before);
+}
+
+TEST_P(RenameNoReplace, NeverReplacesAnotherFile) {
+  dir.Write(u"a.txt", "a");
+  dir.Write(u"b.txt", "b");
+  const auto before = dir.Contents();
+  EXPECT_EQ(Rename(u"a.txt", u"b.txt").error, EEXIST);
+  EXPECT_EQ(dir.Contents(), before);
+}
+
+TEST_P(RenameNoReplace, FailsOntoAFolder) {
+  dir.Write(u"a.txt", "a");
+  dir.MakeFolder(u"sub");
+  dir.Write(u"sub/inner.txt", "inner");
+  EXPECT_EQ(Rename(u"a.txt", u"sub").error, EEXIST);
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"a.txt")), "a");
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"sub/inner.txt")), "inner");
+}
+
+TEST_P(RenameNoReplace, FailsForAMissingSourceOrAnEmptyName) {
+  dir.Write(u"a.txt", "a");
+  EXPECT_EQ(Rename(u"missing.txt", u"b.txt").error, ENOENT);
+  EXPECT_EQ(Rename(u"a.txt", u"").error, ENOENT);
+  EXPECT_EQ(Rename(u"", u"b.txt").error, ENOENT);
+  EXPECT_EQ(Rename(u"a.txt", u"no-folder/b.txt").error, ENOENT);
+  EXPECT_EQ(dir.Names(), List({u"a.txt"}));
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"a.txt")), "a");
+}
+
+// Two hard links are two directory entries of one file: neither may take the other's place, and a rename of
+// one leaves the other.
+TEST_P(RenameNoReplace, KeepsBothNamesOfAHardLinkedFile) {
+  dir.Write(u"a.txt", "shared");
+  ASSERT_EQ(link(dir.NativeOf(u"a.txt").c_str(), dir.NativeOf(u"b.txt").c_str()), 0);
+  EXPECT_EQ(Rename(u"a.txt", u"b.txt").error, EEXIST);
+  EXPECT_EQ(dir.Names(), List({u"a.txt", u"b.txt"}));
+  ASSERT_TRUE(Rename(u"a.txt", u"c.txt").ok());
+  EXPECT_EQ(dir.Names(), List({u"b.txt", u"c.txt"}));
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"b.txt")), "shared");
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"c.txt")), "shared");
+  EXPECT_EQ(fs::hard_link_count(dir.NativeOf(u"c.txt")), 2u);
+}
+
+TEST_P(RenameNoReplace, RenamingAFileOntoItselfKeepsIt) {
+  dir.Write(u"a.txt", "a");
+  EXPECT_TRUE(Rename(u"a.txt", u"a.txt").ok());
+  EXPECT_EQ(dir.Contents(), (std::map<std::u16string, std::string>{{u"a.txt", "a"}}));
+}
+
+// A name that is not UTF-8 is renamed by its exact bytes, there and back.
+TEST_P(RenameNoReplace, RenamesANameThatIsNotUtf8) {
+  const std::u16string odd = platform::TextFromNative("\xFF\xFE-\x83\x65.txt");
+  dir.Write(odd, "odd");
+  ASSERT_TRUE(Rename(odd, u"plain.txt").ok());
+  ASSERT_TRUE(Rename(u"plain.txt", odd).ok());
+  EXPECT_TRUE(fs::exists(dir.Path() / "\xFF\xFE-\x83\x65.txt"));
+  EXPECT_EQ(ReadFile(dir.Path() / "\xFF\xFE-\x83\x65.txt"), "odd");
+}
+
+// A rename that the system refuses after the target was claimed (across file systems) leaves the source and no
+// trace at the target.
+TEST_P(RenameNoReplace, AFailedMoveLeavesNoPlaceholder) {
+  struct stat local, shm;
+  if (stat(dir.Path().c_str(), &local) != 0 || stat("/dev/shm", &shm) != 0 || local.st_dev == shm.st_dev) {
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  }
+  std::string pattern = "/dev/shm/morvane2-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path other = pattern;
+  std::ofstream(other / "away.txt") << "away";
+  const std::string from = (other / "away.txt").string();
+  const std::string to = dir.Path() / "here.txt";
+  const platform::SysResult result = GetParam() == RenameStrategy::NoReplaceFlag
+                                         ? Fs().RenameNoReplace(platform::TextFromNative(from),
+                                                                platform::TextFromNative(to))
+                                         : platform::posix::RenameNoReplaceNative(from, to, GetParam());
+  EXPECT_EQ(result.error, EXDEV);
+  EXPECT_EQ(ReadFile(from), "away");
+  EXPECT_TRUE(dir.Names().empty());
+  fs::remove_all(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strategies, RenameNoReplace,
+                         ::testing::Values(RenameStrategy::NoReplaceFlag, RenameStrategy::HardLink,
+                                           RenameStrategy::ReserveThenRename),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case RenameStrategy::NoReplaceFlag: return "NoReplaceFlag";
+                             case RenameStrategy::HardLink: return "HardLink";
+                             default: return "ReserveThenRename";
+                           }
+                         });
+
+// ---- EntryName and ShortPath ----
+
+TEST(EntryName, GivesTheExactEntryAndNothingForAMissingOne) {
+  TempFolder dir;
+  dir.Write(u"Readme.txt", "r");
+  dir.MakeFolder(u"Sub");
+  dir.Write(u"Sub/inner.txt", "i");
+  const std::u16string odd = platform::TextFromNative("\xFF.bin");
+  dir.Write(odd, "o");
+  const struct {
+    std::u16string relative;
+    std::optional<std::u16string> expected;
+  } cases[] = {
+      {u"Readme.txt", u"Readme.txt"},
+      {u"Sub", u"Sub"},
+      {u"Sub/", u"Sub"},
+      {u"Sub/inner.txt", u"inner.txt"},
+      {u"Sub/../Readme.txt", u"Readme.txt"},
+      {odd, odd},
+      {u"README.TXT", std::nullopt},  // the local file system is case-sensitive
+      {u"Re*.txt", std::nullopt},     // POSIX names are literal: no wildcards
+      {u"missing.txt", std::nullopt},
+      {u"Sub/missing/inner.txt", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::Utf8FromText(c.relative));
+    EXPECT_EQ(Fs().EntryName(dir.TextOf(c.relative)), c.expected);
+  }
+  EXPECT_EQ(Fs().EntryName(u"/"), std::optional<std::u16string>(u"/"));
+  EXPECT_EQ(Fs().EntryName(u""), std::nullopt);
+  EXPECT_EQ(Fs().EntryName(dir.TextOf(std::u16string(u"Readme.txt\0x", 12))), std::nullopt);
+}
+
+TEST(ShortPath, TheLocalFileSystemKeepsNoShortNames) {
+  TempFolder dir;
+  dir.Write(u"Long File Name.txt", "l");
+  EXPECT_EQ(Fs().ShortPath(dir.TextOf(u"Long File Name.txt")), std::nullopt);
+  EXPECT_EQ(Fs().ShortPath(dir.TextOf(u"missing.txt")), std::nullopt);
+}
+
+// ---- CanOpenForReading ----
+
+TEST(CanOpenForReading, OnlyReadableFilesPass) {
+  TempFolder dir;
+  dir.Write(u"file.txt", "x");
+  dir.Write(u"empty.txt", "");
+  dir.MakeFolder(u"folder");
+  ASSERT_EQ(mkfifo(dir.NativeOf(u"fifo").c_str(), 0644), 0);
+  fs::create_symlink(dir.NativeOf(u"file.txt"), dir.NativeOf(u"link.txt"));
+  fs::create_symlink(dir.NativeOf(u"gone.txt"), dir.NativeOf(u"dangling.txt"));
+  const struct {
+    std::u16string path;
+    bool expected;
+  } cases[] = {
+      {dir.TextOf(u"file.txt"), true},       {dir.TextOf(u"empty.txt"), true},
+      {dir.TextOf(u"link.txt"), true},       {dir.TextOf(u"folder"), false},
+      {dir.TextOf(u"missing.txt"), false},   {dir.TextOf(u"dangling.txt"), false},
+      {dir.TextOf(u"fifo"), false},          {u"/dev/null", false},
+      {u"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::Utf8FromText(c.path));
+    EXPECT_EQ(Fs().CanOpenForReading(c.path), c.expected);
+  }
+}
+
+// Root reads every file, so as root the check runs in a child process that has become the user nobody.
+TEST(CanOpenForReading, AFileWithoutReadPermissionFails) {
+  TempFolder dir;
+  dir.Write(u"locked.txt", "x");
+  dir.Write(u"open.txt", "x");
+  ASSERT_EQ(chmod(dir.NativeOf(u"locked.txt").c_str(), 0), 0);
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  auto check = [&] {
+    return !Fs().CanOpenForReading(dir.TextOf(u"locked.txt")) && Fs().CanOpenForReading(dir.TextOf(u"open.txt"));
+  };
+  if (geteuid() != 0) {
+    EXPECT_TRUE(check());
+    return;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot become the user nobody to check permissions";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a file without read permission passed, or a readable one failed";
+}
+
+// ---- WriteFileAtomic ----
+
+TEST(WriteFileAtomic, WritesANewFileAndLeavesNothingElse) {
+  TempFolder dir;
+  const std::string bytes = std::string("line 1\r\nzero \0 byte\r\n", 21) + "\x83\x65";
+  ASSERT_TRUE(Fs().WriteFileAtomic(dir.TextOf(u"run.log"), bytes).ok());
+  EXPECT_EQ(dir.Names(), List({u"run.log"}));
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"run.log")), bytes);
+}
+
+TEST(WriteFileAtomic, ReplacesAnExistingFileAndKeepsItsMode) {
+  TempFolder dir;
+  dir.Write(u"run.log", "old and longer than the new text");
+  ASSERT_EQ(chmod(dir.NativeOf(u"run.log").c_str(), 0640), 0);
+  ASSERT_TRUE(Fs().WriteFileAtomic(dir.TextOf(u"run.log"), "new").ok());
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"run.log")), "new");
+  EXPECT_EQ(fs::status(dir.NativeOf(u"run.log")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(dir.Names(), List({u"run.log"}));
+}
+
+TEST(WriteFileAtomic, AFailureLeavesTheOldFileAsItWas) {
+  TempFolder dir;
+  dir.Write(u"run.log", "old");
+  dir.MakeFolder(u"folder.log");
+  EXPECT_FALSE(Fs().WriteFileAtomic(dir.TextOf(u"folder.log"), "new").ok());
+  EXPECT_TRUE(fs::is_directory(dir.NativeOf(u"folder.log")));
+  EXPECT_EQ(Fs().WriteFileAtomic(dir.TextOf(u"no-folder/run.log"), "new").error, ENOENT);
+  {
+    testplatform::ReadOnlyFolder readOnly(dir.Path());
+    if (!readOnly.Active()) GTEST_SKIP() << "cannot make a folder read-only here";
+    EXPECT_FALSE(Fs().WriteFileAtomic(dir.TextOf(u"run.log"), "new").ok());
+  }
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"run.log")), "old");
+  EXPECT_EQ(dir.Names(), List({u"folder.log", u"run.log"}));
+}
+
+// ---- Folder listing and small queries ----
+
+TEST(ListFolder, GivesEveryEntryWithItsKind) {
+  TempFolder dir;
+  dir.Write(u"file.txt", "x");
+  dir.Write(u".hidden", "h");
+  dir.MakeFolder(u"folder");
+  const std::u16string odd = platform::TextFromNative("\xFF.bin");
+  dir.Write(odd, "o");
+  fs::create_symlink(dir.NativeOf(u"file.txt"), dir.NativeOf(u"to-file"));
+  fs::create_symlink(dir.NativeOf(u"folder"), dir.NativeOf(u"to-folder"));
+  fs::create_symlink(dir.NativeOf(u"gone"), dir.NativeOf(u"dangling"));
+  ASSERT_EQ(mkfifo(dir.NativeOf(u"fifo").c_str(), 0644), 0);
+
+  const auto entries = Fs().ListFolder(dir.Text());
+  ASSERT_TRUE(entries);
+  std::map<std::u16string, std::pair<platform::EntryKind, bool>> found;
+  for (const auto& entry : *entries) found[entry.name] = {entry.kind, entry.hidden};
+  using K = platform::EntryKind;
+  const std::map<std::u16string, std::pair<platform::EntryKind, bool>> expected = {
+      {u"file.txt", {K::File, false}},  {u".hidden", {K::File, true}},   {u"folder", {K::Folder, false}},
+      {odd, {K::File, false}},          {u"to-file", {K::File, false}},  {u"to-folder", {K::Folder, false}},
+      {u"dangling", {K::Other, false}}, {u"fifo", {K::Other, false}},
+  };
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(Fs().ListFolder(dir.TextOf(u"missing")), std::nullopt);
+  EXPECT_EQ(Fs().ListFolder(dir.TextOf(u"file.txt")), std::nullopt);
+}
+
+TEST(FileQueries, OrdinaryFileExistsAndIsFolder) {
+  TempFolder dir;
+  dir.Write(u"file.txt", "x");
+  dir.Write(u".hidden.log", "h");
+  dir.MakeFolder(u"folder");
+  const struct {
+    std::u16string name;
+    bool ordinaryFile;
+    bool folder;
+  } cases[] = {
+      {u"file.txt", true, false},
+      {u".hidden.log", false, false},
+      {u"folder", false, true},
+      {u"missing", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::Utf8FromText(c.name));
+    EXPECT_EQ(Fs().OrdinaryFileExists(dir.TextOf(c.name)), c.ordinaryFile);
+    EXPECT_EQ(Fs().IsFolder(dir.TextOf(c.name)), c.folder);
+  }
+}
+
+TEST(FileQueries, TempDirFollowsTmpdirWhenItNamesAFolder) {
+  TempFolder dir;
+  const char* saved = std::getenv("TMPDIR");
+  const std::optional<std::string> old = saved ? std::optional<std::string>(saved) : std::nullopt;
+  setenv("TMPDIR", dir.Path().c_str(), 1);
+  EXPECT_EQ(Fs().TempDir(), dir.Text() + u"/");
+  setenv("TMPDIR", (dir.Path() / "missing").c_str(), 1);
+  EXPECT_EQ(Fs().TempDir(), u"/tmp/");
+  unsetenv("TMPDIR");
+  EXPECT_EQ(Fs().TempDir(), u"/tmp/");
+  if (old) setenv("TMPDIR", old->c_str(), 1);
+}
+
+TEST(FileQueries, FreeBytesOfTheVolume) {
+  TempFolder dir;
+  const auto free = Fs().FreeBytes(dir.Text());
+  ASSERT_TRUE(free);
+  // Other programs write meanwhile, so the figure can only be close: within 1 GiB, and never above the size.
+  const auto space = fs::space(dir.Path());
+  EXPECT_LE(*free, space.capacity);
+  EXPECT_NEAR(static_cast<double>(*free), static_cast<double>(space.available), 1024.0 * 1024 * 1024);
+  EXPECT_EQ(Fs().FreeBytes(dir.TextOf(u"missing")), std::nullopt);
+}
+
+TEST(FileQueries, CurrentDirFollowsSetCurrentDir) {
+  TempFolder dir;
+  dir.MakeFolder(u"sub");
+  const std::u16string before = Fs().CurrentDir();
+  ASSERT_TRUE(Fs().SetCurrentDir(dir.TextOf(u"sub")).ok());
+  EXPECT_EQ(Fs().CurrentDir(), platform::TextFromNative(fs::canonical(dir.NativeOf(u"sub")).string()));
+  EXPECT_EQ(Fs().SetCurrentDir(dir.TextOf(u"missing")).error, ENOENT);
+  ASSERT_TRUE(Fs().SetCurrentDir(before).ok());
+  EXPECT_EQ(Fs().CurrentDir(), before);
+}
+
+// ---- The seam ----
+
+// Answers one call differently and passes the rest on to the real file system.
+class FolderlessFileSystem : public platform::FileSystem {
+public:
+  std::optional<std::u16string> EntryName(const std::u16string& p) override { return Real().EntryName(p); }
+  std::optional<std::u16string> ShortPath(const std::u16string& p) override { return Real().ShortPath(p); }
+  bool CanOpenForReading(const std::u16string& p) override { return Real().CanOpenForReading(p); }
+  platform::SysResult RenameNoReplace(const std::u16string& a, const std::u16string& b) override {
+    return Real().RenameNoReplace(a, b);
+  }
+  bool OrdinaryFileExists(const std::u16string& p) override { return Real().OrdinaryFileExists(p); }
+  platform::SysResult WriteFileAtomic(const std::u16string& p, const std::string& b) override {
+    return Real().WriteFileAtomic(p, b);
+  }
+  std::optional<std::vector<platform::DirEntry>> ListFolder(const std::u16string& p) override {
+    return Real().ListFolder(p);
+  }
+  bool IsFolder(const std::u16string&) override { return false; }
+  std::u16string TempDir() override { return Real().TempDir(); }
+  std::optional<std::uint64_t> FreeBytes(const std::u16string& p) override { return Real().FreeBytes(p); }
+  std::u16string CurrentDir() override { return Real().CurrentDir(); }
+  platform::SysResult SetCurrentDir(const std::u16string& p) override { return Real().SetCurrentDir(p); }
+
+private:
+  static platform::FileSystem& Real() { return platform::RealFileSystem(); }
+};
+
+TEST(ScopedFileSystem, ReplacesTheFileSystemForItsLifetimeAndNests) {
+  TempFolder dir;
+  FolderlessFileSystem outer, inner;
+  EXPECT_EQ(&Fs(), &platform::RealFileSystem());
+  {
+    platform::ScopedFileSystem first(outer);
+    EXPECT_EQ(&Fs(), &outer);
+    EXPECT_FALSE(Fs().IsFolder(dir.Text()));
+    {
+      platform::ScopedFileSystem second(inner);
+      EXPECT_EQ(&Fs(), &inner);
+    }
+    EXPECT_EQ(&Fs(), &outer);
+  }
+  EXPECT_EQ(&Fs(), &platform::RealFileSystem());
+  EXPECT_TRUE(Fs().IsFolder(dir.Text()));
+}
+
+}  // namespace
