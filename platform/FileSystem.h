@@ -38,7 +38,9 @@ public:
   // Renames without ever replacing another file. A target that is the same file (case-only change on a
   // case-insensitive file system) is allowed; an empty target or a folder fails.
   virtual SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) = 0;
-  // True when an ordinary (not hidden, not system) file of that name exists.
+  // True when a file of that name exists that writing the log would replace, so the user must be asked first.
+  // Windows: an ordinary file (hidden and system files are refused by WriteFileAtomic instead). POSIX: any
+  // regular file, dot files included.
   virtual bool OrdinaryFileExists(const std::u16string& path) = 0;
   // Writes the whole file or leaves an existing one as it was (temporary file in the same folder, then rename).
   virtual SysResult WriteFileAtomic(const std::u16string& path, const std::string& bytes) = 0;

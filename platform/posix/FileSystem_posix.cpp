@@ -133,8 +133,10 @@ public:
   bool OrdinaryFileExists(const std::u16string& path) override {
     std::string native;
     if (!ToNative(path, native) || native.empty()) return false;
+    // A leading dot hides a name only by convention and does not keep the log writer from replacing the
+    // file, so such a file counts too: the user is asked before it is overwritten.
     struct stat st;
-    return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !IsHiddenName(posix::SplitPath(native).name);
+    return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   }
 
   SysResult WriteFileAtomic(const std::u16string& path, const std::string& bytes) override {

@@ -338,7 +338,7 @@ TEST(FileQueries, OrdinaryFileExistsAndIsFolder) {
     bool folder;
   } cases[] = {
       {u"file.txt", true, false},
-      {u".hidden.log", false, false},
+      {u".hidden.log", true, false},  // would be replaced by the log writer: the user must be asked
       {u"folder", false, true},
       {u"missing", false, false},
   };

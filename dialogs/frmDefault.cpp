@@ -1,0 +1,362 @@
+// frmDefault: the folder controls, their change handling, the pop-up, the free-space label and the layout pass.
+#include "frmDefault.h"
+
+#include "DefaultLayout.h"
+#include "DialogGeometry.h"
+#include "core/FileNames.h"
+#include "core/Session.h"
+#include "core/res/resAll.h"
+#include "core/res/resMorvane.h"
+#include "names/DiskFreeText.h"
+#include "names/basAll.h"
+#include "platform/FileSystem.h"
+#include "ui/DriveList.h"
+#include "ui/FolderList.h"
+#include "ui/OptionsFont.h"
+#include "ui/WindowPosition.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace dialogs {
+
+namespace {
+
+const ui::PositionSpec kPosition{u"Default_", true, true, 1000, 1000, 5000, 5000};
+
+constexpr double kPanelHeight = 615;
+
+QString Mv(std::int16_t id) { return QtText(resMorvane::ResText(id)); }
+QString All(std::int16_t id) { return QtText(resAll::ResText(id)); }
+
+char16_t GroupSeparator() {
+  const QString separator = QLocale().groupSeparator();
+  return separator.isEmpty() ? u'\0' : separator.at(0).unicode();
+}
+
+}  // namespace
+
+frmDefault::frmDefault(core::Session& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session) {
+  pnlDefault = new QWidget(this);
+  btnOk = new QPushButton(pnlDefault);
+  btnCancel = new QPushButton(pnlDefault);
+  for (QPushButton* button : {btnOk, btnCancel}) button->setAutoDefault(false);
+  cbxDrive = new QCheckBox(this);
+  lblDrive = new QLabel(this);
+  lblDrive->setTextFormat(Qt::PlainText);  // an ampersand in a folder name is an ordinary character
+  lblDrive->setAutoFillBackground(false);
+  drvDrive = new ui::DriveList(this);
+  dlbDir = new ui::FolderList(this);
+  txtDir = new QLineEdit(this);
+  txtDir->setReadOnly(true);
+  txtDir->setContextMenuPolicy(Qt::PreventContextMenu);
+  txtDir->installEventFilter(this);
+
+  mnuPopup = new QMenu(QStringLiteral("Menu"), this);
+  mnuInDir = mnuPopup->addAction(QString());
+  mnuTmp = mnuPopup->addAction(QString());
+  NameControls({{pnlDefault, "pnlDefault"}, {btnOk, "btnOk"}, {btnCancel, "btnCancel"}, {cbxDrive, "cbxDrive"},
+                {lblDrive, "lblDrive"}, {drvDrive, "drvDrive"}, {dlbDir, "dlbDir"}, {txtDir, "txtDir"},
+                {mnuPopup, "mnuPopup"}, {mnuInDir, "mnuInDir"}, {mnuTmp, "mnuTmp"}});
+
+  connect(btnOk, &QPushButton::clicked, this, &frmDefault::btnOK_Click);
+  connect(btnCancel, &QPushButton::clicked, this, &frmDefault::btnCancel_Click);
+  connect(cbxDrive, &QCheckBox::clicked, this, &frmDefault::cbxDrive_Click);
+  connect(drvDrive, &ui::DriveList::DriveChanged, this, &frmDefault::drvDrive_Change);
+  connect(drvDrive, &ui::DriveList::EnterPressed, this, [this] { dlbDir->setFocus(); });
+  connect(dlbDir, &ui::FolderList::PathChanged, this, &frmDefault::dlbDir_Change);
+  connect(dlbDir, &ui::FolderList::RightButtonPressed, this, &frmDefault::PopUp);
+  connect(mnuInDir, &QAction::triggered, this, &frmDefault::mnuInDir_Click);
+  connect(mnuTmp, &QAction::triggered, this, &frmDefault::mnuTmp_Click);
+
+  PlaceFixedControls();
+  PlaceAt(drvDrive, this, 120, 1080, 3135, 315);
+  PlaceAt(dlbDir, this, 120, 1440, 3135, 1440, 1440);
+  PlaceAt(txtDir, this, 120, 3000, 3135, 375);
+  resize(ui::TwipsToPixelsX(5000, this), ui::TwipsToPixelsY(5000, this));
+}
+
+void frmDefault::PlaceFixedControls() {
+  pnlDefault->setGeometry(0, 0, width(), ui::TwipsToPixelsY(kPanelHeight, this));
+  PlaceAt(btnOk, this, 120, 120, 1335, 375, 495);
+  PlaceAt(btnCancel, this, 1560, 120, 1335, 375, 495);
+  PlaceAt(cbxDrive, this, 120, 720, 255, 210, 300);
+  lblDrive->move(lblDrive->x() > 0 ? lblDrive->x() : ui::TwipsToPixelsX(360, this), ui::TwipsToPixelsY(720, this));
+  lblDrive->adjustSize();
+}
+
+bool frmDefault::LoadWindow() {
+  try {
+    if (!ui::RestorePosition(*this, m_session, kPosition)) return false;
+    SetFontData();
+    setWindowTitle(Mv(9000));
+    btnOk->setText(All(8044));
+    btnCancel->setText(All(8043));
+    mnuInDir->setText(Mv(9005));
+    mnuTmp->setText(Mv(9007));
+    pstr_lblDrive_Caption.clear();
+    pstr_cbxDrive_Hint.clear();
+    pstr_drvDrive_Hint.clear();
+    pstr_dlbDir_Hint.clear();
+    pstr_txtDir_Hint.clear();
+    pblnYukoMukouOk = true;
+    pblnDiskFreeOk = true;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void frmDefault::UnloadWindow() {
+  try {
+    ui::SavePosition(*this, m_session, kPosition);
+  } catch (...) {
+  }
+}
+
+void frmDefault::SetFontData() {
+  const QFont font = ui::OptionsFont(m_session.options);
+  setFont(font);
+  for (QWidget* control : std::initializer_list<QWidget*>{btnOk, btnCancel, lblDrive, drvDrive, dlbDir, txtDir}) {
+    control->setFont(font);
+  }
+  PlaceFixedControls();
+  // The drive list's height is its own, set by its font; the path text keeps its height unless the font needs more.
+  drvDrive->resize(drvDrive->width(), std::max(ui::TwipsToPixelsY(315, this), drvDrive->sizeHint().height()));
+  txtDir->resize(txtDir->width(), std::max(ui::TwipsToPixelsY(375, this), txtDir->sizeHint().height()));
+  Form_Resize();
+}
+
+void frmDefault::SetToolTip(bool blnToolTip) {
+  try {
+    if (blnToolTip) {
+      btnOk->setToolTip(All(8047));
+      btnCancel->setToolTip(All(8046));
+      cbxDrive->setToolTip(QtText(pstr_cbxDrive_Hint));
+      drvDrive->setToolTip(QtText(pstr_drvDrive_Hint));
+      dlbDir->setToolTip(QtText(pstr_dlbDir_Hint));
+      txtDir->setToolTip(QtText(pstr_txtDir_Hint));
+      return;
+    }
+  } catch (...) {
+  }
+  for (QWidget* control : std::initializer_list<QWidget*>{btnOk, btnCancel, cbxDrive, drvDrive, dlbDir, txtDir}) {
+    control->setToolTip(QString());
+  }
+}
+
+void frmDefault::RefreshForm() {
+  try {
+    drvDrive->Refresh();
+  } catch (...) {
+  }
+  try {
+    dlbDir->Refresh();
+  } catch (...) {
+  }
+  DirDispChange();
+}
+
+std::u16string frmDefault::DirName() const {
+  try {
+    return core::LongPathGet(dlbDir->Path());
+  } catch (...) {
+    return {};
+  }
+}
+
+void frmDefault::DirName(const std::u16string& strDirName) {
+  bool shown = false;
+  try {
+    shown = drvDrive->SetDrive(strDirName) && dlbDir->SetPath(strDirName);
+  } catch (...) {
+  }
+  if (!shown) {
+    const std::u16string current = platform::Fs().CurrentDir();
+    drvDrive->SetDrive(current);
+    dlbDir->SetPath(current);
+  }
+  RefreshForm();
+}
+
+bool frmDefault::Yuko() const { return cbxDrive->isChecked(); }
+
+void frmDefault::Yuko(bool blnYuko) {
+  cbxDrive->setChecked(blnYuko);
+  DirEnabledChange();
+}
+
+void frmDefault::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Form_Activate();
+}
+
+void frmDefault::Form_Activate() {
+  try {
+    pblnOk = false;
+    SetToolTip(m_session.options.Tip);
+    if (pblnYukoMukouOk) {
+      cbxDrive->setVisible(true);
+      lblDrive->move(cbxDrive->x() + cbxDrive->width() + ui::TwipsToPixelsX(60, this), lblDrive->y());
+    } else {
+      // Without the switch the folder is always in force.
+      cbxDrive->setChecked(true);
+      DirEnabledChange();
+      cbxDrive->setVisible(false);
+      lblDrive->move(ui::TwipsToPixelsX(60, this), lblDrive->y());
+    }
+    btnOk->setEnabled(false);
+  } catch (...) {
+  }
+}
+
+void frmDefault::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  Form_Resize();
+}
+
+void frmDefault::Form_Resize() {
+  pnlDefault->resize(width(), pnlDefault->height());
+  DefaultLayoutInput in;
+  in.clientWidth = ui::PixelsToTwipsX(width(), this);
+  in.clientHeight = ui::PixelsToTwipsY(height(), this);
+  in.panelHeight = ui::PixelsToTwipsY(pnlDefault->height(), this);
+  in.labelTop = ui::PixelsToTwipsY(lblDrive->y(), this);
+  in.labelHeight = ui::PixelsToTwipsY(lblDrive->height(), this);
+  in.driveHeight = ui::PixelsToTwipsY(drvDrive->height(), this);
+  in.textHeight = ui::PixelsToTwipsY(txtDir->height(), this);
+  const std::optional<DefaultLayoutResult> out = DefaultLayout(in);
+  if (!out) return;
+  const int left = ui::TwipsToPixelsX(out->left, this);
+  const int w = ui::TwipsToPixelsX(out->width, this);
+  drvDrive->setGeometry(left, ui::TwipsToPixelsY(out->driveTop, this), w, drvDrive->height());
+  drvDrive->Refresh();
+  const int listHeight = out->listHeight ? ui::TwipsToPixelsY(*out->listHeight, this) : dlbDir->height();
+  dlbDir->setGeometry(left, ui::TwipsToPixelsY(out->listTop, this), w, listHeight);
+  txtDir->setGeometry(left, ui::TwipsToPixelsY(out->textTop, this), w, txtDir->height());
+}
+
+void frmDefault::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      event->accept();
+      btnCancel->click();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();  // no default button
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+void frmDefault::mousePressEvent(QMouseEvent* event) {
+  // The window's background (and the button panel's) opens the pop-up; a press that a control passed on does not.
+  QWidget* under = childAt(event->position().toPoint());
+  if (event->button() == Qt::RightButton && (under == nullptr || under == pnlDefault)) {
+    event->accept();
+    PopUp(event->globalPosition().toPoint());
+    return;
+  }
+  QDialog::mousePressEvent(event);
+}
+
+bool frmDefault::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtDir && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    PopUp(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmDefault::PopUp(const QPoint& globalPosition) {
+  try {
+    mnuPopup->exec(globalPosition);
+  } catch (...) {
+  }
+}
+
+void frmDefault::btnOK_Click() {
+  pblnOk = true;
+  accept();
+}
+
+void frmDefault::btnCancel_Click() { reject(); }
+
+void frmDefault::EnableOk() { btnOk->setEnabled(true); }
+
+void frmDefault::cbxDrive_Click() {
+  EnableOk();
+  DirEnabledChange();
+}
+
+void frmDefault::drvDrive_Change() {
+  EnableOk();
+  try {
+    if (dlbDir->SetPath(drvDrive->CurrentFolder())) return;
+  } catch (...) {
+  }
+  // A drive without a medium: back to the drive of the folder shown, without opening anything.
+  drvDrive->SetDrive(dlbDir->Path(), false);
+}
+
+void frmDefault::dlbDir_Change() {
+  // A folder list can walk into another mounted volume; the drive list (and its free space) follows quietly.
+  drvDrive->SetDrive(dlbDir->Path(), false);
+  EnableOk();
+  DirDispChange();
+}
+
+void frmDefault::DirEnabledChange() {
+  const bool enabled = cbxDrive->isChecked();
+  for (QWidget* control : std::initializer_list<QWidget*>{lblDrive, drvDrive, dlbDir, txtDir}) {
+    control->setEnabled(enabled);
+  }
+}
+
+void frmDefault::DirDispChange() {
+  try {
+    txtDir->setText(QtText(names::ShortDispPath(core::LongPathGet(dlbDir->Path()))));
+    std::u16string caption = pstr_lblDrive_Caption;
+    if (pblnDiskFreeOk) {
+      const std::optional<std::uint64_t> free = platform::Fs().FreeBytes(drvDrive->Drive());
+      if (free && *free > 0) caption += names::DiskFreeText(*free, GroupSeparator());
+    }
+    lblDrive->setText(QtText(caption));
+  } catch (...) {
+    lblDrive->setText(QtText(pstr_lblDrive_Caption));
+    txtDir->clear();
+  }
+  lblDrive->adjustSize();
+}
+
+void frmDefault::mnuInDir_Click() {
+  // Nothing to copy when the caller did not hand in the folder pane's folder.
+  if (pstr_InDir.empty()) return;
+  try {
+    DirName(pstr_InDir);
+  } catch (...) {
+  }
+}
+
+void frmDefault::mnuTmp_Click() {
+  try {
+    DirName(platform::Fs().TempDir());
+  } catch (...) {
+  }
+}
+
+}  // namespace dialogs

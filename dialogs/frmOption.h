@@ -1,0 +1,86 @@
+// frmOption: the Options dialog (silent run, half-width and double-extension switches, tiling, tooltips).
+#pragma once
+
+#include "ui/CommonWindow.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QPushButton;
+class QRadioButton;
+
+namespace core {
+class Session;
+}
+
+namespace dialogs {
+
+// Calling contract: load once hidden (LoadWindow), then show modal with exec() from the Option command; nothing
+// is handed back. The set button writes the controls into session.options (in memory only) and hides the
+// dialog; the cancel button hides it and changes nothing. Every showing reads session.options anew.
+class frmOption : public QDialog, public ui::CommonWindow {
+  Q_OBJECT
+
+public:
+  // The windows whose tooltips follow a change of the Tip option, besides this dialog. They are called with
+  // the new value in this order: frmDefault, frmMenuMente, frmOption (this one), frmMorvane, mdiInDir,
+  // mdiInFile, mdiFile, mdiStatus, mdiOutFile. A null entry is skipped.
+  struct ToolTipWindows {
+    ui::CommonWindow* frmDefault = nullptr;
+    ui::CommonWindow* frmMenuMente = nullptr;
+    ui::CommonWindow* frmMorvane = nullptr;
+    ui::CommonWindow* mdiInDir = nullptr;
+    ui::CommonWindow* mdiInFile = nullptr;
+    ui::CommonWindow* mdiFile = nullptr;
+    ui::CommonWindow* mdiStatus = nullptr;
+    ui::CommonWindow* mdiOutFile = nullptr;
+  };
+
+  frmOption(core::Session& session, QWidget* parent = nullptr);
+
+  // Set once by the main window after it has loaded every window.
+  void SetToolTipWindows(const ToolTipWindows& windows) { m_tipWindows = windows; }
+
+  bool LoadWindow() override;    // false: show "Morvane2 frmOption Form_Load ERR" and end
+  void UnloadWindow() override;  // Option_Left, Option_Top
+  void SetFontData() override;
+  void SetToolTip(bool blnToolTip) override;
+
+  // The controls, by their design names.
+  QCheckBox* ckbAuto;
+  QFrame* pnlAuto;
+  std::array<QRadioButton*, 7> obtExe;  // index = the ConvMode of the silent run
+  QCheckBox* ckbLog;
+  QCheckBox* ckbHira;
+  QCheckBox* ckbDblExp;
+  QCheckBox* ckbResize;
+  QCheckBox* ckbTip;
+  QPushButton* btnInit;
+  QPushButton* btnCancel;
+  QPushButton* btnOk;
+
+protected:
+  void showEvent(QShowEvent* event) override;  // Form_Activate
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void Form_Activate();
+  void btnOK_Click();
+  void btnCancel_Click();
+  void btnInit_Click();
+  void ckbAuto_Click();
+  void EnableOk();
+  void AutoVisibleChange();
+  void SetOptionData();
+  void GetOptionData();
+  void InitOptionData();
+  void PlaceControls();
+
+  core::Session& m_session;
+  ToolTipWindows m_tipWindows;
+};
+
+}  // namespace dialogs
