@@ -1,0 +1,137 @@
+// frmAbout: the About box.
+#include "dialogs/frmAbout.h"
+
+#include "core/Session.h"
+#include "core/res/resAll.h"
+#include "core/res/resMorvane.h"
+#include "ui/OptionsFont.h"
+#include "ui/ProgramIcon.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace dialogs {
+
+namespace {
+
+const QString kVersion = QStringLiteral("Ver.1.02");
+const QString kCredit = QStringLiteral("作者：Pelkora's Soft");
+
+QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QColor& colour) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);  // an "&" shows as itself
+  label->setAlignment(Qt::AlignCenter);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  return label;
+}
+
+QLineEdit* MakeContactLine(QWidget* parent, const char* name) {
+  auto* line = new QLineEdit(parent);
+  line->setObjectName(QString::fromLatin1(name));
+  line->setReadOnly(true);  // the text can be selected and copied, not changed
+  line->setAlignment(Qt::AlignCenter);
+  QPalette palette = line->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+  line->setPalette(palette);
+  return line;
+}
+
+}  // namespace
+
+frmAbout::frmAbout(core::Session& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session) {
+  setObjectName(QStringLiteral("frmAbout"));
+  setModal(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  auto place = [this](QWidget* control, double left, double top, double width, double height) {
+    control->setGeometry(ui::TwipsToPixelsX(left, this), ui::TwipsToPixelsY(top, this),
+                         ui::TwipsToPixelsX(width, this), ui::TwipsToPixelsY(height, this));
+  };
+
+  imgAbout = new QLabel(this);
+  imgAbout->setObjectName(QStringLiteral("imgAbout"));
+  imgAbout->setScaledContents(true);
+  imgAbout->setAttribute(Qt::WA_TransparentForMouseEvents);
+  imgAbout->setPixmap(ui::ProgramPixmap(64));
+  place(imgAbout, 120, 0, 480, 480);
+
+  lblAboutProgName = MakeLabel(this, "lblAboutProgName", QColor(0, 0, 255));
+  place(lblAboutProgName, 120, 120, 4455, 255);
+  lblAboutVersion = MakeLabel(this, "lblAboutVersion", QColor(255, 0, 255));
+  lblAboutVersion->setText(kVersion);
+  place(lblAboutVersion, 120, 360, 4455, 255);
+  lblAboutTitle = MakeLabel(this, "lblAboutTitle", QColor(128, 64, 64));
+  place(lblAboutTitle, 120, 600, 4455, 255);
+  lblAboutName = MakeLabel(this, "lblAboutName", QColor(255, 255, 0));
+  lblAboutName->setText(kCredit);
+  place(lblAboutName, 2040, 840, 2535, 255);
+
+  txtTorvelMail = MakeContactLine(this, "txtTorvelMail");
+  place(txtTorvelMail, 120, 1080, 4455, 285);
+  txtMail = MakeContactLine(this, "txtMail");
+  place(txtMail, 120, 1440, 4455, 285);
+  txtHttp = MakeContactLine(this, "txtHttp");
+  place(txtHttp, 120, 1800, 4455, 285);
+
+  btnOK = new QPushButton(QStringLiteral("Ok"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setDefault(true);
+  place(btnOK, 120, 2160, 4455, 375);
+  connect(btnOK, &QPushButton::clicked, this, &frmAbout::btnOK_Click);
+
+  setFixedSize(ui::TwipsToPixelsX(4695, this), ui::TwipsToPixelsY(2625, this));
+}
+
+ui::PositionSpec frmAbout::Position() {
+  ui::PositionSpec spec;
+  spec.prefix = u"About_";
+  spec.bounds = true;
+  spec.defLeft = 1000;
+  spec.defTop = 1000;
+  return spec;
+}
+
+bool frmAbout::LoadWindow() {
+  try {
+    if (!ui::RestorePosition(*this, m_session, Position())) return false;
+    SetFontData();
+    setWindowTitle(Text(resMorvane::ResText(7000)));
+    lblAboutTitle->setText(Text(resMorvane::ResText(7001)));
+    lblAboutProgName->setText(Text(resMorvane::ResText(9999)));
+    txtTorvelMail->setText(Text(resAll::ResText(7003)));
+    txtMail->setText(Text(resAll::ResText(7004)));
+    txtHttp->setText(Text(resAll::ResText(7005)));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void frmAbout::UnloadWindow() {
+  try {
+    ui::SavePosition(*this, m_session, Position());
+  } catch (...) {
+  }
+}
+
+void frmAbout::SetFontData() {
+  const QFont font = ui::OptionsFont(m_session.options);
+  for (QWidget* control : std::initializer_list<QWidget*>{this, btnOK, lblAboutTitle, lblAboutName, lblAboutVersion,
+                                                         lblAboutProgName, txtTorvelMail, txtMail, txtHttp}) {
+    control->setFont(font);
+  }
+}
+
+void frmAbout::btnOK_Click() { accept(); }
+
+}  // namespace dialogs

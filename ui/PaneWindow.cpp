@@ -1,0 +1,162 @@
+// The behaviour every pane of the main window shares.
+#include "ui/PaneWindow.h"
+
+#include "core/Session.h"
+#include "core/SettingsStore.h"
+#include "core/res/resMorvane.h"
+#include "ui/OptionsFont.h"
+#include "ui/frmMorvane.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace ui {
+
+PaneWindow::PaneWindow(core::Session& session, frmMorvane& main, PaneSpec spec)
+    : QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_session(session),
+      m_main(main),
+      m_spec(std::move(spec)) {
+  setObjectName(QString::fromLatin1(m_spec.name));
+  m_client = new QWidget;
+  m_client->setObjectName(QString::fromLatin1(m_spec.name) + QStringLiteral("_client"));
+  m_client->installEventFilter(this);
+  setWidget(m_client);
+  // No system menu: it would offer Close, Minimise and Maximise, which a pane does not have.
+  setSystemMenu(nullptr);
+  mnuPopup = new QMenu(QStringLiteral("Menu"), this);
+  mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
+
+  // The designed client size, widened where the caption would not fit the title bar.
+  const QMargins frame = contentsMargins();
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const QString caption = QString::fromStdU16String(resMorvane::ResText(m_spec.captionId));
+  const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(caption) + 24;
+  resize(std::max(TwipsToPixelsX(m_spec.designWidth, this) + frame.left() + frame.right(), captionWidth),
+         TwipsToPixelsY(m_spec.designHeight, this) + frame.top() + frame.bottom());
+}
+
+bool PaneWindow::EnsureLoaded() {
+  switch (m_loadState) {
+    case LoadState::Loaded:
+    case LoadState::Loading:  // asked for by another window while its own load runs
+      return true;
+    case LoadState::Failed:
+      return false;
+    case LoadState::NotLoaded:
+      break;
+  }
+  m_loadState = LoadState::Loading;
+  if (LoadWindow()) {
+    m_loadState = LoadState::Loaded;
+    return true;
+  }
+  m_loadState = LoadState::Failed;
+  m_main.WindowLoadFailed(m_spec.loadError);
+  return false;
+}
+
+PositionSpec PaneWindow::Position() const {
+  PositionSpec spec;
+  spec.prefix = m_spec.positionPrefix;
+  spec.sized = true;
+  spec.useCurrentAsDefault = true;
+  return spec;
+}
+
+bool PaneWindow::LoadWindow() {
+  try {
+    if (!LoadData()) return false;
+    if (m_session.gblnAutoRun) return true;
+    if (!m_session.options.Resize && !RestorePosition(*this, m_session, Position())) return false;
+    SetFontData();
+    setWindowTitle(QString::fromStdU16String(resMorvane::ResText(m_spec.captionId)));
+    SetCaptions();
+    SetToolTip(m_session.options.Tip);
+    return LoadExtra();
+  } catch (...) {
+    return false;
+  }
+}
+
+void PaneWindow::UnloadWindow() {
+  if (m_loadState != LoadState::Loaded || m_session.gblnAutoRun) return;
+  try {
+    if (m_main.IsNormalState() && !m_session.options.Resize) SavePosition(*this, m_session, Position());
+    SaveExtra();
+  } catch (...) {
+    // A failed write ends this pane's saving; the next window still saves its own.
+  }
+}
+
+void PaneWindow::SetFontData() {
+  const QFont font = OptionsFont(m_session.options);
+  m_client->setFont(font);
+  for (QWidget* control : FontControls()) {
+    if (control) control->setFont(font);
+  }
+  Form_Resize();
+}
+
+void PaneWindow::Menu_Enabled(const std::u16string& blnFlag) {
+  const std::optional<bool> flag = core::BoolFromText(blnFlag);
+  if (!flag) return;
+  m_menuEnabled.fill(*flag);
+  m_main.UpdateMenuBar();
+}
+
+bool PaneWindow::AllMenuItemsEnabled() const {
+  for (bool enabled : m_menuEnabled) {
+    if (!enabled) return false;
+  }
+  return true;
+}
+
+void PaneWindow::PlaceTwips(QWidget* control, double left, double top, double width, double height) {
+  control->setGeometry(TwipsToPixelsX(left, this), TwipsToPixelsY(top, this),
+                       std::max(0, TwipsToPixelsX(width, this)), std::max(0, TwipsToPixelsY(height, this)));
+}
+
+double PaneWindow::InnerWidthTwips() const { return PixelsToTwipsX(m_client->width(), this); }
+
+double PaneWindow::InnerHeightTwips() const { return PixelsToTwipsY(m_client->height(), this); }
+
+void PaneWindow::AddPopupSurface(QWidget* surface) {
+  surface->installEventFilter(this);
+  if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(surface)) scrollArea->viewport()->installEventFilter(this);
+}
+
+bool PaneWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_client && event->type() == QEvent::Resize) {
+    Form_Resize();
+  } else if (event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton && isEnabled()) {
+      mnuPopup->popup(mouse->globalPosition().toPoint());
+      return true;
+    }
+  }
+  return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void PaneWindow::showEvent(QShowEvent* event) {
+  QMdiSubWindow::showEvent(event);
+  // A pane drawn in a native window of its own (QT_USE_NATIVE_WINDOWS) names that window after its caption,
+  // so that tools looking at the window system's tree see which pane is which.
+  if (QWindow* handle = windowHandle()) handle->setTitle(windowTitle());
+}
+
+void PaneWindow::closeEvent(QCloseEvent* event) {
+  // A pane has no close button; it goes only with the main window.
+  event->ignore();
+}
+
+}  // namespace ui

@@ -1,0 +1,87 @@
+// A Qt list model over one of the core's run lists.
+#include "ui/RunListModel.h"
+
+#include "core/RenamedList.h"
+#include "core/RunLog.h"
+#include "core/TargetList.h"
+
+namespace ui {
+
+RunListModel::RunListModel(core::ListNotifier& list, CountFn count, TextFn text, QObject* parent)
+    : QAbstractListModel(parent), m_list(list), m_count(std::move(count)), m_text(std::move(text)) {
+  m_rows = m_count();
+  m_subscription = m_list.Subscribe([this](const core::ListChange& change) { OnChange(change); });
+}
+
+RunListModel::~RunListModel() { m_list.Unsubscribe(m_subscription); }
+
+RunListModel* RunListModel::ForRunLog(core::RunLog& log, QObject* parent) {
+  return new RunListModel(
+      log, [&log] { return log.Count(); }, [&log](int i) { return log.Line(i); }, parent);
+}
+
+RunListModel* RunListModel::ForTargets(core::TargetList& targets, QObject* parent) {
+  return new RunListModel(
+      targets, [&targets] { return targets.Count(); }, [&targets](int i) { return targets.Entry(i); }, parent);
+}
+
+RunListModel* RunListModel::ForRenamed(core::RenamedList& renamed, QObject* parent) {
+  return new RunListModel(
+      renamed, [&renamed] { return renamed.Count(); }, [&renamed](int i) { return renamed.Entry(i); }, parent);
+}
+
+int RunListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+
+QVariant RunListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || role != Qt::DisplayRole) return {};
+  // During a removal the views may still ask for a row the list no longer has.
+  if (index.row() < 0 || index.row() >= m_count()) return {};
+  return QString::fromStdU16String(m_text(index.row()));
+}
+
+void RunListModel::OnChange(const core::ListChange& change) {
+  using Kind = core::ListChange::Kind;
+  const int count = m_count();
+  switch (change.kind) {
+    case Kind::Inserted:
+      if (change.index >= 0 && change.index <= m_rows && count == m_rows + 1) {
+        beginInsertRows(QModelIndex(), change.index, change.index);
+        m_rows = count;
+        endInsertRows();
+        return;
+      }
+      break;
+    case Kind::Removed:
+      if (change.index >= 0 && change.index < m_rows && count == m_rows - 1) {
+        beginRemoveRows(QModelIndex(), change.index, change.index);
+        m_rows = count;
+        endRemoveRows();
+        return;
+      }
+      break;
+    case Kind::Changed:
+      if (change.index >= 0 && change.index < m_rows && count == m_rows) {
+        const QModelIndex changed = index(change.index);
+        emit dataChanged(changed, changed, {Qt::DisplayRole});
+        return;
+      }
+      break;
+    case Kind::Selection:
+      emit selectionFlagChanged(change.index);
+      return;
+    case Kind::TopLine:
+      emit topLineChanged(change.index);
+      return;
+    case Kind::Current:
+      emit currentLineChanged(change.index);
+      return;
+    case Kind::Reset:
+      break;
+  }
+  // A reset, or a notification that does not match what the views hold: tell them everything changed.
+  beginResetModel();
+  m_rows = count;
+  endResetModel();
+}
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+// A Qt list model over one of the core's run lists, following its change notifications.
+#pragma once
+
+#include "core/ListNotifier.h"
+
+#include <QAbstractListModel>
+
+#include <functional>
+#include <string>
+
+namespace core {
+class RenamedList;
+class RunLog;
+class TargetList;
+}  // namespace core
+
+namespace ui {
+
+class RunListModel : public QAbstractListModel {
+  Q_OBJECT
+public:
+  using CountFn = std::function<int()>;
+  using TextFn = std::function<std::u16string(int)>;
+
+  RunListModel(core::ListNotifier& list, CountFn count, TextFn text, QObject* parent = nullptr);
+  ~RunListModel() override;
+
+  static RunListModel* ForRunLog(core::RunLog& log, QObject* parent);
+  static RunListModel* ForTargets(core::TargetList& targets, QObject* parent);
+  static RunListModel* ForRenamed(core::RenamedList& renamed, QObject* parent);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+signals:
+  // The list's own view state changed: a selected flag (index -1: every flag), the top line, the current line.
+  void selectionFlagChanged(int index);
+  void topLineChanged(int index);
+  void currentLineChanged(int index);
+
+private:
+  void OnChange(const core::ListChange& change);
+
+  core::ListNotifier& m_list;
+  CountFn m_count;
+  TextFn m_text;
+  int m_rows = 0;  // what the views were last told; the list has already changed when it notifies
+  int m_subscription = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,182 @@
+// frmMorvane: the main window, a multiple-document frame with the conversion buttons above its five panes.
+#pragma once
+
+#include "core/InteractiveRun.h"
+#include "ui/CommonWindow.h"
+#include "ui/WindowPosition.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QPushButton;
+class QUrl;
+
+namespace core {
+class Session;
+}
+
+namespace dialogs {
+class frmAbout;
+class frmDefault;
+class frmMenuMente;
+class frmOption;
+}  // namespace dialogs
+
+namespace ui {
+
+class PaneWindow;
+class mdiFile;
+class mdiInDir;
+class mdiInFile;
+class mdiOutFile;
+class mdiStatus;
+
+class frmMorvane : public QMainWindow, public CommonWindow, public core::RunView {
+  Q_OBJECT
+public:
+  enum class LoadResult {
+    EndProgram,  // "/U" or a silent run: no window, nothing saved
+    Windowed,    // show the window and run the event loop
+    Failed,      // a window could not load: its message was shown, the program ends without saving
+  };
+
+  // Creates the frame hidden; nothing is read before MDIForm_Load.
+  explicit frmMorvane(core::Session& session, QWidget* parent = nullptr);
+  ~frmMorvane() override;
+
+  // Start-up: "/U", the Options, the silent run, then the window side of the load.
+  LoadResult MDIForm_Load();
+  // The first activation: shows the five panes (also run from the first showing of the frame).
+  void MDIForm_Activate();
+  // The layout pass: tiling under Resize and the cancel button's place.
+  void MDIForm_Resize();
+
+  // CommonWindow
+  bool LoadWindow() override { return MDIForm_Load() == LoadResult::Windowed; }
+  void UnloadWindow() override;  // the shutdown steps: every window's keys in order, then OptionSave
+  void SetFontData() override;
+  void SetToolTip(bool blnToolTip) override;
+
+  // core::RunView
+  void SetConversionButtonsEnabled(bool enabled) override;
+  void SetCancelEnabled(bool enabled) override;
+  void SetPanesEnabled(bool enabled) override;
+  void SetPaneMenusEnabled(bool enabled) override;
+  void FilePaneSelectClear() override;
+  void FilePaneRefresh() override;
+  void RepaintTargets() override;
+  void ProcessEvents() override;
+  void BtnEnabledChange() override;
+
+  // Menu commands; every pane's item of the same name comes here.
+  void mnuExit_Click();
+  void mnuFont_Click();
+  void mnuLogCopy_Click();
+  void mnuLogSave_Click();
+  void mnuInDirDefault_Click();
+  void mnuOption_Click();
+  void mnuHelp_Click();
+  void mnuAbout_Click();
+  void btnExe_Click(int index);
+  void btnCancel_Click();
+
+  // The one menu bar shows the items of the current pane: an item is enabled while that pane's Menu_Enabled
+  // flag is true (with no current pane, while every pane's is). Called by the panes.
+  void UpdateMenuBar();
+  // A window's load failed: its message is shown and the program ends without saving.
+  void WindowLoadFailed(const std::u16string& message);
+  bool ProgramEnded() const { return m_programEnded; }
+  bool IsNormalState() const;
+  bool Running() const { return m_running; }
+  bool FirstActivationDone() const { return m_activated; }
+  // The help document beside the program.
+  QUrl HelpUrl() const;
+  static PositionSpec Position();
+
+  // The windows, null before they are created.
+  mdiInDir* InDir() const { return m_inDir; }
+  mdiInFile* InFile() const { return m_inFile; }
+  mdiFile* File() const { return m_file; }
+  mdiStatus* Status() const { return m_status; }
+  mdiOutFile* OutFile() const { return m_outFile; }
+  std::array<PaneWindow*, 5> Panes() const;
+  // frmAbout, frmDefault, frmOption, frmMenuMente: the order of loading and of unloading.
+  std::array<CommonWindow*, 4> Dialogs() const;
+  dialogs::frmAbout* About() const { return m_about; }
+  dialogs::frmDefault* Default() const { return m_default; }
+  dialogs::frmOption* Option() const { return m_option; }
+  dialogs::frmMenuMente* MenuMente() const { return m_menuMente; }
+  QMdiArea* MdiArea() const { return m_mdiArea; }
+
+  // Seams for tests: the font dialog (nothing when cancelled) and the opening of the help document.
+  std::function<std::optional<QFont>(const QFont& initial)> fontChooser;
+  std::function<void(const QUrl& url)> urlOpener;
+
+  // Controls.
+  QWidget* pnlMorvane = nullptr;
+  std::array<QPushButton*, 7> btnExe{};
+  QPushButton* btnCancel = nullptr;
+  QAction* mnuExit = nullptr;
+  QAction* mnuFont = nullptr;
+  QMenu* mnuLog = nullptr;
+  QAction* mnuLogCopy = nullptr;
+  QAction* mnuLogSave = nullptr;
+  QMenu* mnuDefault = nullptr;
+  QAction* mnuInDirDefault = nullptr;
+  QAction* mnuOption = nullptr;
+  QAction* mnuHelp = nullptr;
+  QAction* mnuAbout = nullptr;
+
+  // The smallest and largest point size the font dialog hands back.
+  static constexpr int kFontSizeMin = 8;
+  static constexpr int kFontSizeMax = 72;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void CreateActions();
+  void CreatePanel();
+  void CreatePanes();
+  void DeletePanes();
+  bool LoadPanesHidden();
+  bool LoadDialogs();
+  void UnloadSilentPanes();
+  void WindowSide();
+  void EndProgram();
+  QAction* MenuBarAction(int item) const;
+  std::optional<QFont> RunFontDialog(const QFont& initial);
+
+  core::Session& m_session;
+  QMdiArea* m_mdiArea = nullptr;
+  mdiInDir* m_inDir = nullptr;
+  mdiInFile* m_inFile = nullptr;
+  mdiFile* m_file = nullptr;
+  mdiStatus* m_status = nullptr;
+  mdiOutFile* m_outFile = nullptr;
+  dialogs::frmAbout* m_about = nullptr;
+  dialogs::frmDefault* m_default = nullptr;
+  dialogs::frmOption* m_option = nullptr;
+  dialogs::frmMenuMente* m_menuMente = nullptr;
+  CommonWindow* m_defaultWindow = nullptr;
+  CommonWindow* m_menuMenteWindow = nullptr;
+
+  int m_targetSubscription = 0;
+  bool m_windowed = false;      // the window side of the load completed
+  bool m_activated = false;     // the first activation has shown the panes
+  bool m_running = false;       // an interactive run is under way
+  bool m_unloaded = false;      // the shutdown steps have run
+  bool m_programEnded = false;  // a failed load ended the program
+};
+
+}  // namespace ui

@@ -1,0 +1,77 @@
+// frmMorvane: the layout pass, fonts and tooltips of the frame.
+#include "ui/frmMorvane.h"
+
+#include "core/Session.h"
+#include "core/WindowLayout.h"
+#include "core/res/resAll.h"
+#include "core/res/resMorvane.h"
+#include "ui/OptionsFont.h"
+#include "ui/PaneWindow.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// The right edge of btnExe(6) (5880 + 855) and the 60-twip gap.
+constexpr int kCancelLeftMin = 6795;
+
+}  // namespace
+
+void frmMorvane::MDIForm_Resize() {
+  try {
+    const double clientWidth = PixelsToTwipsX(m_mdiArea->viewport()->width(), this);
+    const double clientHeight = PixelsToTwipsY(m_mdiArea->viewport()->height(), this);
+    if (m_session.options.Resize) {
+      const core::PaneTiling tiling = core::TilePanes(clientWidth, clientHeight);
+      const std::array<core::TwipsRect, 5> places{tiling.inDir, tiling.inFile, tiling.file, tiling.status,
+                                                  tiling.outFile};
+      const std::array<PaneWindow*, 5> panes = Panes();
+      for (std::size_t i = 0; i < panes.size(); ++i) {
+        if (!panes[i]) continue;
+        const core::TwipsRect& place = places[i];
+        panes[i]->setGeometry(TwipsToPixelsX(place.left, this), TwipsToPixelsY(place.top, this),
+                              TwipsToPixelsX(place.width, this), TwipsToPixelsY(place.height, this));
+      }
+    }
+    const std::optional<int> cancelLeft =
+        core::CancelButtonLeft(clientWidth, PixelsToTwipsX(btnCancel->width(), this));
+    // In a narrow frame the cancel button would cover the half-width button; it stops 60 twips after it
+    // and is cut by the frame's edge instead.
+    if (cancelLeft) btnCancel->move(TwipsToPixelsX(std::max(*cancelLeft, kCancelLeftMin), this), btnCancel->y());
+  } catch (...) {
+  }
+}
+
+void frmMorvane::SetFontData() {
+  const QFont font = OptionsFont(m_session.options);
+  for (QPushButton* button : btnExe) button->setFont(font);
+  btnCancel->setFont(font);
+  MDIForm_Resize();
+}
+
+void frmMorvane::SetToolTip(bool blnToolTip) {
+  for (int i = 0; i < 7; ++i) {
+    btnExe[i]->setToolTip(blnToolTip
+                              ? QString::fromStdU16String(resMorvane::ResText(static_cast<std::int16_t>(20 + i)))
+                              : QString());
+  }
+  btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(10)) : QString());
+}
+
+void frmMorvane::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!m_activated) MDIForm_Activate();
+}
+
+bool frmMorvane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) MDIForm_Resize();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace ui

@@ -1,0 +1,183 @@
+// frmMorvane: start-up (MDIForm_Load), the first activation and shutdown (MDIForm_QueryUnload).
+#include "ui/frmMorvane.h"
+
+#include "core/AutoRun.h"
+#include "core/CommandLine.h"
+#include "core/Options.h"
+#include "core/Session.h"
+#include "core/res/resAll.h"
+#include "core/res/resMorvane.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmDefault.h"
+#include "dialogs/frmMenuMente.h"
+#include "dialogs/frmOption.h"
+#include "ui/mdiFile.h"
+#include "ui/mdiInDir.h"
+#include "ui/mdiInFile.h"
+#include "ui/mdiOutFile.h"
+#include "ui/mdiStatus.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+const std::u16string kLoadError = u"Morvane2 frmMorvane MDIForm_Load ERR";
+const std::u16string kActivateError = u"Morvane2 frmMorvane MDIForm_Activate ERR";
+
+}  // namespace
+
+PositionSpec frmMorvane::Position() {
+  PositionSpec spec;
+  spec.prefix = u"Main_";
+  spec.sized = true;
+  spec.bounds = true;
+  spec.defLeft = 1000;
+  spec.defTop = 1000;
+  spec.defWidth = 8000;
+  spec.defHeight = 8000;
+  spec.mainWindow = true;
+  return spec;
+}
+
+frmMorvane::LoadResult frmMorvane::MDIForm_Load() {
+  core::AutoRunHooks hooks;
+  hooks.loadPanes = [this] {
+    CreatePanes();
+    for (PaneWindow* pane : Panes()) pane->EnsureLoaded();
+  };
+  hooks.unloadPanes = [this] { UnloadSilentPanes(); };
+  if (core::StartUp(m_session, hooks) == core::StartUpResult::EndProgram) return LoadResult::EndProgram;
+
+  try {
+    WindowSide();
+  } catch (...) {
+    if (!m_programEnded) WindowLoadFailed(kLoadError);
+  }
+  if (m_programEnded) return LoadResult::Failed;
+  m_windowed = true;
+  return LoadResult::Windowed;
+}
+
+void frmMorvane::UnloadSilentPanes() {
+  for (PaneWindow* pane : Panes()) {
+    if (pane) pane->UnloadWindow();
+  }
+  DeletePanes();
+}
+
+// Steps 1 to 10 of the window side of the load; a failed window ends it (m_programEnded), any other failure
+// throws to MDIForm_Load.
+void frmMorvane::WindowSide() {
+  setWindowTitle(QString::fromStdU16String(resMorvane::ResText(9999)));
+  for (int i = 0; i < 7; ++i)
+    btnExe[i]->setText(QString::fromStdU16String(resMorvane::ResText(static_cast<std::int16_t>(10 + i))));
+  btnCancel->setText(QString::fromStdU16String(resAll::ResText(5)));
+  SetToolTip(m_session.options.Tip);
+
+  if (!LoadPanesHidden() || !LoadDialogs()) return;
+
+  SetFontData();
+  if (!RestorePosition(*this, m_session, Position())) {
+    WindowLoadFailed(kLoadError);
+    return;
+  }
+  m_session.blnCancel = false;
+  btnCancel->setEnabled(false);
+  m_status->RefreshForm();
+  if (!m_session.argumentText.empty()) core::CommandLineSplit(m_session, m_session.argumentText);
+  m_activated = false;
+}
+
+bool frmMorvane::LoadPanesHidden() {
+  CreatePanes();
+  for (PaneWindow* pane : Panes()) {
+    if (!pane->EnsureLoaded() || m_programEnded) return false;
+  }
+  return true;
+}
+
+bool frmMorvane::LoadDialogs() {
+  // frmAbout reports nothing when its load fails; the program goes on with it as it is.
+  m_about = new dialogs::frmAbout(m_session, this);
+  m_about->LoadWindow();
+
+  m_default = new dialogs::frmDefault(m_session, this);
+  m_defaultWindow = m_default;
+  if (!m_default->LoadWindow()) {
+    WindowLoadFailed(u"Morvane2 frmDefault Form_Load ERR");
+    return false;
+  }
+
+  m_option = new dialogs::frmOption(m_session, this);
+  if (!m_option->LoadWindow()) {
+    WindowLoadFailed(u"Morvane2 frmOption Form_Load ERR");
+    return false;
+  }
+
+  m_menuMente = new dialogs::frmMenuMente(m_session, this);
+  m_menuMenteWindow = m_menuMente;
+  if (!m_menuMente->LoadWindow()) {
+    WindowLoadFailed(u"frmMenuMente Form_Load ERR");
+    return false;
+  }
+
+  dialogs::frmOption::ToolTipWindows tips;
+  tips.frmDefault = m_default;
+  tips.frmMenuMente = m_menuMente;
+  tips.frmMorvane = this;
+  tips.mdiInDir = m_inDir;
+  tips.mdiInFile = m_inFile;
+  tips.mdiFile = m_file;
+  tips.mdiStatus = m_status;
+  tips.mdiOutFile = m_outFile;
+  m_option->SetToolTipWindows(tips);
+  return true;
+}
+
+void frmMorvane::MDIForm_Activate() {
+  if (m_activated || !m_windowed || m_programEnded) return;
+  try {
+    MDIForm_Resize();
+    for (PaneWindow* pane : Panes()) pane->show();
+    BtnEnabledChange();
+    m_mdiArea->setActiveSubWindow(m_inDir);
+    if (QWidget* focus = m_inDir->FirstFocus()) focus->setFocus();
+    m_activated = true;
+  } catch (...) {
+    WindowLoadFailed(kActivateError);
+  }
+}
+
+void frmMorvane::closeEvent(QCloseEvent* event) {
+  // A run lets events through between files; unloading the panes under it would pull its lists away.
+  if (m_running) {
+    event->ignore();
+    return;
+  }
+  if (m_windowed && !m_unloaded && !m_programEnded) UnloadWindow();
+  event->accept();
+}
+
+void frmMorvane::UnloadWindow() {
+  if (m_unloaded) return;
+  m_unloaded = true;
+  try {
+    for (PaneWindow* pane : Panes()) {
+      if (pane) pane->UnloadWindow();
+    }
+    for (CommonWindow* dialog : Dialogs()) {
+      if (dialog) dialog->UnloadWindow();
+    }
+    SavePosition(*this, m_session, Position());
+    core::OptionSave(m_session.store, m_session.options);
+  } catch (...) {
+    // The remaining steps are skipped; what was written before still reaches the store.
+  }
+  m_session.store.Flush();
+}
+
+}  // namespace ui

@@ -1,0 +1,175 @@
+// frmMorvane: the menu commands every window shares, the font dialog, help, and the state of the menu bar.
+#include "ui/frmMorvane.h"
+
+#include "core/Session.h"
+#include "core/WindowLayout.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmDefault.h"
+#include "dialogs/frmOption.h"
+#include "ui/OptionsFont.h"
+#include "core/res/resMorvane.h"
+#include "ui/PaneWindow.h"
+#include "ui/mdiInDir.h"
+#include "ui/mdiStatus.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFontDialog>
+#include <QMdiArea>
+#include <QMenu>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace ui {
+
+void frmMorvane::mnuExit_Click() {
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+std::optional<QFont> frmMorvane::RunFontDialog(const QFont& initial) {
+  QFontDialog dialog(initial, this);
+  // Scalable fonts only, no effects taken over: the command keeps name, size, bold and italic.
+  dialog.setOption(QFontDialog::ScalableFonts, true);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.selectedFont();
+}
+
+void frmMorvane::mnuFont_Click() {
+  try {
+    core::Options& options = m_session.options;
+    const QFont initial = OptionsFont(options);
+    const std::optional<QFont> chosen = fontChooser ? fontChooser(initial) : RunFontDialog(initial);
+    if (!chosen) return;  // a cancelled dialog holds what it was given
+
+    core::FontChoice choice;
+    choice.name = FontNameFromDialog(options.Font_Name, chosen->family());
+    const double points = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : initial.pointSizeF();
+    choice.size = std::clamp(points, double(kFontSizeMin), double(kFontSizeMax));
+    choice.bold = chosen->bold();
+    choice.italic = chosen->italic();
+    if (!core::FontChoiceDiffers(choice, options.Font_Name, options.Font_Size, options.Font_Bold,
+                                 options.Font_Italic))
+      return;
+
+    options.Font_Name = choice.name;
+    options.Font_Size = core::FontSizeFromChoice(choice.size);
+    options.Font_Bold = choice.bold;
+    options.Font_Italic = choice.italic;
+    // frmMenuMente keeps the font it was loaded with.
+    std::vector<CommonWindow*> windows{this};
+    for (PaneWindow* pane : Panes()) windows.push_back(pane);
+    windows.push_back(m_about);
+    windows.push_back(m_option);
+    windows.push_back(m_defaultWindow);
+    for (CommonWindow* window : windows) {
+      try {
+        if (window) window->SetFontData();
+      } catch (...) {
+      }
+    }
+  } catch (...) {
+  }
+}
+
+void frmMorvane::mnuLogCopy_Click() {
+  try {
+    if (m_status) m_status->LogCopy();
+  } catch (...) {
+  }
+}
+
+void frmMorvane::mnuLogSave_Click() {
+  try {
+    if (m_status) m_status->LogSave();
+  } catch (...) {
+  }
+}
+
+void frmMorvane::mnuInDirDefault_Click() {
+  try {
+    if (!m_default || !m_inDir) return;
+    dialogs::frmDefault& dialog = *m_default;
+    dialog.pstr_lblDrive_Caption = resMorvane::ResText(10000);
+    dialog.pstr_cbxDrive_Hint = resMorvane::ResText(10020);
+    dialog.pblnYukoMukouOk = true;
+    dialog.pblnDiskFreeOk = false;
+    dialog.pstr_drvDrive_Hint = resMorvane::ResText(10021);
+    dialog.pstr_dlbDir_Hint = resMorvane::ResText(10022);
+    dialog.pstr_txtDir_Hint = resMorvane::ResText(10023);
+    dialog.pstr_InDir = m_inDir->DirName();
+    dialog.DirName(m_inDir->Dir_In);
+    dialog.Yuko(m_inDir->Dir_In_Yuko);
+    dialog.exec();
+    // The folder pane keeps its folder; the new start-up folder is used at the next start.
+    if (dialog.pblnOk) {
+      m_inDir->Dir_In = dialog.DirName();
+      m_inDir->Dir_In_Yuko = dialog.Yuko();
+    }
+  } catch (...) {
+  }
+}
+
+void frmMorvane::mnuOption_Click() {
+  try {
+    if (m_option) m_option->exec();
+  } catch (...) {
+  }
+}
+
+QUrl frmMorvane::HelpUrl() const {
+  return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html"));
+}
+
+void frmMorvane::mnuHelp_Click() {
+  try {
+    const QUrl url = HelpUrl();
+    if (urlOpener) {
+      urlOpener(url);
+    } else {
+      QDesktopServices::openUrl(url);
+    }
+  } catch (...) {
+  }
+}
+
+void frmMorvane::mnuAbout_Click() {
+  try {
+    if (m_about) m_about->exec();
+  } catch (...) {
+  }
+}
+
+QAction* frmMorvane::MenuBarAction(int item) const {
+  switch (static_cast<PaneMenuItem>(item)) {
+    case PaneMenuItem::Exit: return mnuExit;
+    case PaneMenuItem::Font: return mnuFont;
+    case PaneMenuItem::Log: return mnuLog->menuAction();
+    case PaneMenuItem::Default: return mnuDefault->menuAction();
+    case PaneMenuItem::Option: return mnuOption;
+    case PaneMenuItem::Help: return mnuHelp;
+    case PaneMenuItem::About: return mnuAbout;
+  }
+  return nullptr;
+}
+
+void frmMorvane::UpdateMenuBar() {
+  PaneWindow* current = qobject_cast<PaneWindow*>(m_mdiArea->currentSubWindow());
+  for (int item = 0; item < kPaneMenuItems; ++item) {
+    bool enabled = true;
+    if (current) {
+      enabled = current->MenuItemEnabled(static_cast<PaneMenuItem>(item));
+    } else {
+      for (PaneWindow* pane : Panes()) {
+        if (pane && !pane->MenuItemEnabled(static_cast<PaneMenuItem>(item))) enabled = false;
+      }
+    }
+    if (QAction* action = MenuBarAction(item)) action->setEnabled(enabled);
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,44 @@
+// The run log pane: the run log shown in lstKekka, its layout, its pop-up "初期化", Log Copy and Log Save.
+#pragma once
+
+#include "ui/PaneWindow.h"
+
+class QAction;
+class QListView;
+
+namespace ui {
+
+class RunListModel;
+
+class mdiStatus : public PaneWindow {
+  Q_OBJECT
+public:
+  mdiStatus(core::Session& session, frmMorvane& main);
+
+  static PaneSpec MakeSpec();
+
+  void RefreshForm();  // empties the log
+  void LogCopy();      // the whole log to the clipboard
+  void LogSave();      // the whole log to a file chosen in the save dialog
+
+  void SetToolTip(bool blnToolTip) override;
+  void Form_Resize() override;
+  QWidget* FirstFocus() override;
+
+  void mnuDel_Click();
+
+  QListView* lstKekka = nullptr;
+  QAction* mnuDel = nullptr;
+
+protected:
+  std::vector<QWidget*> FontControls() override;
+  void SetCaptions() override;
+
+private:
+  void FollowCurrentLine(int index);
+
+  RunListModel* m_model = nullptr;
+  bool m_followingLog = false;  // the view's current line is being moved to the log's
+};
+
+}  // namespace ui
