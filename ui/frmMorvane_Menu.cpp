@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMdiArea>
 #include <QMenu>
@@ -122,7 +124,11 @@ void frmMorvane::mnuOption_Click() {
 }
 
 QUrl frmMorvane::HelpUrl() const {
-  return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html"));
+  // Beside the program in the build tree; under share/doc once installed.
+  const QString dir = QCoreApplication::applicationDirPath();
+  const QString beside = dir + QStringLiteral("/help/index.html");
+  if (QFileInfo::exists(beside)) return QUrl::fromLocalFile(beside);
+  return QUrl::fromLocalFile(QDir::cleanPath(dir + QStringLiteral("/../share/doc/morvane2/help/index.html")));
 }
 
 void frmMorvane::mnuHelp_Click() {

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   QApplication app(qtArgc, argv);
   // Also the title of the message boxes; no display name, which Qt would append to every caption.
   QApplication::setApplicationName(QStringLiteral("Morvane2"));
+  // Lets the desktop match the window to its launcher and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("morvane2"));
 
   ui::QtUserInterface userInterface;
   const std::unique_ptr<platform::SettingsBackend> settings = platform::OpenUserSettings();

@@ -17,11 +17,22 @@ namespace platform {
 // and the target list stays empty) or the argument also holds a blank (then the quote ends the wrapped token
 // early and the rest becomes a token of its own). Names with double quotes are rare on POSIX and cannot exist on
 // Windows, where the same split serves.
+// A relative argument is taken against the current folder, as a shell user means it: the target list only
+// takes full paths.
 std::u16string ArgumentText(int argc, char** argv) {
   std::u16string text;
+  std::string currentDir;
   for (int i = 1; i < argc; ++i) {
     if (!argv[i]) break;
-    std::u16string argument = TextFromNative(argv[i]);
+    std::string native = argv[i];
+    if (!native.empty() && native[0] != '/') {
+      if (currentDir.empty()) {
+        std::string buffer(PATH_MAX, '\0');
+        if (getcwd(buffer.data(), buffer.size())) currentDir = buffer.c_str();
+      }
+      if (!currentDir.empty()) native = (currentDir == "/" ? currentDir : currentDir + "/") + native;
+    }
+    std::u16string argument = TextFromNative(native);
     if (argument.find(u' ') != std::u16string::npos) argument = u"\"" + argument + u"\"";
     if (i > 1) text += u' ';
     text += argument;

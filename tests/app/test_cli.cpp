@@ -1,4 +1,5 @@
 // morvane2-cli end to end: build a tree of real files, run the binary, compare the names on disk and the output.
+#include "names/VisibleText.h"
 #include "names/basAll.h"
 #include "platform/Text.h"
 #include "tests/support/TempFolder.h"
@@ -97,13 +98,13 @@ std::string U8(const std::u16string& text) { return platform::Utf8FromText(text)
 
 std::string Native(const TempFolder& folder, const std::u16string& name) { return folder.NativeOf(name).string(); }
 
-// The run log of one renamed file, as the windowed program writes it.
+// The run log of one renamed file, as the windowed program writes it (names in their visible form).
 std::string RenamedLines(const TempFolder& folder, const std::u16string& oldName, const std::u16string& newName) {
-  return "[ " + U8(names::ShortDispPath(folder.TextOf(oldName))) + " ]\n　ファイル名を\n　[ " + U8(newName) +
-         " ]\n　に変更しました\n";
+  return "[ " + U8(names::VisibleText(names::ShortDispPath(folder.TextOf(oldName)))) + " ]\n　ファイル名を\n　[ " +
+         U8(names::VisibleText(newName)) + " ]\n　に変更しました\n";
 }
 std::string FailedLines(const TempFolder& folder, const std::u16string& name, const std::string& message) {
-  return "[ " + U8(names::ShortDispPath(folder.TextOf(name))) + " ]\n" + message + "\n";
+  return "[ " + U8(names::VisibleText(names::ShortDispPath(folder.TextOf(name)))) + " ]\n" + message + "\n";
 }
 const std::string kDone = "全て終了しました\n";
 const std::string kSame = "　ファイル名変更後と同一の為変更しません";
@@ -217,6 +218,46 @@ TEST(Cli, DryRunPrintsOldAndNewAndChangesNothing) {
     EXPECT_EQ(result.status, c.status);
   }
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"Long Name.txt", u"my file.txt", u"readme.txt"}));
+}
+
+// Names holding a tab, a line break or a terminal's escape: the dry run keeps one line of two fields per file, the
+// log one line per log line, and the messages one line each; the visible form reads back to the real paths.
+TEST(Cli, ControlCharactersInNamesKeepEveryLineWholeAndReadBack) {
+  TempFolder folder;
+  const std::vector<std::u16string> names = {u"tab\there.txt", u"two\nlines.txt", u"esc\x1B[2J.txt"};
+  MakeTree(folder, names);
+  const auto before = ContentsOf(folder);
+  Cli cli;
+  std::vector<std::string> args = {"-n", "-m", "upper"};
+  for (const auto& name : names) args.push_back(Native(folder, name));
+  const CliResult dry = cli.Run(args);
+  EXPECT_EQ(dry.status, 0);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = dry.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(dry.out.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), names.size()) << dry.out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::size_t tab = lines[i].find('\t');
+    ASSERT_NE(tab, std::string::npos);
+    EXPECT_EQ(lines[i].find('\t', tab + 1), std::string::npos) << lines[i];
+    EXPECT_EQ(lines[i].find('\x1B'), std::string::npos) << lines[i];
+    EXPECT_EQ(names::TextFromVisible(platform::TextFromUtf8(lines[i].substr(0, tab))), folder.TextOf(names[i]));
+    EXPECT_EQ(names::TextFromVisible(platform::TextFromUtf8(lines[i].substr(tab + 1))),
+              folder.TextOf(names::UpperChars(names[i])));
+  }
+
+  args.erase(args.begin());
+  args.push_back(Native(folder, u"gone\nfile.txt"));
+  const CliResult run = cli.Run(args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, RenamedLines(folder, names[0], u"TAB\tHERE.TXT") + RenamedLines(folder, names[1], u"TWO\nLINES.TXT") +
+                         RenamedLines(folder, names[2], u"ESC\x1B[2J.TXT") + kDone);
+  EXPECT_EQ(run.out.find('\x1B'), std::string::npos);
+  EXPECT_EQ(run.err, "morvane2-cli: " + U8(names::VisibleText(folder.TextOf(u"gone\nfile.txt"))) +
+                         ": no such file, skipped\n");
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"ESC\x1B[2J.TXT", u"TAB\tHERE.TXT", u"TWO\nLINES.TXT"}));
+  EXPECT_EQ(ContentsOf(folder), before);
 }
 
 TEST(Cli, UsageErrorsExitWith2AndOneLineOnStandardError) {

@@ -1,0 +1,291 @@
+#!/usr/bin/env bash
+# Installs the build tree into a temporary root, builds the Debian package, and checks what both hold: the
+# programs run, the launcher, software-centre entry, icons, manual pages and completion fit the programs.
+# Usage: test_install.sh BUILD_DIR SOURCE_DIR VERSION GUI(ON|OFF) CMAKE CPACK
+# Exit 77 (skipped) where dpkg-deb is missing.
+set -u
+build=$1 source=$2 version=$3 gui=$4 cmake=$5 cpack=$6
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+have() { command -v "$1" > /dev/null 2>&1; }
+
+programs=(morvane2-cli)
+[ "$gui" = ON ] && programs+=(morvane2)
+
+# The width and height a PNG file states in its header, as "WxH".
+png_size() {
+  local signature
+  signature=$(od -An -tx1 -N8 "$1" | tr -d ' \n')
+  [ "$signature" = 89504e470d0a1a0a ] || return 1
+  local -a b
+  read -r -a b <<< "$(od -An -tu1 -j16 -N8 "$1")"
+  echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))x$(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7]))"
+}
+
+# The replies of the bash completion of morvane2-cli to the words given (the last one is being completed),
+# one per line.
+complete_words() {
+  local script=$1
+  shift
+  bash --norc --noprofile -c '
+    source "$1" || exit 1
+    shift
+    COMP_WORDS=(morvane2-cli "$@")
+    COMP_CWORD=$#
+    COMP_LINE="${COMP_WORDS[*]}"
+    COMP_POINT=${#COMP_LINE}
+    spec=$(complete -p morvane2-cli) || exit 1
+    function=${spec#*-F }
+    function=${function%% *}
+    "$function" morvane2-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf "%s\n" "${COMPREPLY[@]}"' complete "$script" "$@"
+}
+
+# Every check of an installed tree; PREFIX is its usr folder, LABEL names it in failures.
+check_tree() {
+  local prefix=$1 label=$2
+
+  # The programs, and nothing else in the programs' folder: a subfolder there breaks the packaging rules.
+  local expected actual
+  expected=$(printf '%s\n' "${programs[@]}" | sort)
+  actual=$(ls -A "$prefix/bin" 2> /dev/null | sort)
+  [ "$actual" = "$expected" ] || fail "$label: bin holds [$(echo $actual)], expected [$(echo $expected)]"
+  local program
+  for program in "${programs[@]}"; do
+    [ -f "$prefix/bin/$program" ] && [ -x "$prefix/bin/$program" ] || fail "$label: bin/$program is not an executable"
+  done
+  local cli=$prefix/bin/morvane2-cli
+  local out
+  out=$("$cli" --version 2>&1)
+  [ "$out" = "morvane2-cli $version" ] || fail "$label: morvane2-cli --version printed '$out'"
+  local helpText
+  helpText=$("$cli" --help 2>&1) || fail "$label: morvane2-cli --help failed"
+  # The long options, and the short ones (-m, -n, -0, -h), that --help lists.
+  local -a longOptions shortOptions
+  mapfile -t longOptions < <(grep -oE -- '--[a-z][a-z-]*' <<< "$helpText" | sort -u)
+  mapfile -t shortOptions < <(grep -oE -- '(^|[[:space:]])-[a-z0-9]\b' <<< "$helpText" | tr -d ' ' | sort -u)
+  [ ${#longOptions[@]} -ge 5 ] && [ ${#shortOptions[@]} -ge 3 ] || fail "$label: --help lists too few options"
+
+  # Manual pages: render without a warning, and the one of morvane2-cli describes every option of --help.
+  local page text
+  for program in "${programs[@]}"; do
+    page=$prefix/share/man/man1/$program.1.gz
+    if [ ! -f "$page" ]; then
+      fail "$label: no manual page $program.1.gz"
+      continue
+    fi
+    if have groff; then
+      local warnings
+      warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
+      [ -z "$warnings" ] || fail "$label: $program.1 renders with warnings: $warnings"
+      text=$(zcat "$page" | groff -k -man -Tutf8 -P-c -P-b -P-u 2> /dev/null)
+      [ -n "$text" ] || fail "$label: $program.1 renders to nothing"
+      if [ "$program" = morvane2-cli ]; then
+        local option
+        for option in "${longOptions[@]}" "${shortOptions[@]}"; do
+          grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<< "$text" || fail "$label: morvane2-cli.1 does not describe $option"
+        done
+      fi
+    fi
+  done
+  if have man && have groff; then
+    man -l "$prefix/share/man/man1/morvane2-cli.1.gz" 2> /dev/null | grep -q 'EXIT STATUS' ||
+      fail "$label: man -l cannot show morvane2-cli.1.gz"
+  fi
+
+  # bash completion: options from --help, modes the program accepts, file names.
+  local completion=$prefix/share/bash-completion/completions/morvane2-cli
+  if [ ! -f "$completion" ]; then
+    fail "$label: no bash completion for morvane2-cli"
+  else
+    local replies option
+    replies=$(complete_words "$completion" --) || fail "$label: the completion does not load"
+    for option in "${longOptions[@]}"; do
+      grep -qxF -- "$option" <<< "$replies" || fail "$label: completion of -- lacks $option"
+    done
+    replies=$(complete_words "$completion" -)
+    for option in "${shortOptions[@]}"; do
+      grep -qxF -- "$option" <<< "$replies" || fail "$label: completion of - lacks $option"
+    done
+    local -a modes
+    mapfile -t modes < <(complete_words "$completion" -m '')
+    [ ${#modes[@]} -ge 7 ] || fail "$label: completion after -m offers ${#modes[@]} modes"
+    local mode status
+    for mode in "${modes[@]}"; do
+      # A usage error (2) would mean the program refuses the mode; a path that names nothing gives 1.
+      "$cli" -n -m "$mode" -- "$work/no-such-file" > /dev/null 2>&1
+      status=$?
+      [ $status -eq 1 ] || fail "$label: completion offers mode '$mode', which morvane2-cli refuses ($status)"
+    done
+    for mode in upper upper-unless-lfn lower sfn 8+3 zenkaku hankaku; do
+      grep -qxF -- "$mode" <<< "$(printf '%s\n' "${modes[@]}")" || fail "$label: completion after -m lacks $mode"
+    done
+    [ "$(complete_words "$completion" --mode = lo)" = lower ] || fail "$label: completion of --mode=lo is not lower"
+    [ "$(complete_words "$completion" -n -mup | sort | tr '\n' ' ')" = "-mupper -mupper-unless-lfn " ] ||
+      fail "$label: completion of -mup is '$(complete_words "$completion" -n -mup | tr '\n' ' ')'"
+    local files=$work/completion-files
+    mkdir -p "$files"
+    : > "$files/x y.txt"
+    : > "$files/xz"
+    : > "$files/-dash"
+    replies=$(cd "$files" && complete_words "$completion" -m lower x | sort | tr '\n' '|')
+    [ "$replies" = "x y.txt|xz|" ] || fail "$label: completion of file names gave '$replies'"
+    replies=$(cd "$files" && complete_words "$completion" -- -d)
+    [ "$replies" = "-dash" ] || fail "$label: after --, completion of -d gave '$replies' instead of the file"
+    replies=$(cd "$files" && complete_words "$completion" --files-from '')
+    grep -qxF -- - <<< "$replies" && grep -qxF xz <<< "$replies" ||
+      fail "$label: completion after --files-from lacks '-' or the files"
+  fi
+
+  [ "$gui" = ON ] || return 0
+
+  # The help document where the installed program looks for it, from its bin folder.
+  local help=$prefix/bin/../share/doc/morvane2/help/index.html
+  if [ ! -f "$help" ]; then
+    fail "$label: no help document at share/doc/morvane2/help/index.html"
+  elif ! cmp -s "$help" "$source/docs/help/index.html"; then
+    fail "$label: the installed help document differs from docs/help/index.html"
+  fi
+
+  # Icons: the scalable one and every PNG size a desktop looks for, each of the size its folder says.
+  [ -f "$prefix/share/icons/hicolor/scalable/apps/morvane2.svg" ] || fail "$label: no scalable icon"
+  if [ -f "$prefix/share/icons/hicolor/scalable/apps/morvane2.svg" ] && have xmllint; then
+    xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/morvane2.svg" 2> /dev/null ||
+      fail "$label: morvane2.svg is not well-formed XML"
+  fi
+  local size png
+  for size in 16 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x$size/apps/morvane2.png
+    if [ ! -f "$png" ]; then
+      fail "$label: no ${size}x$size icon"
+    elif [ "$(png_size "$png")" != "${size}x$size" ]; then
+      fail "$label: the ${size}x$size icon is $(png_size "$png" || echo 'no PNG')"
+    fi
+  done
+
+  # The launcher: valid, starts an installed program with the selected files, shows an installed icon.
+  local desktop=$prefix/share/applications/morvane2.desktop
+  if [ ! -f "$desktop" ]; then
+    fail "$label: no desktop entry"
+  else
+    if have desktop-file-validate; then
+      out=$(desktop-file-validate "$desktop" 2>&1) || fail "$label: desktop-file-validate: $out"
+    fi
+    local exec icon
+    exec=$(sed -n 's/^Exec=//p' "$desktop")
+    [ "$exec" = "morvane2 %F" ] || fail "$label: the desktop entry runs '$exec'"
+    [ -x "$prefix/bin/${exec%% *}" ] || fail "$label: the desktop entry's program ${exec%% *} is not installed"
+    icon=$(sed -n 's/^Icon=//p' "$desktop")
+    [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$label: the desktop entry's icon '$icon' is not installed"
+    grep -q '^Name\[ja\]=' "$desktop" && grep -q '^Comment\[ja\]=' "$desktop" ||
+      fail "$label: the desktop entry has no Japanese name or comment"
+  fi
+
+  # The software-centre entry: one file named after its id, launching the installed desktop entry.
+  local -a metainfo
+  mapfile -t metainfo < <(ls "$prefix/share/metainfo/"*.metainfo.xml 2> /dev/null)
+  if [ ${#metainfo[@]} -ne 1 ]; then
+    fail "$label: ${#metainfo[@]} metainfo files instead of one"
+  else
+    local id launchable
+    id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "${metainfo[0]}")
+    [ "$(basename "${metainfo[0]}")" = "$id.metainfo.xml" ] || fail "$label: metainfo file name does not match its id '$id'"
+    launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "${metainfo[0]}")
+    [ -f "$prefix/share/applications/$launchable" ] || fail "$label: metainfo launches '$launchable', which is not installed"
+    if have appstreamcli; then
+      out=$(appstreamcli validate-tree --no-net --strict "$(dirname "$prefix")" 2>&1) ||
+        fail "$label: appstreamcli validate-tree: $out"
+    elif have xmllint; then
+      xmllint --noout "${metainfo[0]}" || fail "$label: the metainfo file is not well-formed XML"
+    fi
+  fi
+}
+
+# 1. cmake --install into a temporary root.
+stage=$work/stage
+if ! DESTDIR=$stage "$cmake" --install "$build" --prefix /usr > "$work/install.log" 2>&1; then
+  cat "$work/install.log" >&2
+  fail "cmake --install failed"
+  exit 1
+fi
+check_tree "$stage/usr" install
+
+# 2. The Debian package, built from the same build tree into a folder of its own.
+if ! have dpkg-deb; then
+  echo "dpkg-deb is not installed: the package is not checked" >&2
+  [ $failures -eq 0 ] && exit 77
+  exit 1
+fi
+if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" > "$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  fail "cpack -G DEB failed"
+  exit 1
+fi
+mapfile -t debs < <(ls "$work/package/"*.deb 2> /dev/null)
+if [ ${#debs[@]} -ne 1 ]; then
+  fail "cpack made ${#debs[@]} packages instead of one"
+  exit 1
+fi
+deb=${debs[0]}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = morvane2 ] || fail "package name '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "package version '$(field Version)'"
+[ "$(field Section)" = utils ] || fail "package section '$(field Section)'"
+[ "$(field Maintainer)" = "Morvane2 developers" ] || fail "package maintainer '$(field Maintainer)'"
+if have dpkg; then
+  [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "package architecture '$(field Architecture)'"
+fi
+depends=$(field Depends)
+grep -qE '(^|, )libc6' <<< "$depends" || fail "Depends names no C library: $depends"
+if [ "$gui" = ON ]; then
+  for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+    grep -qE "(^|, |\| )$library( |,|$)" <<< "$depends" || fail "Depends lacks $library: $depends"
+  done
+  grep -qE 'fonts-(ipafont|ipaexfont|noto-cjk)' <<< "$depends" || fail "Depends names no Japanese font: $depends"
+fi
+
+# Owned by root, and the same files as the plain install.
+others=$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')
+[ -z "$others" ] || fail "files in the package not owned by root: $others"
+root=$work/root
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
+installed=$(cd "$stage" && find . -type f | sort)
+packaged=$(cd "$root" && find . -type f | sort)
+[ "$installed" = "$packaged" ] ||
+  fail "the package holds other files than cmake --install: $(diff <(echo "$installed") <(echo "$packaged") | grep '^[<>]' | tr '\n' ' ')"
+check_tree "$root/usr" package
+
+# 3. The packaged programs at work on real files, with settings of their own.
+files=$work/files
+mkdir -p "$files" "$work/config/Pelkora's Soft" "$work/home"
+printf 'first\n' > "$files/README.TXT"
+XDG_CONFIG_HOME=$work/config HOME=$work/home "$root/usr/bin/morvane2-cli" -m lower "$files/README.TXT" > "$work/cli.log" 2>&1
+status=$?
+[ $status -eq 0 ] || fail "the packaged morvane2-cli -m lower ended with $status: $(cat "$work/cli.log")"
+[ ! -e "$files/README.TXT" ] && [ "$(cat "$files/readme.txt" 2> /dev/null)" = first ] ||
+  fail "the packaged morvane2-cli did not rename README.TXT to readme.txt with its content: $(ls "$files")"
+
+if [ "$gui" = ON ]; then
+  # The silent run: the packaged window program renames the file it is given and ends without a window.
+  printf '[Morvane2]\nAuto=True\nAutoExe=0\nAutoLog=False\n' > "$work/config/Pelkora's Soft/settings.ini"
+  printf 'second\n' > "$files/notes.txt"
+  XDG_CONFIG_HOME=$work/config HOME=$work/home XDG_RUNTIME_DIR=$work/home QT_QPA_PLATFORM=offscreen \
+    timeout 30 "$root/usr/bin/morvane2" "$files/notes.txt" > "$work/gui.log" 2>&1
+  status=$?
+  [ $status -eq 0 ] || fail "the packaged morvane2's silent run ended with $status: $(cat "$work/gui.log")"
+  [ ! -e "$files/notes.txt" ] && [ "$(cat "$files/NOTES.TXT" 2> /dev/null)" = second ] ||
+    fail "the packaged morvane2's silent run did not rename notes.txt to NOTES.TXT: $(ls "$files")"
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "install tree and package $(basename "$deb") checked"
