@@ -8,6 +8,7 @@
 #include "core/res/resMorvane.h"
 #include "names/Hankaku.h"
 #include "names/ShortNames.h"
+#include "names/VisibleText.h"
 #include "names/Zenkaku.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
@@ -42,10 +43,19 @@ bool Rename(const std::u16string& from, const std::u16string& to) {
   }
 }
 
+// The step renames files only: a folder put in the file's place since it was listed is left where it is.
+bool IsFolderNow(const std::u16string& path) {
+  try {
+    return platform::Fs().IsFolder(path);
+  } catch (...) {
+    return false;
+  }
+}
+
 void LogRenamed(RunLog& log, const std::u16string& newPath) {
   LogRes(log, 20003);
   try {
-    Log(log, u"　[ " + names::FileNamePart(newPath, kStyle) + u" ]");
+    Log(log, u"　[ " + names::VisibleText(names::FileNamePart(newPath, kStyle)) + u" ]");
   } catch (...) {
   }
   LogRes(log, 20004);
@@ -84,7 +94,8 @@ std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPat
   std::u16string newPath;
 
   try {
-    Log(log, u"[ " + names::ShortDispPath(oldPath, kStyle) + u" ]");
+    // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
+    Log(log, u"[ " + names::VisibleText(names::ShortDispPath(oldPath, kStyle)) + u" ]");
   } catch (...) {
   }
 
@@ -104,7 +115,7 @@ std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPat
       } else if (newPath == oldPath) {
         LogRes(log, 20001);
         result = 0;
-      } else if (!Rename(oldPath, newPath)) {
+      } else if (IsFolderNow(oldPath) || !Rename(oldPath, newPath)) {
         LogRes(log, 20002);
       } else {
         result = 0;
@@ -119,7 +130,7 @@ std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPat
     } else {
       // Through the temporary name, so that a change of letter case alone also works where case is not told apart.
       const std::u16string tempPath = oldPath + kTempSuffix;
-      if (!Rename(oldPath, tempPath)) {
+      if (IsFolderNow(oldPath) || !Rename(oldPath, tempPath)) {
         LogRes(log, 20002);
       } else if (Rename(tempPath, newPath)) {
         result = 0;

@@ -7,6 +7,7 @@
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
 #include "names/PathStyle.h"
+#include "names/VisibleText.h"
 #include "names/basAll.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
@@ -41,7 +42,8 @@ void WriteLine(std::FILE* stream, const std::u16string& text) {
 }
 
 void Complain(std::FILE* err, const std::u16string& path, const char* why) {
-  WriteLine(err, u"morvane2-cli: " + path + u": " + std::u16string(why, why + std::char_traits<char>::length(why)));
+  WriteLine(err, u"morvane2-cli: " + names::VisibleText(path) + u": " +
+                     std::u16string(why, why + std::char_traits<char>::length(why)));
 }
 
 bool IsAbsolute(const std::u16string& path) {
@@ -126,7 +128,8 @@ public:
         newPath = core::NewPathGet(longPath, m_config.mode, m_config.options);
       }
       if (newPath.empty()) m_status = ExitCode::SomeNotRenamed;
-      WriteLine(m_out, longPath + u"\t" + newPath);
+      // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
+      WriteLine(m_out, names::VisibleText(longPath) + u"\t" + names::VisibleText(newPath));
       return;
     }
     if (core::FileNameChange(m_context, longPath, m_config.mode) != 0) m_status = ExitCode::SomeNotRenamed;

@@ -251,7 +251,8 @@ TEST(Cli, ControlCharactersInNamesKeepEveryLineWholeAndReadBack) {
   args.push_back(Native(folder, u"gone\nfile.txt"));
   const CliResult run = cli.Run(args);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, RenamedLines(folder, names[0], u"TAB\tHERE.TXT") + RenamedLines(folder, names[1], u"TWO\nLINES.TXT") +
+  EXPECT_EQ(run.out, RenamedLines(folder, names[0], u"TAB\tHERE.TXT") +
+                         RenamedLines(folder, names[1], u"TWO\nLINES.TXT") +
                          RenamedLines(folder, names[2], u"ESC\x1B[2J.TXT") + kDone);
   EXPECT_EQ(run.out.find('\x1B'), std::string::npos);
   EXPECT_EQ(run.err, "morvane2-cli: " + U8(names::VisibleText(folder.TextOf(u"gone\nfile.txt"))) +

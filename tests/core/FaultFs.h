@@ -14,17 +14,32 @@ class FaultFs : public platform::FileSystem {
 public:
   FaultFs() : m_real(platform::RealFileSystem()), m_scope(*this) {}
 
-  // Decides per rename (counted from 1) whether it fails with EIO instead of reaching the disk.
+  // Decides per rename (counted from 1) whether it fails with renameError instead of reaching the disk.
   std::function<bool(int count, const std::u16string& from, const std::u16string& to)> failRename;
+  int renameError = EIO;
+  // Runs before each rename reaches the disk (or fails): another program acting between two calls, or a call
+  // that throws.
+  std::function<void(int count, const std::u16string& from, const std::u16string& to)> beforeRename;
   bool failWrite = false;
+  // Paths whose lookup finds nothing, and paths that cannot be opened for reading.
+  std::function<bool(const std::u16string& path)> failLookup;
+  std::function<bool(const std::u16string& path)> failOpen;
   std::vector<std::u16string> renames;  // "from -> to" of every rename asked for
 
-  std::optional<std::u16string> EntryName(const std::u16string& path) override { return m_real.EntryName(path); }
+  std::optional<std::u16string> EntryName(const std::u16string& path) override {
+    if (failLookup && failLookup(path)) return std::nullopt;
+    return m_real.EntryName(path);
+  }
   std::optional<std::u16string> ShortPath(const std::u16string& path) override { return m_real.ShortPath(path); }
-  bool CanOpenForReading(const std::u16string& path) override { return m_real.CanOpenForReading(path); }
+  bool CanOpenForReading(const std::u16string& path) override {
+    if (failOpen && failOpen(path)) return false;
+    return m_real.CanOpenForReading(path);
+  }
   platform::SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
     renames.push_back(from + u" -> " + to);
-    if (failRename && failRename(static_cast<int>(renames.size()), from, to)) return {EIO};
+    const int count = static_cast<int>(renames.size());
+    if (beforeRename) beforeRename(count, from, to);
+    if (failRename && failRename(count, from, to)) return {renameError};
     return m_real.RenameNoReplace(from, to);
   }
   bool OrdinaryFileExists(const std::u16string& path) override { return m_real.OrdinaryFileExists(path); }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cerrno>
 #include <dirent.h>
 #include <fstream>
@@ -154,6 +157,42 @@ TEST(FatMount, AHangingRunIsStoppedAndReported) {
   EXPECT_FALSE(mount.Mounted());
   const auto after = mount.Run([&](FuseChecks&) {});
   EXPECT_FALSE(after.Passed());
+}
+
+// The check process's own output goes to a file of its own, and comes back in the report when it fails.
+TEST(FatMount, ACheckProcessThatEndsAbnormallyIsReportedWithItsOutput) {
+  MORVANE2_FAT_MOUNT_OR_SKIP(mount);
+  const auto outcome = mount.Run([&](FuseChecks&) {
+    std::fputs("about to fail\n", stderr);
+    std::fflush(stderr);
+    _exit(5);
+  });
+  EXPECT_FALSE(outcome.hung);
+  EXPECT_FALSE(outcome.Passed());
+  EXPECT_NE(outcome.Report().find("ended abnormally"), std::string::npos) << outcome.Report();
+  EXPECT_NE(outcome.Report().find("about to fail"), std::string::npos) << outcome.Report();
+  EXPECT_TRUE(mount.Mounted());
+}
+
+// A FUSE call that gets no answer (the daemon stopped) waits inside the kernel, where the usual signals do not
+// reach it: the watchdog must end the daemon, release the mount and the caller, and say the test hung.
+TEST(FatMount, ACallThatNeverGetsAnAnswerIsReleasedAndReported) {
+  MORVANE2_FAT_MOUNT_OR_SKIP(mount);
+  ASSERT_GT(mount.DaemonPid(), 0);
+  ASSERT_EQ(kill(mount.DaemonPid(), SIGSTOP), 0);
+  const auto start = std::chrono::steady_clock::now();
+  const auto outcome = mount.Run(
+      [&](FuseChecks& check) {
+        struct stat st;
+        check.Expect(stat((mount.Path() / "never-answered.txt").c_str(), &st) != 0, "the lookup cannot succeed");
+      },
+      std::chrono::seconds(2));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(outcome.hung);
+  EXPECT_FALSE(outcome.Passed());
+  EXPECT_NE(outcome.Report().find("hung past the time limit"), std::string::npos) << outcome.Report();
+  EXPECT_FALSE(mount.Mounted());
+  EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
 }  // namespace

@@ -118,6 +118,20 @@ TEST_P(RenameNoReplace, KeepsBothNamesOfAHardLinkedFile) {
   EXPECT_EQ(fs::hard_link_count(dir.NativeOf(u"c.txt")), 2u);
 }
 
+// A symbolic link is a directory entry of its own: the link moves, never its target; and a link, a dangling one
+// too, keeps its name against a rename onto it.
+TEST_P(RenameNoReplace, MovesASymbolicLinkNeverItsTarget) {
+  dir.Write(u"target.txt", "target");
+  fs::create_symlink("target.txt", dir.NativeOf(u"link.txt"));
+  fs::create_symlink("missing.txt", dir.NativeOf(u"dangling.txt"));
+  ASSERT_TRUE(Rename(u"link.txt", u"LINK.TXT").ok());
+  EXPECT_EQ(fs::read_symlink(dir.NativeOf(u"LINK.TXT")), "target.txt");
+  EXPECT_EQ(Rename(u"target.txt", u"dangling.txt").error, EEXIST);
+  EXPECT_EQ(fs::read_symlink(dir.NativeOf(u"dangling.txt")), "missing.txt");
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"target.txt")), "target");
+  EXPECT_EQ(dir.Names(), List({u"LINK.TXT", u"dangling.txt", u"target.txt"}));
+}
+
 TEST_P(RenameNoReplace, RenamingAFileOntoItselfKeepsIt) {
   dir.Write(u"a.txt", "a");
   EXPECT_TRUE(Rename(u"a.txt", u"a.txt").ok());

@@ -227,9 +227,16 @@ FuseOutcome FatMount::Run(const std::function<void(FuseChecks&)>& body, std::chr
     return outcome;
   }
   std::fflush(nullptr);
+  // The check process writes into a file of its own, not into the test's output: a process that cannot be ended
+  // would hold the test runner's output pipe open and keep it waiting long after the test has failed.
+  std::FILE* output = std::tmpfile();
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
+    if (output) {
+      dup2(fileno(output), STDOUT_FILENO);
+      dup2(fileno(output), STDERR_FILENO);
+    }
     FuseChecks checks;
     try {
       body(checks);
@@ -244,6 +251,7 @@ FuseOutcome FatMount::Run(const std::function<void(FuseChecks&)>& body, std::chr
   }
   close(channel[1]);
   if (child < 0) {
+    if (output) std::fclose(output);
     close(channel[0]);
     outcome.failures.push_back("cannot fork");
     return outcome;
@@ -291,6 +299,15 @@ FuseOutcome FatMount::Run(const std::function<void(FuseChecks&)>& body, std::chr
   std::size_t start = 0;
   for (std::size_t end; (end = received.find('\0', start)) != std::string::npos; start = end + 1) {
     outcome.failures.push_back(received.substr(start, end - start));
+  }
+  if (output) {
+    char text[1000];
+    std::rewind(output);
+    const std::size_t size = std::fread(text, 1, sizeof text, output);
+    if (size > 0 && !outcome.Passed()) {
+      outcome.failures.push_back("output of the check process: " + std::string(text, size));
+    }
+    std::fclose(output);
   }
   return outcome;
 }

@@ -48,6 +48,8 @@ public:
   const std::filesystem::path& Path() const { return m_mountPoint; }
   std::u16string Text() const;
   std::u16string TextOf(const std::u16string& name) const;
+  // The fusefat daemon (a child of this process), for tests that make it stop answering.
+  pid_t DaemonPid() const { return m_daemon; }
 
   // Runs the body in a child process. Past the limit, the fusefat daemon gets SIGKILL, the mount is unmounted
   // (which releases a caller stuck in the kernel), the child is killed, and the outcome says it hung; the mount is
