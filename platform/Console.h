@@ -11,4 +11,8 @@ namespace platform {
 bool WriteOut(const std::u16string& text);
 bool WriteErr(const std::u16string& text);
 
+// True when standard output (or standard error) is a terminal or console a person is watching.
+bool StdoutIsTerminal();
+bool StderrIsTerminal();
+
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The headless run: every path streamed through the rename step, the run log on standard output.
 #include "app/cli/CliRun.h"
 
+#include "app/cli/CliProgress.h"
+
 #include "core/FileNames.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
@@ -13,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -109,8 +112,11 @@ public:
     });
   }
 
+  void SetProgress(CliProgress* progress) { m_progress = progress; }
+
   void Path(const std::u16string& given) {
     if (given.empty()) return;
+    if (m_progress) m_progress->Step();
     const std::u16string absolute = AbsolutePath(given, m_currentDir);
     // Checked before the lookup: a file renamed a moment ago no longer answers to the name it was given by.
     if (m_seen.count(platform::Utf8FromText(absolute)) != 0) return;
@@ -161,11 +167,14 @@ private:
   }
 
   void Skip(const std::u16string& given, const char* why) {
+    // The message starts on a clean line; the count comes back with the next file.
+    if (m_progress) m_progress->Finish();
     Complain(m_err, given, why);
     m_status = ExitCode::SomeNotRenamed;
   }
 
   const CliConfig& m_config;
+  CliProgress* m_progress = nullptr;
   std::FILE* m_out;
   std::FILE* m_err;
   core::RunLog m_log;
@@ -186,6 +195,8 @@ bool StreamList(std::FILE* list, char separator, Runner& runner) {
   while ((got = std::fread(buffer, 1, sizeof buffer, list)) > 0) {
     for (std::size_t i = 0; i < got; ++i) {
       if (buffer[i] == separator) {
+        // A list written on Windows ends its lines with CR LF; the CR belongs to the line end, not the name.
+        if (separator == '\n' && !piece.empty() && piece.back() == '\r') piece.pop_back();
         runner.Path(platform::TextFromNative(piece));
         piece.clear();
       } else {
@@ -193,8 +204,31 @@ bool StreamList(std::FILE* list, char separator, Runner& runner) {
       }
     }
   }
+  if (separator == '\n' && !piece.empty() && piece.back() == '\r') piece.pop_back();
   if (!piece.empty()) runner.Path(platform::TextFromNative(piece));
   return !std::ferror(list);
+}
+
+// The number of entries of a list that can be read twice (a file, not a pipe); 0 when it cannot be told.
+std::uint64_t CountEntries(std::FILE* list, char separator) {
+  if (list == stdin || std::fseek(list, 0, SEEK_SET) != 0) return 0;
+  std::uint64_t count = 0;
+  bool inEntry = false;
+  char buffer[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, list)) > 0) {
+    for (std::size_t i = 0; i < got; ++i) {
+      if (buffer[i] == separator) {
+        if (inEntry) ++count;
+        inEntry = false;
+      } else {
+        inEntry = true;
+      }
+    }
+  }
+  if (inEntry) ++count;
+  if (std::ferror(list) || std::fseek(list, 0, SEEK_SET) != 0) return 0;
+  return count;
 }
 
 }  // namespace
@@ -215,12 +249,26 @@ ExitCode RunCli(const CliConfig& config, std::FILE* out, std::FILE* err) {
   }
 
   Runner runner(config, out, err);
+  // A count on the terminal where the log itself goes to a file or a pipe and the run would look stalled.
+  const bool progressWanted =
+      out == stdout && err == stderr && CliProgress::Wanted(platform::StdoutIsTerminal(), platform::StderrIsTerminal());
+  std::uint64_t total = 0;
+  if (progressWanted) {
+    total = config.paths.size();
+    if (list) {
+      const std::uint64_t listed = CountEntries(list, config.listSeparator);
+      total = list == stdin || listed == 0 ? 0 : total + listed;
+    }
+  }
+  CliProgress progress(progressWanted, total, [](const std::u16string& text) { platform::WriteErr(text); });
+  runner.SetProgress(&progress);
   for (const auto& path : config.paths) runner.Path(path);
   bool listRead = true;
   if (list) {
     listRead = StreamList(list, config.listSeparator, runner);
     if (list != stdin) std::fclose(list);
   }
+  progress.Finish();
   ExitCode status = runner.Finish();
   if (!listRead) {
     std::fprintf(err, "morvane2-cli: reading the list file failed\n");

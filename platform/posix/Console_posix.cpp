@@ -26,5 +26,7 @@ bool WriteTo(int fd, const std::u16string& text) {
 
 bool WriteOut(const std::u16string& text) { return WriteTo(STDOUT_FILENO, text); }
 bool WriteErr(const std::u16string& text) { return WriteTo(STDERR_FILENO, text); }
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace platform

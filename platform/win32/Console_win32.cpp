@@ -45,4 +45,15 @@ bool WriteTo(DWORD stream, const std::u16string& text) {
 bool WriteOut(const std::u16string& text) { return WriteTo(STD_OUTPUT_HANDLE, text); }
 bool WriteErr(const std::u16string& text) { return WriteTo(STD_ERROR_HANDLE, text); }
 
+namespace {
+bool IsConsole(DWORD stream) {
+  DWORD mode = 0;
+  const HANDLE handle = GetStdHandle(stream);
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+}  // namespace
+
+bool StdoutIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }
+bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
+
 }  // namespace platform

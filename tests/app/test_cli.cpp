@@ -309,7 +309,8 @@ TEST(Cli, FilesFromReadsLinesNulSeparatedListsAndStandardInput) {
   Cli cli;
 
   const fs::path list = folder.Path().parent_path() / (folder.Path().filename().string() + ".list");
-  std::ofstream(list, std::ios::binary) << Native(folder, u"A.TXT") << "\n\n";
+  // A list written on Windows: the CR of each CR LF is part of the line end, not of the name.
+  std::ofstream(list, std::ios::binary) << Native(folder, u"A.TXT") << "\r\n\n";
   const CliResult fromFile = cli.Run({"-m", "lower", "--files-from", list.string()});
   fs::remove(list);
   EXPECT_EQ(fromFile.status, 0);
