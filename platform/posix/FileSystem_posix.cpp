@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <mutex>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -88,10 +90,23 @@ public:
     if (parts.name.empty()) return u"/";
     // POSIX names are literal (no wildcards), so an existing entry is its own spelling, except where the file
     // system found it regardless of letter case; only there is the folder read.
-    if (parts.name == "." || parts.name == ".." || !posix::FolderIgnoresCase(parts.folder)) {
+    if (parts.name == "." || parts.name == ".." || !IgnoresCase(parts.folder, entry.st_dev)) {
       return TextFromNative(parts.name);
     }
     return TextFromNative(posix::StoredSpelling(parts.folder, parts.name, entry));
+  }
+
+  // A run looks up one folder's files one after another: its answer is kept while the folder and the file
+  // system of the entries found in it stay the same, which saves four system calls per file.
+  bool IgnoresCase(const std::string& folder, dev_t device) {
+    const std::lock_guard<std::mutex> lock(m_caseMutex);
+    if (!m_caseKnown || device != m_caseDevice || folder != m_caseFolder) {
+      m_caseIgnored = posix::FolderIgnoresCase(folder);
+      m_caseFolder = folder;
+      m_caseDevice = device;
+      m_caseKnown = true;
+    }
+    return m_caseIgnored;
   }
 
   std::optional<std::u16string> ShortPath(const std::u16string& path) override {
@@ -212,6 +227,13 @@ public:
     if (chdir(native.c_str()) != 0) return {errno};
     return SysResult::Ok();
   }
+
+private:
+  std::mutex m_caseMutex;
+  bool m_caseKnown = false;
+  bool m_caseIgnored = false;
+  std::string m_caseFolder;
+  dev_t m_caseDevice = 0;
 };
 
 }  // namespace
