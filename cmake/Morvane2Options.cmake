@@ -10,10 +10,17 @@ endif()
 option(MORVANE2_GUI "Build the Qt front end (morvane2)" ${_gui_default})
 option(MORVANE2_BENCH "Build the benchmarks" ${_bench_default})
 option(MORVANE2_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(MORVANE2_FUZZ "Build the libFuzzer targets in fuzz/ (clang only; scripts/fuzz.sh sets this up)" OFF)
 
 add_compile_options(-Wall -Wextra)
 if(MORVANE2_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(MORVANE2_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Every library the fuzz targets link gets libFuzzer's coverage and both sanitizers; the targets add the main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(WIN32)

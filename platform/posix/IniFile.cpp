@@ -156,16 +156,26 @@ IniFile IniFile::Parse(const std::string& bytes) {
 
 std::string IniFile::Serialise() const {
   std::string out;
-  for (const Line& line : m_preamble) out += line.raw + "\n";
+  // A kept line is written back as read. One that ends in CR gets CR LF, since reading takes one CR off a line.
+  const auto keep = [&out](const std::string& raw) { out += raw + (!raw.empty() && raw.back() == '\r' ? "\r\n" : "\n"); };
+  for (const Line& line : m_preamble) keep(line.raw);
   for (const Section& section : m_sections) {
     if (!out.empty()) out += "\n";
-    out += section.damaged ? section.rawHeader : "[" + Escaped(section.name, true) + "]";
-    out += "\n";
+    if (section.damaged) {
+      keep(section.rawHeader);
+    } else {
+      out += "[" + Escaped(section.name, true) + "]\n";
+    }
     for (const Line& line : section.lines) {
-      out += line.kept ? line.raw : Escaped(line.key, true) + "=" + Escaped(line.value, false);
-      out += "\n";
+      if (line.kept) {
+        keep(line.raw);
+      } else {
+        out += Escaped(line.key, true) + "=" + Escaped(line.value, false) + "\n";
+      }
     }
   }
+  // Reading drops one byte order mark at the start: a kept line that begins with one must keep its own.
+  if (out.rfind("\xEF\xBB\xBF", 0) == 0) out.insert(0, "\xEF\xBB\xBF");
   return out;
 }
 

@@ -138,6 +138,24 @@ TEST(IniFile, KeepsCommentsAndDamagedLinesWhenWritingBack) {
   EXPECT_EQ(IniFile::Parse(file.Serialise()).Serialise(), file.Serialise());
 }
 
+// Found by fuzzing: a kept line ending in CR, and a byte order mark that is not the file's first bytes.
+TEST(IniFile, KeptLinesSurviveEverySaveUnchanged) {
+  const std::string inputs[] = {
+      "a\r\r\n[S]\nk=v\n",
+      "[S]\n# note\r\r\nk=v\n",
+      "\xEF\xBB\xBF\xEF\xBB\xBF[s]\nk=v\n",
+      "\n\xEF\xBB\xBF[s]\nk=v\n",
+  };
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    const IniFile first = IniFile::Parse(input);
+    const IniFile second = IniFile::Parse(first.Serialise());
+    EXPECT_EQ(second.Serialise(), first.Serialise());
+    EXPECT_EQ(second.Get(u"s", u"k"), first.Get(u"s", u"k"));
+    EXPECT_EQ(second.Get(u"S", u"k"), first.Get(u"S", u"k"));
+  }
+}
+
 TEST(IniFile, RemoveSectionAndClear) {
   IniFile file = IniFile::Parse("[S]\nk=1\n[T]\nj=1\n[S]\nm=1\n");
   file.RemoveSection(u"S");
