@@ -58,4 +58,20 @@ void RenamedList::Remove(int i) {
   Notify({ListChange::Kind::Removed, i});
 }
 
+bool RenamedList::Replace(int i, const std::u16string& strPathData) {
+  if (i < 0 || i >= Count()) return false;
+  Item& item = m_entries[i];
+  if (item.path == strPathData) return true;
+  std::u16string upper = names::UpperChars(strPathData);
+  if (upper != item.upper) {
+    if (m_index.count(upper) > 0) return false;
+    m_index.erase(item.upper);
+    m_index.emplace(upper, i);
+    item.upper = std::move(upper);
+  }
+  item.path = strPathData;
+  Notify({ListChange::Kind::Changed, i});
+  return true;
+}
+
 }  // namespace core

@@ -24,6 +24,9 @@ public:
   bool Selected(int i) const { return m_entries.at(i).selected; }
   void SetSelected(int i, bool selected);
   void Remove(int i);
+  // Gives entry i a new spelling in place (selection kept); false, with nothing changed, when another entry
+  // already names the same file after UpperChars.
+  bool Replace(int i, const std::u16string& strPathData);
 
 private:
   struct Item {

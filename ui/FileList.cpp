@@ -2,6 +2,7 @@
 #include "FileList.h"
 
 #include "FolderList.h"
+#include "names/VisibleText.h"
 #include "platform/FileSystem.h"
 
 #include <QKeyEvent>
@@ -56,7 +57,8 @@ bool FileList::Read(const std::u16string& folder, const names::FilePattern& patt
   QStringList texts;
   texts.reserve(static_cast<qsizetype>(found.size()));
   for (auto& [folded, name] : found) {
-    texts.push_back(QString::fromStdU16String(name));
+    // A name holding a control character is shown on one line; the list keeps the name itself.
+    texts.push_back(QString::fromStdU16String(names::VisibleText(name)));
     m_names.push_back(std::move(name));
   }
   clear();

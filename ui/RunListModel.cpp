@@ -4,6 +4,7 @@
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
 #include "core/TargetList.h"
+#include "names/VisibleText.h"
 
 namespace ui {
 
@@ -20,14 +21,17 @@ RunListModel* RunListModel::ForRunLog(core::RunLog& log, QObject* parent) {
       log, [&log] { return log.Count(); }, [&log](int i) { return log.Line(i); }, parent);
 }
 
+// A path holding a line break or another control character is shown on one line, in a form that can be read back.
 RunListModel* RunListModel::ForTargets(core::TargetList& targets, QObject* parent) {
   return new RunListModel(
-      targets, [&targets] { return targets.Count(); }, [&targets](int i) { return targets.Entry(i); }, parent);
+      targets, [&targets] { return targets.Count(); },
+      [&targets](int i) { return names::VisibleText(targets.Entry(i)); }, parent);
 }
 
 RunListModel* RunListModel::ForRenamed(core::RenamedList& renamed, QObject* parent) {
   return new RunListModel(
-      renamed, [&renamed] { return renamed.Count(); }, [&renamed](int i) { return renamed.Entry(i); }, parent);
+      renamed, [&renamed] { return renamed.Count(); },
+      [&renamed](int i) { return names::VisibleText(renamed.Entry(i)); }, parent);
 }
 
 int RunListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }

@@ -192,7 +192,31 @@ void frmMorvane::FilePaneRefresh() {
 }
 
 void frmMorvane::RepaintTargets() {
-  if (m_file) m_file->RepaintList();
+  if (!m_frameClock.isValid() || m_frameClock.hasExpired(kRunFrameMs)) PaintRunFrame();
+}
+
+std::vector<QWidget*> frmMorvane::FramePacedWidgets() const {
+  std::vector<QWidget*> widgets{pnlMorvane};
+  for (PaneWindow* pane : Panes()) {
+    if (pane) widgets.push_back(pane);
+  }
+  return widgets;
+}
+
+void frmMorvane::SetFramePacing(bool paced) {
+  for (QWidget* widget : FramePacedWidgets()) widget->setUpdatesEnabled(!paced);
+  m_frameClock.invalidate();
+  if (!paced && m_status) m_status->FollowNow();
+}
+
+void frmMorvane::PaintRunFrame() {
+  m_frameClock.start();
+  if (m_status) m_status->FollowNow();
+  const std::vector<QWidget*> widgets = FramePacedWidgets();
+  // Turning updates on marks the widgets for drawing; the first repaint draws the window's every change.
+  for (QWidget* widget : widgets) widget->setUpdatesEnabled(true);
+  if (!widgets.empty()) widgets.front()->window()->repaint();
+  for (QWidget* widget : widgets) widget->setUpdatesEnabled(false);
 }
 
 void frmMorvane::ProcessEvents() { QCoreApplication::processEvents(); }
@@ -207,11 +231,15 @@ void frmMorvane::BtnEnabledChange() {
 void frmMorvane::btnExe_Click(int index) {
   if (m_running || index < 0 || index > 6) return;
   m_running = true;
+  // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
+  // times as long as the renaming itself, and no screen shows more than its frames.
+  SetFramePacing(true);
   try {
     core::RunInteractive(m_session, static_cast<std::int16_t>(index), *this);
   } catch (...) {
   }
   m_running = false;
+  SetFramePacing(false);
 }
 
 void frmMorvane::btnCancel_Click() { m_session.blnCancel = true; }

@@ -5,6 +5,7 @@
 #include "ui/CommonWindow.h"
 #include "ui/WindowPosition.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMdiArea;
@@ -156,6 +158,10 @@ private:
   void EndProgram();
   QAction* MenuBarAction(int item) const;
   std::optional<QFont> RunFontDialog(const QFont& initial);
+  // During a run: the panes other than the target list, and the button panel, are drawn once per frame.
+  std::vector<QWidget*> FramePacedWidgets() const;
+  void SetFramePacing(bool paced);
+  void PaintRunFrame();
 
   core::Session& m_session;
   QMdiArea* m_mdiArea = nullptr;
@@ -171,6 +177,8 @@ private:
   CommonWindow* m_defaultWindow = nullptr;
   CommonWindow* m_menuMenteWindow = nullptr;
 
+  static constexpr qint64 kRunFrameMs = 16;  // one frame of a 60 Hz screen
+  QElapsedTimer m_frameClock;                 // since the last frame drawn during a run
   int m_targetSubscription = 0;
   bool m_windowed = false;      // the window side of the load completed
   bool m_activated = false;     // the first activation has shown the panes

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -66,6 +67,11 @@ void frmMorvane::SetToolTip(bool blnToolTip) {
 
 void frmMorvane::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // Buttons drawn in native windows of their own (QT_USE_NATIVE_WINDOWS) name them after their captions, so that
+  // tools looking at the window system's tree find "大文字" and click it as a user would.
+  for (QPushButton* button : btnExe) {
+    if (QWindow* handle = button->windowHandle()) handle->setTitle(button->text());
+  }
   if (!m_activated) MDIForm_Activate();
 }
 

@@ -3,52 +3,229 @@
 
 #include "core/Session.h"
 #include "core/WindowLayout.h"
+#include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "names/basAll.h"
+#include "ui/FileDrop.h"
+#include "ui/ListSelectionSync.h"
 #include "ui/RunListModel.h"
+#include "ui/frmMorvane.h"
+#include "ui/mdiInDir.h"
+#include "ui/mdiStatus.h"
 
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
+#include <QPushButton>
+
+#include <algorithm>
+
+// The red crosses are those of the alias maintenance dialog, in the dialogs' resources.
+static void InitDialogResources() { Q_INIT_RESOURCE(dialogs); }
 
 namespace ui {
 
 namespace {
 
-// The designed height of the delete buttons below the list; the layout keeps their row free.
+constexpr double kButtonWidth = 495;
 constexpr double kButtonHeight = 375;
+
+QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::ResText(id)); }
 
 }  // namespace
 
 PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", 3000, u"File_", 2565, 2730}; }
 
 mdiFile::mdiFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+  InitDialogResources();
   lstFile = new QListView(Client());
   lstFile->setObjectName(QStringLiteral("lstFile"));
   lstFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lstFile->setSelectionMode(QAbstractItemView::NoSelection);
+  lstFile->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lstFile->setUniformItemSizes(true);
   m_model = RunListModel::ForTargets(session.targets, this);
   lstFile->setModel(m_model);
   PlaceTwips(lstFile, 60, 60, 2295, 1815);
   AddPopupSurface(lstFile);
+  lstFile->installEventFilter(this);
+  // The pane decides about drops; the view itself takes none.
+  lstFile->viewport()->setAcceptDrops(true);
+  lstFile->viewport()->installEventFilter(this);
   connect(m_model, &RunListModel::topLineChanged, this, [this](int index) {
     if (index >= 0 && index < m_model->rowCount()) lstFile->scrollTo(m_model->index(index), QListView::PositionAtTop);
   });
+  core::TargetList& targets = session.targets;
+  new ListSelectionSync(lstFile, m_model,
+                        {[&targets] { return targets.Count(); }, [&targets](int i) { return targets.Selected(i); },
+                         [&targets](int i, bool on) { targets.SetSelected(i, on); }});
+
+  auto button = [this](QPushButton*& control, const char* name, const char* icon, double left,
+                       void (mdiFile::*handler)()) {
+    control = new QPushButton(QIcon(QString::fromLatin1(icon)), QString(), Client());
+    control->setObjectName(QString::fromLatin1(name));
+    control->setAutoDefault(false);
+    PlaceTwips(control, left, 2280, kButtonWidth, kButtonHeight);
+    // The 32 x 32 pictures as large as the designed buttons allow.
+    const int side = std::min({32, control->height() - 4, control->width() - 4});
+    control->setIconSize(QSize(side, side));
+    connect(control, &QPushButton::clicked, this, handler);
+  };
+  button(btnDel, "btnDel", ":/dialogs/icons/delete.svg", 120, &mdiFile::btnDel_Click);
+  button(btnDelAll, "btnDelAll", ":/dialogs/icons/delete_all.svg", 720, &mdiFile::btnDelAll_Click);
+
+  auto item = [this](QAction*& action, const char* name, void (mdiFile::*handler)()) {
+    action = mnuPopup->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+  };
+  item(mnuAll, "mnuAll", &mdiFile::mnuAll_Click);
+  item(mnuClear, "mnuClear", &mdiFile::mnuClear_Click);
+  item(mnuInCopy, "mnuInCopy", &mdiFile::mnuInCopy_Click);
 }
 
-std::vector<QWidget*> mdiFile::FontControls() { return {lstFile}; }
+std::vector<QWidget*> mdiFile::FontControls() { return {lstFile, btnDel, btnDelAll}; }
+
+void mdiFile::SetCaptions() {
+  mnuAll->setText(QString::fromStdU16String(resAll::ResText(2006)));
+  mnuClear->setText(QString::fromStdU16String(resAll::ResText(2007)));
+  mnuInCopy->setText(Morvane(3007));
+}
 
 void mdiFile::SetToolTip(bool blnToolTip) {
-  lstFile->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(3001)) : QString());
+  lstFile->setToolTip(blnToolTip ? Morvane(3001) : QString());
+  btnDel->setToolTip(blnToolTip ? Morvane(3002) : QString());
+  btnDelAll->setToolTip(blnToolTip ? Morvane(3003) : QString());
 }
 
 void mdiFile::Form_Resize() {
-  const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), kButtonHeight + 60);
-  if (!layout.move) return;
-  const double height = layout.height ? *layout.height : PixelsToTwipsY(lstFile->height(), this);
-  PlaceTwips(lstFile, layout.left, layout.top, layout.width, height);
+  try {
+    const double buttonHeight = PixelsToTwipsY(btnDel->height(), this);
+    // b = H - the button's height - 180: the margins and the gap above the buttons.
+    const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
+    if (!layout.move) return;
+    const double height = layout.height ? *layout.height : PixelsToTwipsY(lstFile->height(), this);
+    PlaceTwips(lstFile, layout.left, layout.top, layout.width, height);
+    const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
+    btnDel->move(TwipsToPixelsX(60, this), TwipsToPixelsY(top, this));
+    btnDelAll->move(TwipsToPixelsX(PixelsToTwipsX(btnDel->width(), this) + 120, this), TwipsToPixelsY(top, this));
+  } catch (...) {
+  }
 }
 
 void mdiFile::RepaintList() {
   if (lstFile->isVisible()) lstFile->viewport()->repaint();
+}
+
+void mdiFile::btnDel_Click() {
+  try {
+    core::TargetList& targets = m_session.targets;
+    for (int i = 0; i < targets.Count();) {
+      if (targets.Selected(i)) {
+        targets.Remove(i);  // the entries behind move up; i stays
+      } else {
+        ++i;
+      }
+    }
+    m_main.BtnEnabledChange();
+  } catch (...) {
+  }
+}
+
+void mdiFile::btnDelAll_Click() {
+  try {
+    m_session.targets.RefreshForm();
+  } catch (...) {
+  }
+  try {
+    m_main.BtnEnabledChange();
+  } catch (...) {
+  }
+}
+
+void mdiFile::mnuAll_Click() {
+  try {
+    m_session.targets.SelectAll();
+  } catch (...) {
+  }
+}
+
+void mdiFile::mnuClear_Click() {
+  try {
+    m_session.targets.SelectClear();
+  } catch (...) {
+  }
+}
+
+std::u16string mdiFile::FirstSelectGet() const {
+  try {
+    const core::TargetList& targets = m_session.targets;
+    for (int i = 0; i < targets.Count(); ++i) {
+      if (targets.Selected(i)) return targets.Entry(i);
+    }
+  } catch (...) {
+  }
+  return {};
+}
+
+void mdiFile::mnuInCopy_Click() {
+  try {
+    const std::u16string path = FirstSelectGet();
+    if (path.empty()) return;
+    if (mdiInDir* inDir = m_main.InDir()) inDir->DirName(names::DirNamePart(path));
+  } catch (...) {
+  }
+}
+
+bool mdiFile::DragEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (OffersLocalFiles(drag->mimeData())) {
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+      } else {
+        drag->ignore();  // the no-drop pointer
+      }
+      return true;
+    }
+    case QEvent::DragLeave:
+      return true;
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      try {
+        // Stops at the first refusal: the full list's message is shown once.
+        AddDroppedFiles(drop->mimeData(), m_session.targets);
+      } catch (...) {
+      }
+      if (OffersLocalFiles(drop->mimeData())) {
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+      }
+      m_main.BtnEnabledChange();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool mdiFile::eventFilter(QObject* watched, QEvent* event) {
+  // The inner area reports its children while the constructor still creates them.
+  if (!lstFile) return PaneWindow::eventFilter(watched, event);
+  if (watched == lstFile->viewport() && DragEvent(event)) return true;
+  if (watched == lstFile && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // The focus moves on; the key still reaches the list.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (mdiStatus* status = m_main.Status()) status->lstKekka->setFocus();
+    }
+  }
+  return PaneWindow::eventFilter(watched, event);
 }
 
 }  // namespace ui

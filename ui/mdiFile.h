@@ -1,10 +1,14 @@
-// The target list pane: the files the next conversion renames, shown in lstFile (its buttons, drops and
-// pop-up arrive with the pane's own work).
+// The target list pane: the files the next conversion renames, shown in lstFile with extended selection; the two
+// delete buttons, the pop-up, Enter to the run log, and files dropped from other programs.
 #pragma once
 
 #include "ui/PaneWindow.h"
 
+#include <string>
+
+class QAction;
 class QListView;
+class QPushButton;
 
 namespace ui {
 
@@ -22,12 +26,30 @@ public:
   // The run shows its progress: the list is drawn at once.
   void RepaintList();
 
+  void btnDel_Click();
+  void btnDelAll_Click();
+  void mnuAll_Click();
+  void mnuClear_Click();
+  void mnuInCopy_Click();
+  // The first selected entry (lowest position); empty when none is selected.
+  std::u16string FirstSelectGet() const;
+
   QListView* lstFile = nullptr;
+  QPushButton* btnDel = nullptr;
+  QPushButton* btnDelAll = nullptr;
+  QAction* mnuAll = nullptr;
+  QAction* mnuClear = nullptr;
+  QAction* mnuInCopy = nullptr;
 
 protected:
   std::vector<QWidget*> FontControls() override;
+  void SetCaptions() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // lstFile_OLEDragOver and lstFile_OLEDragDrop.
+  bool DragEvent(QEvent* event);
+
   RunListModel* m_model = nullptr;
 };
 

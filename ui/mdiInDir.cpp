@@ -1,12 +1,301 @@
 // The folder pane.
 #include "ui/mdiInDir.h"
 
+#include "core/FileNames.h"
+#include "core/Session.h"
+#include "core/StartFolder.h"
+#include "core/WindowLayout.h"
+#include "core/res/resAll.h"
+#include "core/res/resMorvane.h"
+#include "dialogs/frmMenuMente.h"
+#include "names/basAll.h"
+#include "platform/FileSystem.h"
+#include "ui/DriveList.h"
+#include "ui/FolderList.h"
+#include "ui/frmMorvane.h"
+#include "ui/mdiInFile.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
+
 namespace ui {
 
-PaneSpec mdiInDir::MakeSpec() {
-  return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", 1000, u"InDir_", 1905, 2250};
+namespace {
+
+// The maintenance dialog as the alias table hands itself over.
+class MenuMenteAdapter : public core::MenuMenteData {
+ public:
+  explicit MenuMenteAdapter(dialogs::frmMenuMente& dialog) : m_dialog(dialog) {}
+  void Set_Menu(std::int16_t intIndex, const std::u16string& strName, const std::u16string& strDir) override {
+    m_dialog.Set_Menu(intIndex, strName, strDir);
+  }
+  void Get_Menu(std::int16_t intIndex, std::u16string& strName, std::u16string& strDir) override {
+    m_dialog.Get_Menu(intIndex, strName, strDir);
+  }
+  std::int16_t MenuCount() override { return m_dialog.MenuCount(); }
+
+ private:
+  dialogs::frmMenuMente& m_dialog;
+};
+
+// A menu caption that shows the text as typed: "&" would otherwise mark an access key.
+QString MenuText(const std::u16string& text) {
+  QString caption = QString::fromStdU16String(text);
+  caption.replace(u'&', QStringLiteral("&&"));
+  return caption;
 }
 
-mdiInDir::mdiInDir(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {}
+QString All(std::int16_t id) { return QString::fromStdU16String(resAll::ResText(id)); }
+QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::ResText(id)); }
+
+}  // namespace
+
+PaneSpec mdiInDir::MakeSpec() { return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", 1000, u"InDir_", 1905, 2250}; }
+
+mdiInDir::mdiInDir(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+  drvDrive = new DriveList(Client());
+  drvDrive->setObjectName(QStringLiteral("drvDrive"));
+  dlbDir = new FolderList(Client());
+  dlbDir->setObjectName(QStringLiteral("dlbDir"));
+  txtDir = new QLineEdit(Client());
+  txtDir->setObjectName(QStringLiteral("txtDir"));
+  txtDir->setReadOnly(true);
+  // The pane's pop-up is the only menu here; the text box's own would open on top of it.
+  txtDir->setContextMenuPolicy(Qt::PreventContextMenu);
+  PlaceTwips(drvDrive, 120, 120, 1695, 315);
+  PlaceTwips(dlbDir, 120, 480, 1695, 1215);
+  PlaceTwips(txtDir, 120, 1800, 1695, 375);
+  FitControlHeights();
+  AddPopupSurface(dlbDir);
+  AddPopupSurface(txtDir);
+  drvDrive->installEventFilter(this);
+
+  connect(drvDrive, &DriveList::DriveChanged, this, &mdiInDir::drvDrive_Change);
+  connect(drvDrive, &DriveList::EnterPressed, this, [this] { dlbDir->setFocus(); });
+  connect(dlbDir, &FolderList::PathChanged, this, &mdiInDir::dlbDir_Change);
+
+  auto item = [this](const char* name, void (mdiInDir::*handler)()) {
+    QAction* action = mnuPopup->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  mnuRefresh = item("mnuRefresh", &mdiInDir::mnuRefresh_Click);
+  mnuAdd = item("mnuAdd", &mdiInDir::mnuAdd_Click);
+  mnuMente = item("mnuMente", &mdiInDir::mnuMente_Click);
+  mnuBar = mnuPopup->addSeparator();
+  mnuBar->setObjectName(QStringLiteral("mnuBar"));
+  for (int i = 0; i < core::FolderAliases::kSlots; ++i) {
+    mnuAddDir[i] = mnuPopup->addAction(QString());
+    mnuAddDir[i]->setObjectName(QStringLiteral("mnuAddDir%1").arg(i));
+    connect(mnuAddDir[i], &QAction::triggered, this, [this, i] { mnuAddDir_Click(i); });
+  }
+  ShowAliases();
+
+  InputBox = [this](const std::u16string& prompt, const std::u16string& title, const std::u16string& proposed) {
+    return AskInputBox(this, prompt, title, proposed);
+  };
+}
+
+std::vector<QWidget*> mdiInDir::FontControls() { return {drvDrive, dlbDir, txtDir}; }
+
+void mdiInDir::SetCaptions() {
+  mnuRefresh->setText(All(1005));
+  mnuAdd->setText(All(1006));
+  mnuMente->setText(All(1007));
+}
+
+void mdiInDir::SetToolTip(bool blnToolTip) {
+  drvDrive->setToolTip(blnToolTip ? Morvane(1001) : QString());
+  dlbDir->setToolTip(blnToolTip ? Morvane(1002) : QString());
+  txtDir->setToolTip(blnToolTip ? Morvane(1003) : QString());
+}
+
+QWidget* mdiInDir::FirstFocus() { return drvDrive; }
+
+bool mdiInDir::eventFilter(QObject* watched, QEvent* event) {
+  // The drive list has no pop-up: its right-button press must not reach the pane's background.
+  if (watched == drvDrive && drvDrive && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+    return true;
+  return PaneWindow::eventFilter(watched, event);
+}
+
+bool mdiInDir::LoadData() {
+  core::SettingsStore& store = m_session.store;
+  m_application = core::FolderPaneApplication(store);
+  const core::StartFolderSettings settings = core::LoadStartFolder(store, m_application, platform::Fs().CurrentDir());
+  Dir_In = settings.Dir_In;
+  Dir_In_Yuko = settings.Dir_In_Yuko;
+  // The file pane is loaded before it receives its first folder. Should its load fail, it has ended the program
+  // with its own message.
+  if (mdiInFile* inFile = m_main.InFile()) inFile->EnsureLoaded();
+  DirName(Dir_In_Yuko ? Dir_In : settings.OldDir_In);
+  return true;
+}
+
+bool mdiInDir::LoadExtra() {
+  m_aliases.Load(m_session.store, m_application);
+  ShowAliases();
+  return true;
+}
+
+void mdiInDir::SaveExtra() {
+  core::StartFolderSettings settings;
+  settings.Dir_In = Dir_In;
+  settings.Dir_In_Yuko = Dir_In_Yuko;
+  if (!core::SaveStartFolder(m_session.store, settings, DirName())) return;
+  m_aliases.Save(m_session.store);
+}
+
+std::u16string mdiInDir::DirName() const {
+  try {
+    return core::LongPathGet(dlbDir->Path());
+  } catch (...) {
+    return {};
+  }
+}
+
+void mdiInDir::DirName(const std::u16string& strDirName) {
+  bool shown = false;
+  try {
+    // A change of drive opens that drive's current folder at once (drvDrive_Change).
+    shown = drvDrive->SetDrive(strDirName) && dlbDir->SetPath(strDirName);
+  } catch (...) {
+  }
+  if (!shown) {
+    try {
+      const std::u16string current = platform::Fs().CurrentDir();
+      drvDrive->SetDrive(current);
+      dlbDir->SetPath(current);
+    } catch (...) {
+    }
+  }
+  RefreshForm();
+}
+
+void mdiInDir::RefreshForm() {
+  try {
+    drvDrive->Refresh();
+  } catch (...) {
+  }
+  try {
+    dlbDir->Refresh();
+  } catch (...) {
+  }
+  dlbDir_Change();
+}
+
+void mdiInDir::drvDrive_Change() {
+  try {
+    if (dlbDir->SetPath(drvDrive->CurrentFolder())) return;
+  } catch (...) {
+  }
+  // A drive that cannot be opened now: back to the drive of the folder shown.
+  drvDrive->SetDrive(dlbDir->Path(), false);
+}
+
+void mdiInDir::dlbDir_Change() {
+  // The folder list can walk into another mounted volume; the drive list follows without opening anything.
+  drvDrive->SetDrive(dlbDir->Path(), false);
+  SetDirText();
+  try {
+    if (mdiInFile* inFile = m_main.InFile()) inFile->DirName(dlbDir->Path());
+  } catch (...) {
+  }
+}
+
+void mdiInDir::SetDirText() {
+  try {
+    const std::u16string longPath = core::LongPathGet(dlbDir->Path());
+    txtDir->setText(longPath.empty() ? QString() : QString::fromStdU16String(names::ShortDispPath(longPath)));
+  } catch (...) {
+    txtDir->clear();
+  }
+}
+
+void mdiInDir::FitControlHeights() {
+  // The drive list and the text take the height their font needs, never less than designed.
+  drvDrive->resize(drvDrive->width(), std::max(TwipsToPixelsY(315, this), drvDrive->sizeHint().height()));
+  txtDir->resize(txtDir->width(), std::max(TwipsToPixelsY(375, this), txtDir->sizeHint().height()));
+}
+
+void mdiInDir::Form_Resize() {
+  try {
+    FitControlHeights();
+    const double driveHeight = PixelsToTwipsY(drvDrive->height(), this);
+    const double textHeight = PixelsToTwipsY(txtDir->height(), this);
+    // b = H - 240 - the two heights: the margins and gaps around the folder list.
+    const core::FillLayout layout =
+        core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), 120 + driveHeight + textHeight);
+    if (!layout.move) return;
+    PlaceTwips(drvDrive, 60, 60, layout.width, driveHeight);
+    drvDrive->update();
+    const double listTop = driveHeight + 120;
+    const double listHeight = layout.height ? *layout.height : PixelsToTwipsY(dlbDir->height(), this);
+    PlaceTwips(dlbDir, 60, listTop, layout.width, listHeight);
+    const double b = core::RoundHalfEven(InnerHeightTwips() - 240 - driveHeight - textHeight);
+    PlaceTwips(txtDir, 60, listTop + b + 60, layout.width, textHeight);
+  } catch (...) {
+  }
+}
+
+void mdiInDir::ShowAliases() {
+  const int count = m_aliases.Count();
+  for (int i = 0; i < core::FolderAliases::kSlots; ++i) {
+    mnuAddDir[i]->setText(i < count ? MenuText(m_aliases.Name(i)) : QString());
+    mnuAddDir[i]->setVisible(i < count);
+  }
+  mnuBar->setVisible(m_aliases.MenteEnabled());
+  mnuMente->setEnabled(m_aliases.MenteEnabled());
+  mnuAdd->setEnabled(m_aliases.AddEnabled());
+}
+
+void mdiInDir::mnuRefresh_Click() {
+  try {
+    RefreshForm();
+  } catch (...) {
+  }
+}
+
+void mdiInDir::mnuAdd_Click() {
+  try {
+    if (!m_aliases.AddEnabled() || !InputBox) return;
+    const std::u16string dir = DirName();
+    const std::optional<std::u16string> answer = InputBox(
+        core::FolderAliases::AddPrompt(dir), core::FolderAliases::AddTitle(), core::FolderAliases::AddProposal(dir));
+    if (!answer || answer->empty()) return;
+    if (m_aliases.Add(*answer, dir, m_session.ui) == core::FolderAliases::AddResult::Added) ShowAliases();
+  } catch (...) {
+  }
+}
+
+void mdiInDir::mnuAddDir_Click(int index) {
+  try {
+    if (index < 0 || index >= m_aliases.Count()) return;
+    // A folder that is gone leads to the process's current folder.
+    DirName(m_aliases.JumpTarget(index));
+  } catch (...) {
+  }
+}
+
+void mdiInDir::mnuMente_Click() {
+  try {
+    dialogs::frmMenuMente* dialog = m_main.MenuMente();
+    if (!m_aliases.MenteEnabled() || !dialog) return;
+    MenuMenteAdapter adapter(*dialog);
+    m_aliases.HandTo(adapter);
+    dialog->pstr_Me_Caption = resMorvane::ResText(1000);
+    dialog->exec();
+    if (!dialog->pblnOk) return;
+    m_aliases.TakeFrom(adapter);
+    ShowAliases();
+  } catch (...) {
+  }
+}
 
 }  // namespace ui

@@ -1,12 +1,243 @@
 // The file pane.
 #include "ui/mdiInFile.h"
 
+#include "core/FileNames.h"
+#include "core/FilePaneAdd.h"
+#include "core/Session.h"
+#include "core/UserInterface.h"
+#include "core/WindowLayout.h"
+#include "core/res/resAll.h"
+#include "core/res/resMorvane.h"
+#include "platform/FileSystem.h"
+#include "ui/FileList.h"
+#include "ui/WaitCursor.h"
+#include "ui/frmMorvane.h"
+#include "ui/mdiFile.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+
+#include <algorithm>
+#include <initializer_list>
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void InitPaneResources() { Q_INIT_RESOURCE(panes); }
+
 namespace ui {
+
+namespace {
+
+const std::u16string kDefaultFilter = u"*.*";
+constexpr double kButtonWidth = 495;
+constexpr double kButtonHeight = 375;
+
+QString All(std::int16_t id) { return QString::fromStdU16String(resAll::ResText(id)); }
+QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::ResText(id)); }
+
+}  // namespace
 
 PaneSpec mdiInFile::MakeSpec() {
   return {"mdiInFile", u"Morvane2 mdiinFile Form_Load ERR", 2000, u"InFile_", 2595, 2445};
 }
 
-mdiInFile::mdiInFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {}
+mdiInFile::mdiInFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+  InitPaneResources();
+  filFile = new FileList(Client());
+  filFile->setObjectName(QStringLiteral("filFile"));
+  PlaceTwips(filFile, 0, 0, 2535, 1650);
+  AddPopupSurface(filFile);
+  connect(filFile, &FileList::EnterPressed, this, [this] {
+    if (mdiFile* file = m_main.File()) file->lstFile->setFocus();
+  });
+
+  auto button = [this](QPushButton*& control, const char* name, const char* icon, double left,
+                       void (mdiInFile::*handler)()) {
+    control = new QPushButton(QIcon(QString::fromLatin1(icon)), QString(), Client());
+    control->setObjectName(QString::fromLatin1(name));
+    control->setAutoDefault(false);
+    PlaceTwips(control, left, 2040, kButtonWidth, kButtonHeight);
+    const int side = std::min({32, control->height() - 4, control->width() - 4});
+    control->setIconSize(QSize(side, side));
+    connect(control, &QPushButton::clicked, this, handler);
+  };
+  button(btnAdd, "btnAdd", ":/panes/icons/add.svg", 120, &mdiInFile::btnAdd_Click);
+  button(btnAddAll, "btnAddAll", ":/panes/icons/add_all.svg", 720, &mdiInFile::btnAddAll_Click);
+  button(btnAddAllAll, "btnAddAllAll", ":/panes/icons/add_subfolders.svg", 1320, &mdiInFile::btnAddAllAll_Click);
+
+  auto item = [this](QAction*& action, const char* name, void (mdiInFile::*handler)()) {
+    action = mnuPopup->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+  };
+  item(mnuFilter, "mnuFilter", &mdiInFile::mnuFilter_Click);
+  item(mnuRefresh, "mnuRefresh", &mdiInFile::RefreshForm);
+  item(mnuAll, "mnuAll", &mdiInFile::SelectAll);
+  item(mnuClear, "mnuClear", &mdiInFile::SelectClear);
+
+  InputBox = [this](const std::u16string& prompt, const std::u16string& title, const std::u16string& proposed) {
+    return AskInputBox(this, prompt, title, proposed);
+  };
+}
+
+// btnAddAllAll keeps its own font: it shows a picture only.
+std::vector<QWidget*> mdiInFile::FontControls() { return {filFile, btnAdd, btnAddAll}; }
+
+void mdiInFile::SetCaptions() {
+  mnuRefresh->setText(All(1005));
+  mnuAll->setText(All(2006));
+  mnuClear->setText(All(2007));
+  SetFilterCaption();
+}
+
+bool mdiInFile::LoadExtra() {
+  // A stored pattern the list cannot take would fail every start; it gets the refused pattern's treatment.
+  if (!filFile->SetPattern(m_session.options.Filter)) ApplyFilter(m_session.options.Filter);
+  return true;
+}
+
+void mdiInFile::SetToolTip(bool blnToolTip) {
+  filFile->setToolTip(blnToolTip ? Morvane(2001) : QString());
+  btnAdd->setToolTip(blnToolTip ? Morvane(2002) : QString());
+  btnAddAll->setToolTip(blnToolTip ? Morvane(2003) : QString());
+  btnAddAllAll->setToolTip(blnToolTip ? Morvane(2004) : QString());
+}
+
+void mdiInFile::Form_Resize() {
+  try {
+    const double buttonHeight = PixelsToTwipsY(btnAdd->height(), this);
+    const double buttonWidth = PixelsToTwipsX(btnAdd->width(), this);
+    // b = H - the button's height - 180: the margins and the gap above the buttons.
+    const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
+    if (!layout.move) return;
+    const double listHeight = layout.height ? *layout.height : PixelsToTwipsY(filFile->height(), this);
+    PlaceTwips(filFile, 60, 60, layout.width, listHeight);
+    const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
+    btnAdd->move(TwipsToPixelsX(60, this), TwipsToPixelsY(top, this));
+    btnAddAll->move(TwipsToPixelsX(buttonWidth + 120, this), TwipsToPixelsY(top, this));
+    const double allAllLeft = PixelsToTwipsX(btnAddAll->x(), this) + PixelsToTwipsX(btnAddAll->width(), this) + 60;
+    btnAddAllAll->move(TwipsToPixelsX(allAllLeft, this), TwipsToPixelsY(top, this));
+  } catch (...) {
+  }
+}
+
+void mdiInFile::DirName(const std::u16string& strDirName) {
+  try {
+    // Setting the path reads the folder: that is the refresh.
+    if (!filFile->SetPath(strDirName)) filFile->SetPath(platform::Fs().CurrentDir());
+    SelectClear();
+  } catch (...) {
+  }
+}
+
+std::u16string mdiInFile::DirName() const {
+  try {
+    return core::LongPathGet(filFile->Path());
+  } catch (...) {
+    return {};
+  }
+}
+
+void mdiInFile::FilePattern(const std::u16string& strPattern) {
+  try {
+    filFile->SetPattern(strPattern);
+  } catch (...) {
+  }
+}
+
+void mdiInFile::RefreshForm() {
+  try {
+    filFile->Refresh();
+  } catch (...) {
+  }
+  SelectClear();
+}
+
+void mdiInFile::SelectClear() {
+  try {
+    filFile->clearSelection();
+  } catch (...) {
+  }
+}
+
+void mdiInFile::SelectAll() {
+  try {
+    filFile->selectAll();
+  } catch (...) {
+  }
+}
+
+void mdiInFile::AddListed(AddKind kind) {
+  WaitCursor wait;
+  try {
+    std::vector<core::ListedFile> entries;
+    entries.reserve(static_cast<std::size_t>(filFile->ListCount()));
+    for (int i = 0; i < filFile->ListCount(); ++i) entries.push_back({filFile->List(i), filFile->Selected(i)});
+    const std::vector<core::ListedFile> before = entries;
+    if (kind == AddKind::Selected) {
+      core::AddSelectedFiles(m_session.targets, filFile->Path(), entries);
+    } else {
+      core::AddAllFiles(m_session.targets, filFile->Path(), entries);
+    }
+    // The entries taken lose their selection; after a refusal the rest keep theirs.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].selected != before[i].selected) filFile->SetSelected(static_cast<int>(i), entries[i].selected);
+    }
+    m_main.BtnEnabledChange();
+  } catch (...) {
+  }
+}
+
+void mdiInFile::btnAdd_Click() { AddListed(AddKind::Selected); }
+
+void mdiInFile::btnAddAll_Click() { AddListed(AddKind::All); }
+
+void mdiInFile::btnAddAllAll_Click() {
+  WaitCursor wait;
+  try {
+    // The list's own pattern applies in every folder visited.
+    if (const auto pattern = names::FilePattern::Parse(filFile->Pattern())) {
+      core::AddFilesWithSubfolders(m_session.targets, filFile->Path(), *pattern);
+    }
+    SelectClear();
+    m_main.BtnEnabledChange();
+  } catch (...) {
+  }
+}
+
+void mdiInFile::SetFilterCaption() {
+  mnuFilter->setText(Morvane(2010) + u'(' + QString::fromStdU16String(m_session.options.Filter) + u')');
+}
+
+void mdiInFile::ApplyFilter(const std::u16string& pattern) {
+  bool applied = false;
+  try {
+    m_session.options.Filter = pattern;
+    SetFilterCaption();
+    applied = filFile->SetPattern(pattern);
+  } catch (...) {
+  }
+  if (applied) return;
+  try {
+    m_session.ui.Message(resMorvane::ResText(2200));
+  } catch (...) {
+  }
+  m_session.options.Filter = kDefaultFilter;
+  SetFilterCaption();
+  filFile->SetPattern(kDefaultFilter);
+}
+
+void mdiInFile::mnuFilter_Click() {
+  try {
+    if (!InputBox) return;
+    const std::optional<std::u16string> answer =
+        InputBox(resMorvane::ResText(2101) + u"\r" + m_session.options.Filter, resMorvane::ResText(2100), u"");
+    if (!answer || answer->empty()) return;
+    ApplyFilter(*answer);
+  } catch (...) {
+  }
+}
 
 }  // namespace ui

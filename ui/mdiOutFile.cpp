@@ -1,12 +1,18 @@
 // The renamed-files pane.
 #include "ui/mdiOutFile.h"
 
+#include "core/RenamedRefresh.h"
 #include "core/Session.h"
 #include "core/WindowLayout.h"
+#include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "ui/DragSourceList.h"
+#include "ui/ListSelectionSync.h"
 #include "ui/RunListModel.h"
+#include "ui/WaitCursor.h"
 
-#include <QListView>
+#include <QAction>
+#include <QMenu>
 
 namespace ui {
 
@@ -15,18 +21,40 @@ PaneSpec mdiOutFile::MakeSpec() {
 }
 
 mdiOutFile::mdiOutFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
-  lstOutFile = new QListView(Client());
+  lstOutFile = new DragSourceList(Client());
   lstOutFile->setObjectName(QStringLiteral("lstOutFile"));
   lstOutFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lstOutFile->setSelectionMode(QAbstractItemView::NoSelection);
+  lstOutFile->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lstOutFile->setUniformItemSizes(true);
   m_model = RunListModel::ForRenamed(session.renamed, this);
   lstOutFile->setModel(m_model);
   PlaceTwips(lstOutFile, 60, 60, 2535, 1815);
   AddPopupSurface(lstOutFile);
+  connect(lstOutFile, &DragSourceList::DragRequested, this, &mdiOutFile::StartDrag);
+  core::RenamedList& renamed = session.renamed;
+  new ListSelectionSync(lstOutFile, m_model,
+                        {[&renamed] { return renamed.Count(); }, [&renamed](int i) { return renamed.Selected(i); },
+                         [&renamed](int i, bool on) { renamed.SetSelected(i, on); }});
+
+  auto item = [this](QAction*& action, const char* name, void (mdiOutFile::*handler)()) {
+    action = mnuPopup->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+  };
+  item(mnuDel, "mnuDel", &mdiOutFile::mnuDel_Click);
+  item(mnuRefresh, "mnuRefresh", &mdiOutFile::mnuRefresh_Click);
+  item(mnuAll, "mnuAll", &mdiOutFile::mnuAll_Click);
+  item(mnuClear, "mnuClear", &mdiOutFile::mnuClear_Click);
+  mnuRefresh->setText(QStringLiteral("リフレッシュ"));  // a fixed caption, not from the message tables
 }
 
 std::vector<QWidget*> mdiOutFile::FontControls() { return {lstOutFile}; }
+
+void mdiOutFile::SetCaptions() {
+  mnuDel->setText(QString::fromStdU16String(resAll::ResText(2008)));
+  mnuAll->setText(QString::fromStdU16String(resAll::ResText(2006)));
+  mnuClear->setText(QString::fromStdU16String(resAll::ResText(2007)));
+}
 
 void mdiOutFile::SetToolTip(bool blnToolTip) {
   lstOutFile->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(6001)) : QString());
@@ -37,6 +65,51 @@ void mdiOutFile::Form_Resize() {
   if (!layout.move) return;
   const double height = layout.height ? *layout.height : PixelsToTwipsY(lstOutFile->height(), this);
   PlaceTwips(lstOutFile, layout.left, layout.top, layout.width, height);
+}
+
+void mdiOutFile::mnuDel_Click() {
+  try {
+    m_session.renamed.Clear();
+  } catch (...) {
+  }
+}
+
+void mdiOutFile::mnuRefresh_Click() {
+  WaitCursor wait;
+  core::RefreshRenamed(m_session.renamed);
+}
+
+void mdiOutFile::mnuAll_Click() {
+  try {
+    m_session.renamed.SelectAll();
+  } catch (...) {
+  }
+}
+
+void mdiOutFile::mnuClear_Click() {
+  try {
+    m_session.renamed.SelectClear();
+  } catch (...) {
+  }
+}
+
+std::vector<std::u16string> mdiOutFile::SelectedPaths() const {
+  std::vector<std::u16string> paths;
+  const core::RenamedList& renamed = m_session.renamed;
+  for (int i = 0; i < renamed.Count(); ++i) {
+    try {
+      if (renamed.Selected(i)) paths.push_back(renamed.Entry(i));
+    } catch (...) {
+    }
+  }
+  return paths;
+}
+
+void mdiOutFile::StartDrag() {
+  try {
+    StartFileDrag(lstOutFile, [this] { return SelectedPaths(); });
+  } catch (...) {
+  }
 }
 
 }  // namespace ui

@@ -1,13 +1,20 @@
-// The renamed-files pane: the files renamed with success, shown in lstOutFile (its drag, refresh and pop-up
-// arrive with the pane's own work).
+// The renamed-files pane: the files renamed with success, shown in lstOutFile with extended selection; its
+// pop-up empties and re-checks the list, and a left press drags the selected files out to other programs.
 #pragma once
 
+#include "ui/FileDragData.h"
 #include "ui/PaneWindow.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
 class QListView;
 
 namespace ui {
 
+class DragSourceList;
 class RunListModel;
 
 class mdiOutFile : public PaneWindow {
@@ -20,12 +27,27 @@ public:
   void SetToolTip(bool blnToolTip) override;
   void Form_Resize() override;
 
-  QListView* lstOutFile = nullptr;
+  void mnuDel_Click();
+  void mnuRefresh_Click();
+  void mnuAll_Click();
+  void mnuClear_Click();
+  // What a drag carries, asked when the drop target wants the data: the selected entries in list order.
+  std::vector<std::u16string> SelectedPaths() const;
+
+  DragSourceList* lstOutFile = nullptr;
+  QAction* mnuDel = nullptr;
+  QAction* mnuRefresh = nullptr;
+  QAction* mnuAll = nullptr;
+  QAction* mnuClear = nullptr;
 
 protected:
   std::vector<QWidget*> FontControls() override;
+  void SetCaptions() override;
 
 private:
+  // lstOutFile_OLEStartDrag: only the file list, only the copy effect; the data follows on request.
+  void StartDrag();
+
   RunListModel* m_model = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "ui/RunListModel.h"
+#include "ui/frmMorvane.h"
 
 #include <QAction>
 #include <QListView>
@@ -64,7 +65,21 @@ QWidget* mdiStatus::FirstFocus() { return lstKekka; }
 
 void mdiStatus::mnuDel_Click() { m_session.log.RefreshForm(); }
 
+void mdiStatus::FollowNow() {
+  const int index = m_pendingLine;
+  m_pendingLine = -1;
+  if (index >= 0) ShowCurrentLine(index);
+}
+
 void mdiStatus::FollowCurrentLine(int index) {
+  if (m_main.Running()) {
+    m_pendingLine = index;
+    return;
+  }
+  ShowCurrentLine(index);
+}
+
+void mdiStatus::ShowCurrentLine(int index) {
   if (index < 0 || index >= m_model->rowCount()) return;
   m_followingLog = true;
   const QModelIndex current = m_model->index(index);

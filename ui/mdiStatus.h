@@ -26,6 +26,9 @@ public:
   QWidget* FirstFocus() override;
 
   void mnuDel_Click();
+  // During a run the list follows the log's current line when the run draws a frame, not at every line: each
+  // line added makes the list lay out all its rows again.
+  void FollowNow();
 
   QListView* lstKekka = nullptr;
   QAction* mnuDel = nullptr;
@@ -36,9 +39,11 @@ protected:
 
 private:
   void FollowCurrentLine(int index);
+  void ShowCurrentLine(int index);
 
   RunListModel* m_model = nullptr;
   bool m_followingLog = false;  // the view's current line is being moved to the log's
+  int m_pendingLine = -1;       // the current line to show at the next frame of a run
 };
 
 }  // namespace ui

@@ -2,12 +2,29 @@
 #include "core/Session.h"
 #include "platform/Process.h"
 #include "platform/SettingsBackend.h"
+#include "platform/Text.h"
 #include "ui/QtUserInterface.h"
 #include "ui/frmMorvane.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <memory>
+#include <string>
+
+namespace {
+
+// "[targets]" and "[renamed]", each followed by its entries, one per line, in the bytes of the file names.
+void DumpLists(const core::Session& session, const QString& path) {
+  std::string text = "[targets]\n";
+  for (int i = 0; i < session.targets.Count(); ++i) text += platform::NativeFromText(session.targets.Entry(i)) + "\n";
+  text += "[renamed]\n";
+  for (int i = 0; i < session.renamed.Count(); ++i) text += platform::NativeFromText(session.renamed.Entry(i)) + "\n";
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text.data(), qint64(text.size()));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // The command line holds file paths only: none of it is handed to Qt, so a file named like a Qt option
@@ -37,5 +54,8 @@ int main(int argc, char** argv) {
   }
   window.show();
   if (window.ProgramEnded()) return 1;
-  return app.exec();
+  const int status = app.exec();
+  // For the real-window test only: the lists as they stand at the end, read from outside the program.
+  if (const QString dump = qEnvironmentVariable("MORVANE2_TEST_DUMP"); !dump.isEmpty()) DumpLists(session, dump);
+  return status;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # morvane2 on a real X server (Xvfb): the main window "Morvane2 for Win32" with its five panes, a screenshot,
-# Exit through the menu by keyboard, and the settings file written at shutdown.
+# Exit through the menu by keyboard, and the settings file written at shutdown; then three files from the command
+# line renamed by a click on "大文字", checked on disk and in the lists the program leaves behind.
 # Usage: gui_window_test.sh PROGRAM OUTPUT_DIR   (exit 77: skipped, xvfb-run is not installed)
 set -euo pipefail
 
@@ -89,4 +90,46 @@ grep -q '^Main_Left=1000$' "$settings" || fail "Main_Left=1000 missing from $set
 grep -q '^Version=1.02$' "$settings" || fail "Version=1.02 missing from $settings"
 grep -q '^About_Left=' "$settings" || fail "About_Left missing from $settings"
 [ -f "$work/files/readme.txt" ] || fail "the command-line file was touched"
-echo "PASS: main window, five panes, Exit and the settings file"
+
+# 3. Three files on the command line, a click on "大文字": renamed on disk, the target list empty, the renamed
+#    files listed. The button, in a native window of its own, carries its caption as its name.
+rm -rf "$XDG_CONFIG_HOME"/* "$work/files"
+mkdir -p "$work/files"
+for name in alpha beta gamma; do printf 'content of %s\n' "$name" > "$work/files/$name.txt"; done
+dump=$work/lists.txt
+QT_USE_NATIVE_WINDOWS=1 MORVANE2_TEST_DUMP=$dump "$program" "$work/files/alpha.txt" "$work/files/beta.txt" \
+  "$work/files/gamma.txt" > "$work/program.log" 2>&1 &
+pid=$!
+upper_button() { xdotool search --onlyvisible --name '^大文字$' | head -n 1; }
+has_upper_button() { [ -n "$(upper_button)" ]; }
+wait_for has_main_window || fail "no window captioned \"Morvane2 for Win32\" appeared"
+wait_for has_upper_button || fail "no button captioned \"大文字\" in the window tree"
+window=$(main_window)
+sleep 0.5
+import -window root "$outdir/gui_panes_before.png" || fail "no screenshot"
+xdotool mousemove --window "$(upper_button)" 20 12 click 1
+renamed() { [ "$(cd "$work/files" && ls | tr '\n' ' ')" = "ALPHA.TXT BETA.TXT GAMMA.TXT " ]; }
+wait_for renamed || fail "the three files were not renamed: $(cd "$work/files" && ls | tr '\n' ' ')"
+for name in alpha beta gamma; do
+  upper=$(tr '[:lower:]' '[:upper:]' <<< "$name")
+  [ "$(cat "$work/files/$upper.TXT")" = "content of $name" ] || fail "$upper.TXT lost its content"
+done
+sleep 0.5
+import -window root "$outdir/gui_panes.png" || fail "no screenshot"
+echo "screenshot: $outdir/gui_panes.png"
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+x
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after Exit (Alt+X)"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" = 0 ] || fail "the program ended with status $status"
+[ -f "$dump" ] || fail "the program left no lists in $dump"
+expected=$(printf '[targets]\n[renamed]\n%s\n%s\n%s' "$work/files/ALPHA.TXT" "$work/files/BETA.TXT" "$work/files/GAMMA.TXT")
+[ "$(cat "$dump")" = "$expected" ] || fail "the lists at the end were:
+$(cat "$dump")"
+echo "PASS: main window, five panes, Exit and the settings file; three files renamed by a click on 大文字"

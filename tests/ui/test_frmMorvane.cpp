@@ -15,6 +15,9 @@
 #include "ui/mdiStatus.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
 #include <QListView>
@@ -568,13 +571,25 @@ private slots:
     QVERIFY(Q(h.ui.saveRequests[0]).startsWith(QStringLiteral(".LOG|LogFile(*.LOG)|*.LOG|")));
   }
 
-  void helpOpensTheDocumentBesideTheProgram() {
+  void helpOpensTheDocumentBesideTheProgramOrWhereItIsInstalled() {
     Harness h;
     auto window = Open(h);
     QUrl opened;
     window->urlOpener = [&](const QUrl& url) { opened = url; };
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString beside = dir + "/help/index.html";
+    QVERIFY(!QFileInfo::exists(beside));
     window->mnuHelp->trigger();
-    QCOMPARE(opened, QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/help/index.html"));
+    QCOMPARE(opened, QUrl::fromLocalFile(QDir::cleanPath(dir + "/../share/doc/morvane2/help/index.html")));
+
+    QVERIFY(QDir(dir).mkpath("help"));
+    QFile file(beside);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    window->mnuHelp->trigger();
+    QFile::remove(beside);
+    QDir(dir).rmdir("help");
+    QCOMPARE(opened, QUrl::fromLocalFile(beside));
   }
 
   void aboutIsShownModalFromTheMenu() {

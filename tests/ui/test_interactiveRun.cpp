@@ -1,0 +1,226 @@
+// The interactive run through the window on real files: what is locked and in which order, the repaint per file,
+// failures kept, a cancel between two files, a second run on the rest, and no file lost.
+#include "ui/frmMorvane.h"
+
+#include "core/res/resAll.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/PaneTestSupport.h"
+#include "ui/DragSourceList.h"
+#include "ui/FileList.h"
+#include "ui/PaneWindow.h"
+#include "ui/mdiFile.h"
+#include "ui/mdiInDir.h"
+#include "ui/mdiInFile.h"
+#include "ui/mdiOutFile.h"
+#include "ui/mdiStatus.h"
+
+#include <QListView>
+#include <QPushButton>
+
+using uitest::Harness;
+using uitest::Q;
+
+namespace {
+
+QStringList Targets(const core::Session& session) {
+  QStringList entries;
+  for (int i = 0; i < session.targets.Count(); ++i) entries << Q(session.targets.Entry(i));
+  return entries;
+}
+
+QStringList Renamed(const core::Session& session) {
+  QStringList entries;
+  for (int i = 0; i < session.renamed.Count(); ++i) entries << Q(session.renamed.Entry(i));
+  return entries;
+}
+
+QString LastLogLine(const core::Session& session) { return Q(session.log.Line(session.log.Count() - 1)); }
+
+// Notes the panes' enabled changes in the order they come, and what the target list showed on top whenever it was
+// drawn during the run.
+class Recorder : public QObject {
+ public:
+  Recorder(ui::frmMorvane& window, core::Session& session) : m_window(window), m_session(session) {
+    for (ui::PaneWindow* pane : window.Panes()) pane->installEventFilter(this);
+    m_targets = window.File()->lstFile->viewport();
+    m_targets->installEventFilter(this);
+  }
+  QStringList enabledChanges;
+  int paintsDuringRun = 0;
+  int paintsOffTheFileWorkedOn = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange && qobject_cast<ui::PaneWindow*>(watched)) {
+      auto* widget = static_cast<QWidget*>(watched);
+      enabledChanges << widget->objectName() + (widget->isEnabled() ? u'+' : u'-');
+    } else if (watched == m_targets && event->type() == QEvent::Paint && m_window.Running()) {
+      ++paintsDuringRun;
+      const QListView* list = m_window.File()->lstFile;
+      if (list->indexAt(QPoint(2, 2)).row() != m_session.targets.TopLine()) ++paintsOffTheFileWorkedOn;
+    }
+    return false;
+  }
+
+ private:
+  ui::frmMorvane& m_window;
+  core::Session& m_session;
+  QObject* m_targets = nullptr;
+};
+
+// Ten files "f0.txt" to "f9.txt"; those in `taken` have their upper-case name already on disk, so the upper-case
+// run cannot rename them.
+struct TenFiles {
+  testsupport::TempFolder temp;
+  std::multiset<std::string> contents;
+  explicit TenFiles(const std::vector<int>& taken = {}) {
+    for (int i = 0; i < 10; ++i) temp.Write(Name(i, false), "file " + std::to_string(i));
+    for (int i : taken) temp.Write(Name(i, true), "already there " + std::to_string(i));
+    contents = testsupport::ContentSet(temp.Contents());
+  }
+  static std::u16string Name(int i, bool upper) {
+    return (upper ? u"F" : u"f") + std::u16string(1, char16_t(u'0' + i)) + (upper ? u".TXT" : u".txt");
+  }
+  QString Of(int i, bool upper) const { return Q(temp.TextOf(Name(i, upper))); }
+  void AddAll(core::Session& session) const {
+    for (int i = 0; i < 10; ++i) session.targets.ListInAdd(temp.TextOf(Name(i, false)));
+  }
+  bool NothingLost() const { return testsupport::ContentSet(temp.Contents()) == contents; }
+};
+
+}  // namespace
+
+class TestInteractiveRun : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void allRenamedLocksEverythingInOrderAndUnlocks() {
+    TenFiles files;
+    Harness h;
+    files.AddAll(h.session);
+    auto window = panetest::Open(h);
+    window->InDir()->DirName(files.temp.Text());
+    ui::mdiInFile& filePane = *window->InFile();
+    filePane.filFile->SetSelected(0, true);
+    h.session.log.ListInAdd(u"an earlier line");
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Recorder recorder(*window, h.session);
+    bool lockedSeen = false;
+    int filesSeen = 0;
+    const int subscription = h.session.log.Subscribe([&](const core::ListChange& change) {
+      if (change.kind != core::ListChange::Kind::Inserted) return;
+      if (!Q(h.session.log.Line(change.index)).startsWith(QStringLiteral("[ "))) return;
+      ++filesSeen;
+      if (filesSeen != 1) return;
+      // While the first file is worked on.
+      bool locked = window->Running() && window->btnCancel->isEnabled();
+      for (QPushButton* button : window->btnExe) locked = locked && !button->isEnabled();
+      for (ui::PaneWindow* pane : window->Panes())
+        locked = locked && !pane->isEnabled() && !pane->AllMenuItemsEnabled();
+      locked = locked && !window->mnuExit->isEnabled() && filePane.filFile->selectedItems().isEmpty();
+      locked = locked && h.session.log.Count() == 1;  // emptied before the first file
+      lockedSeen = locked;
+    });
+    window->btnExe[0]->click();
+    h.session.log.Unsubscribe(subscription);
+
+    QVERIFY(lockedSeen);
+    QCOMPARE(filesSeen, 10);
+    const QStringList order{"mdiInDir", "mdiInFile", "mdiFile", "mdiStatus", "mdiOutFile"};
+    QStringList expected;
+    for (const QString& pane : order) expected << pane + u'-';
+    for (const QString& pane : order) expected << pane + u'+';
+    QCOMPARE(recorder.enabledChanges, expected);
+    // Drawn while the run goes on (once per screen frame), each time with the file being worked on at the top.
+    QVERIFY(recorder.paintsDuringRun >= 1);
+    QCOMPARE(recorder.paintsOffTheFileWorkedOn, 0);
+
+    QVERIFY(Targets(h.session).isEmpty());
+    QCOMPARE(LastLogLine(h.session), QStringLiteral("全て終了しました"));
+    for (QPushButton* button : window->btnExe) QVERIFY(!button->isEnabled());
+    QVERIFY(!window->btnCancel->isEnabled());
+    for (ui::PaneWindow* pane : window->Panes()) QVERIFY(pane->isEnabled() && pane->AllMenuItemsEnabled());
+    QVERIFY(window->mnuExit->isEnabled());
+    QStringList renamed;
+    for (int i = 0; i < 10; ++i) renamed << files.Of(i, true);
+    QCOMPARE(Renamed(h.session), renamed);
+    QCOMPARE(panetest::Shown(window->OutFile()->lstOutFile), renamed);
+    // The file pane was read anew: it lists the new names.
+    QCOMPARE(Q(filePane.filFile->List(0)), QStringLiteral("F0.TXT"));
+    QVERIFY(files.NothingLost());
+  }
+
+  void failuresStayInTheirOrderAndCanBeRetried() {
+    TenFiles files({2, 5});
+    Harness h;
+    files.AddAll(h.session);
+    auto window = panetest::Open(h);
+    window->btnExe[0]->click();
+    QCOMPARE(Targets(h.session), (QStringList{files.Of(2, false), files.Of(5, false)}));
+    QVERIFY(panetest::SelectedRows(window->File()->lstFile).empty());
+    for (QPushButton* button : window->btnExe) QVERIFY(button->isEnabled());
+    QCOMPARE(Renamed(h.session).size(), 8);
+    QVERIFY(files.NothingLost());
+    // Another conversion on what is left: lower case is what the two already have.
+    window->btnExe[2]->click();
+    QVERIFY(Targets(h.session).isEmpty());
+    QVERIFY(Q(h.session.log.Line(0)).startsWith(QStringLiteral("[ ")));
+    QVERIFY(Q(h.session.log.Line(0)).contains(QStringLiteral("f2.txt")));
+    QVERIFY(files.NothingLost());
+  }
+
+  // The cancel button is clicked while the third file is being renamed; the second file cannot be renamed.
+  void cancelAfterTheThirdFileAndASecondRunOnTheRest() {
+    TenFiles files({1});
+    Harness h;
+    files.AddAll(h.session);
+    auto window = panetest::Open(h);
+    int filesSeen = 0;
+    int closesTried = 0;
+    const int subscription = h.session.log.Subscribe([&](const core::ListChange& change) {
+      if (change.kind != core::ListChange::Kind::Inserted) return;
+      if (!Q(h.session.log.Line(change.index)).startsWith(QStringLiteral("[ "))) return;
+      if (++filesSeen == 3) {
+        // Delivered as a user's click is: through the event queue, which the run empties between two files.
+        QMetaObject::invokeMethod(window->btnCancel, "click", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            window.get(),
+            [&] {
+              ++closesTried;
+              window->close();
+            },
+            Qt::QueuedConnection);
+      }
+    });
+    window->btnExe[0]->click();
+    QCOMPARE(filesSeen, 3);
+    QCOMPARE(closesTried, 1);
+    QVERIFY(window->isVisible());  // the close was refused during the run
+    QVERIFY(h.settings.order.empty());
+    QCOMPARE(LastLogLine(h.session), QStringLiteral("中断しました"));
+    QStringList left{files.Of(1, false)};
+    for (int i = 3; i < 10; ++i) left << files.Of(i, false);
+    QCOMPARE(Targets(h.session), left);
+    QCOMPARE(Renamed(h.session), (QStringList{files.Of(0, true), files.Of(2, true)}));
+    QVERIFY(!window->btnCancel->isEnabled());
+    QVERIFY(!h.session.blnCancel);
+    QVERIFY(files.NothingLost());
+
+    // The second run works on the rest only, with a log emptied first, and keeps the earlier renamed files.
+    window->btnExe[0]->click();
+    h.session.log.Unsubscribe(subscription);
+    QCOMPARE(Targets(h.session), QStringList{files.Of(1, false)});
+    QVERIFY(Q(h.session.log.Line(0)).startsWith(QStringLiteral("[ ")));
+    QVERIFY(Q(h.session.log.Line(0)).contains(QStringLiteral("f1.txt")));
+    QCOMPARE(LastLogLine(h.session), QStringLiteral("全て終了しました"));
+    QStringList renamed{files.Of(0, true), files.Of(2, true)};
+    for (int i = 3; i < 10; ++i) renamed << files.Of(i, true);
+    QCOMPARE(Renamed(h.session), renamed);
+    QVERIFY(files.NothingLost());
+    window->close();
+    QVERIFY(!window->isVisible());
+  }
+};
+
+MORVANE2_UI_TEST_MAIN(TestInteractiveRun)
+#include "test_interactiveRun.moc"

@@ -1,0 +1,148 @@
+// The renamed-files pane on real files: the drag out, the refresh against the disk, the pop-up, the layout.
+#include "ui/mdiOutFile.h"
+
+#include "tests/support/TempFolder.h"
+#include "tests/ui/PaneTestSupport.h"
+#include "ui/DragSourceList.h"
+#include "ui/FileDrop.h"
+
+#include <QAction>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+
+#include <filesystem>
+
+using uitest::Harness;
+using uitest::Q;
+
+namespace {
+
+QStringList Renamed(const core::Session& session) {
+  QStringList entries;
+  for (int i = 0; i < session.renamed.Count(); ++i) entries << Q(session.renamed.Entry(i));
+  return entries;
+}
+
+QPoint RowCenter(const QListView* view, int row) { return view->visualRect(view->model()->index(row, 0)).center(); }
+
+// The paths the drag's data gives a drop target now.
+QStringList Carried(const QMimeData* data) {
+  QStringList paths;
+  for (const QUrl& url : data->urls()) paths << Q(ui::PathOfFileUrl(url));
+  return paths;
+}
+
+struct FiveRenamed {
+  testsupport::TempFolder temp;
+  Harness h;
+  FiveRenamed() {
+    for (const auto* name : {u"a.txt", u"b.txt", u"c.txt", u"d.txt", u"e.txt"}) {
+      temp.Write(name, "content of " + std::string(name, name + 1));
+      h.session.renamed.ListInAdd(temp.TextOf(name));
+    }
+  }
+  QString Of(const char16_t* name) const { return Q(temp.TextOf(name)); }
+};
+
+}  // namespace
+
+class TestMdiOutFile : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aLeftPressDragsTheSelectedFilesOnly() {
+    FiveRenamed f;
+    auto window = panetest::Open(f.h);
+    ui::DragSourceList* list = window->OutFile()->lstOutFile;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCenter(list, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCenter(list, 3));
+    for (QDrag* old : list->findChildren<QDrag*>()) delete old;  // every press starts a drag
+
+    // Pressing on one of the selected entries keeps both selected and starts the drag.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCenter(list, 3));
+    QPointer<QDrag> drag = list->findChild<QDrag*>();
+    QVERIFY(drag);
+    QCOMPARE(drag->supportedActions(), Qt::DropActions(Qt::CopyAction));
+    QCOMPARE(drag->mimeData()->formats(), QStringList{QStringLiteral("text/uri-list")});
+    QVERIFY(!drag->mimeData()->hasFormat(QStringLiteral("text/plain")));
+    QCOMPARE(Carried(drag->mimeData()), (QStringList{f.Of(u"b.txt"), f.Of(u"d.txt")}));
+    // The selection at the moment the target asks decides.
+    f.h.session.renamed.SetSelected(0, true);
+    f.h.session.renamed.SetSelected(3, false);
+    QCOMPARE(Carried(drag->mimeData()), (QStringList{f.Of(u"a.txt"), f.Of(u"b.txt")}));
+    f.h.session.renamed.SelectClear();
+    QVERIFY(Carried(drag->mimeData()).isEmpty());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCenter(list, 3));
+  }
+
+  void noDragFromAnEmptyListNorWithTheRightButton() {
+    Harness h;
+    auto window = panetest::Open(h);
+    ui::DragSourceList* list = window->OutFile()->lstOutFile;
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!list->findChild<QDrag*>());
+    h.session.renamed.ListInAdd(u"/a/x.txt");
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, RowCenter(list, 0));
+    QVERIFY(!list->findChild<QDrag*>());
+    QVERIFY(window->OutFile()->mnuPopup->isVisible());
+    window->OutFile()->mnuPopup->hide();
+  }
+
+  void refreshDropsWhatChangedOutsideUnderTheHourglass() {
+    FiveRenamed f;
+    auto window = panetest::Open(f.h);
+    f.h.session.renamed.SetSelected(2, true);
+    std::filesystem::remove(f.temp.NativeOf(u"b.txt"));
+    // Renamed outside in letter case only: on this case-sensitive file system the entry names nothing now.
+    std::filesystem::rename(f.temp.NativeOf(u"d.txt"), f.temp.NativeOf(u"D.txt"));
+    std::vector<bool> hourglass;
+    const int subscription = f.h.session.renamed.Subscribe([&](const core::ListChange& change) {
+      if (change.kind == core::ListChange::Kind::Removed) hourglass.push_back(panetest::Hourglass());
+    });
+    window->OutFile()->mnuRefresh->trigger();
+    f.h.session.renamed.Unsubscribe(subscription);
+    QCOMPARE(Renamed(f.h.session), (QStringList{f.Of(u"a.txt"), f.Of(u"c.txt"), f.Of(u"e.txt")}));
+    QCOMPARE(panetest::Shown(window->OutFile()->lstOutFile), Renamed(f.h.session));
+    QCOMPARE(panetest::SelectedRows(window->OutFile()->lstOutFile), std::vector<int>{1});
+    QCOMPARE(hourglass, (std::vector<bool>{true, true}));
+    QVERIFY(!panetest::Hourglass());
+    // Nothing on disk was touched.
+    QCOMPARE(f.temp.Names(), (std::vector<std::u16string>{u"D.txt", u"a.txt", u"c.txt", u"e.txt"}));
+  }
+
+  void popUpEmptiesAndSelects() {
+    FiveRenamed f;
+    auto window = panetest::Open(f.h);
+    ui::mdiOutFile& pane = *window->OutFile();
+    QStringList captions;
+    for (QAction* action : pane.mnuPopup->actions()) captions << action->text();
+    QCOMPARE(captions, (QStringList{"初期化", "リフレッシュ", "全て選択", "全て選択の解除"}));
+    pane.mnuAll->trigger();
+    QCOMPARE(panetest::SelectedRows(pane.lstOutFile), (std::vector<int>{0, 1, 2, 3, 4}));
+    QCOMPARE(pane.SelectedPaths().size(), std::size_t(5));
+    pane.mnuClear->trigger();
+    QVERIFY(pane.SelectedPaths().empty());
+    pane.mnuDel->trigger();
+    QCOMPARE(f.h.session.renamed.Count(), 0);
+    QCOMPARE(pane.lstOutFile->model()->rowCount(), 0);
+    QCOMPARE(f.temp.Names().size(), std::size_t(5));
+  }
+
+  void theListFillsThePane() {
+    Harness h;
+    auto window = panetest::Open(h);
+    ui::mdiOutFile& pane = *window->OutFile();
+    QWidget* client = pane.Client();
+    pane.resize(pane.width() - client->width() + ui::TwipsToPixelsX(2610, client),
+                pane.height() - client->height() + ui::TwipsToPixelsY(2100, client));
+    QTest::qWait(1);
+    auto x = [client](int twips) { return ui::TwipsToPixelsX(twips, client); };
+    auto y = [client](int twips) { return ui::TwipsToPixelsY(twips, client); };
+    QCOMPARE(pane.lstOutFile->geometry(), QRect(x(60), y(60), x(2490), y(1980)));
+  }
+};
+
+MORVANE2_UI_TEST_MAIN(TestMdiOutFile)
+#include "test_mdiOutFile.moc"
