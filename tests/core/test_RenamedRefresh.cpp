@@ -2,6 +2,7 @@
 #include "core/RenamedRefresh.h"
 
 #include "core/RenamedList.h"
+#include "names/basAll.h"
 #include "platform/Text.h"
 #ifndef _WIN32
 #include "tests/support/FatMount.h"
@@ -44,11 +45,19 @@ TEST(RenamedRefresh, DropsWhatIsGoneAndKeepsTheRestInOrderWithTheirSelection) {
   dir.MakeFolder(u"e.txt");  // a folder where the file was: nothing to open as a file
 
   core::RefreshRenamed(list);
-  // On a case-sensitive file system the old spelling names no file any more.
-  EXPECT_EQ(EntriesOf(list), (std::vector<std::u16string>{dir.TextOf(u"a.txt"), dir.TextOf(u"c.txt")}));
   EXPECT_FALSE(list.Selected(0));
   EXPECT_TRUE(list.Selected(1));
+#ifdef _WIN32
+  // Letter case is not told apart: the renamed file is still the entry's file, in the spelling the disk holds.
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Entry(0), dir.TextOf(u"a.txt"));
+  EXPECT_EQ(list.Entry(1), dir.TextOf(u"c.txt"));
+  EXPECT_EQ(names::UpperChars(list.Entry(2)), names::UpperChars(dir.TextOf(u"d.txt")));
+#else
+  // On a case-sensitive file system the old spelling names no file any more.
+  EXPECT_EQ(EntriesOf(list), (std::vector<std::u16string>{dir.TextOf(u"a.txt"), dir.TextOf(u"c.txt")}));
   EXPECT_EQ(dir.Names(), (std::vector<std::u16string>{u"D.TXT", u"a.txt", u"c.txt", u"e.txt", u"folder"}));
+#endif
 }
 
 TEST(RenamedRefresh, AnEmptyListStaysEmpty) {
