@@ -93,12 +93,12 @@ frmAbout::frmAbout(core::Session& session, QWidget* parent)
 }
 
 ui::PositionSpec frmAbout::Position() {
-  ui::PositionSpec spec;
-  spec.prefix = u"About_";
-  spec.bounds = true;
-  spec.defLeft = 1000;
-  spec.defTop = 1000;
-  return spec;
+  ui::PositionSpec place;
+  place.prefix = u"About_";
+  place.bounds = true;
+  place.defLeft = 1000;
+  place.defTop = 1000;
+  return place;
 }
 
 bool frmAbout::LoadWindow() {

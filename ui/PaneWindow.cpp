@@ -19,11 +19,11 @@
 
 namespace ui {
 
-PaneWindow::PaneWindow(core::Session& session, frmMorvane& main, PaneSpec spec)
+PaneWindow::PaneWindow(core::Session& session, frmMorvane& main, PaneSpec place)
     : QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_session(session),
       m_main(main),
-      m_spec(std::move(spec)) {
+      m_spec(std::move(place)) {
   setObjectName(QString::fromLatin1(m_spec.name));
   m_client = new QWidget;
   m_client->setObjectName(QString::fromLatin1(m_spec.name) + QStringLiteral("_client"));
@@ -65,11 +65,11 @@ bool PaneWindow::EnsureLoaded() {
 }
 
 PositionSpec PaneWindow::Position() const {
-  PositionSpec spec;
-  spec.prefix = m_spec.positionPrefix;
-  spec.sized = true;
-  spec.useCurrentAsDefault = true;
-  return spec;
+  PositionSpec place;
+  place.prefix = m_spec.positionPrefix;
+  place.sized = true;
+  place.useCurrentAsDefault = true;
+  return place;
 }
 
 bool PaneWindow::LoadWindow() {

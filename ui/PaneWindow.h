@@ -39,7 +39,7 @@ inline constexpr int kPaneMenuItems = 7;
 class PaneWindow : public QMdiSubWindow, public CommonWindow {
   Q_OBJECT
 public:
-  PaneWindow(core::Session& session, frmMorvane& main, PaneSpec spec);
+  PaneWindow(core::Session& session, frmMorvane& main, PaneSpec place);
 
   // Form_Load once: later calls give the first result. A failed load shows the pane's message and asks the
   // main window to end the program.
@@ -60,7 +60,7 @@ public:
   bool MenuItemEnabled(PaneMenuItem item) const { return m_menuEnabled[static_cast<int>(item)]; }
   bool AllMenuItemsEnabled() const;
 
-  const PaneSpec& Spec() const { return m_spec; }
+  const PaneSpec& Place() const { return m_spec; }
   PositionSpec Position() const;
   // The pane's inner area (its client), on which its controls are placed in twips.
   QWidget* Client() const { return m_client; }

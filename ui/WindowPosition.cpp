@@ -92,75 +92,75 @@ double ScreenHeightTwips(const QWidget* widget) {
   return screen ? PixelsToTwipsY(screen->virtualSize().height(), widget) : 0;
 }
 
-bool RestorePosition(QWidget& window, core::Session& session, const PositionSpec& spec) {
+bool RestorePosition(QWidget& window, core::Session& session, const PositionSpec& place) {
   core::SettingsStore& store = session.store;
-  const std::u16string application = store.ProbeApplication(spec.prefix + u"Left");
+  const std::u16string application = store.ProbeApplication(place.prefix + u"Left");
 
-  double defLeft = spec.defLeft, defTop = spec.defTop, defWidth = spec.defWidth, defHeight = spec.defHeight;
-  if (spec.useCurrentAsDefault) {
+  double defLeft = place.defLeft, defTop = place.defTop, defWidth = place.defWidth, defHeight = place.defHeight;
+  if (place.useCurrentAsDefault) {
     defLeft = PixelsToTwipsX(window.x(), &window);
     defTop = PixelsToTwipsY(window.y(), &window);
     defWidth = PixelsToTwipsX(window.width(), &window);
     defHeight = PixelsToTwipsY(window.height(), &window);
   }
 
-  const std::optional<double> left = store.ReadReal(application, spec.prefix + u"Left", defLeft);
+  const std::optional<double> left = store.ReadReal(application, place.prefix + u"Left", defLeft);
   if (!left) return false;
-  const std::optional<double> top = store.ReadReal(application, spec.prefix + u"Top", defTop);
+  const std::optional<double> top = store.ReadReal(application, place.prefix + u"Top", defTop);
   if (!top) return false;
   std::optional<double> width, height;
-  if (spec.sized) {
-    width = store.ReadReal(application, spec.prefix + u"Width", defWidth);
+  if (place.sized) {
+    width = store.ReadReal(application, place.prefix + u"Width", defWidth);
     if (!width) return false;
-    height = store.ReadReal(application, spec.prefix + u"Height", defHeight);
+    height = store.ReadReal(application, place.prefix + u"Height", defHeight);
     if (!height) return false;
   }
   std::optional<std::int16_t> state;
-  if (spec.mainWindow) {
-    state = store.ReadInt16(application, spec.prefix + u"WindowState", 0);
+  if (place.mainWindow) {
+    state = store.ReadInt16(application, place.prefix + u"WindowState", 0);
     if (!state) return false;
   }
 
   double x = *left, y = *top;
-  if (spec.bounds) {
+  if (place.bounds) {
     x = core::BoundLeftTop(x, ScreenWidthTwips(&window));
     y = core::BoundLeftTop(y, ScreenHeightTwips(&window));
   }
   const int px = TwipsToPixelsX(x, &window), py = TwipsToPixelsY(y, &window);
   window.move(px, py);
-  Remember(window, spec.prefix + u"Left", x, px);
-  Remember(window, spec.prefix + u"Top", y, py);
-  if (spec.sized) {
+  Remember(window, place.prefix + u"Left", x, px);
+  Remember(window, place.prefix + u"Top", y, py);
+  if (place.sized) {
     double w = *width, h = *height;
-    if (spec.mainWindow) {
+    if (place.mainWindow) {
       w = core::BoundMainWidth(w);
       h = core::BoundMainHeight(h);
     }
     const int pw = std::max(0, TwipsToPixelsX(w, &window)), ph = std::max(0, TwipsToPixelsY(h, &window));
     window.resize(pw, ph);
-    Remember(window, spec.prefix + u"Width", w, pw);
-    Remember(window, spec.prefix + u"Height", h, ph);
+    Remember(window, place.prefix + u"Width", w, pw);
+    Remember(window, place.prefix + u"Height", h, ph);
   }
   if (state) window.setWindowState(StatesFromCode(*state));
   return true;
 }
 
-void SavePosition(const QWidget& window, core::Session& session, const PositionSpec& spec) {
+void SavePosition(const QWidget& window, core::Session& session, const PositionSpec& place) {
   core::SettingsStore& store = session.store;
-  const bool keyByKey = spec.bounds && !spec.mainWindow;
+  const bool keyByKey = place.bounds && !place.mainWindow;
   auto write = [&](const std::u16string& name, int pixels, double converted) {
-    const std::u16string key = spec.prefix + name;
+    const std::u16string key = place.prefix + name;
     return store.WriteReal(key, TwipsOf(window, key, pixels, converted)) || keyByKey;
   };
 
-  if (spec.mainWindow) {
+  if (place.mainWindow) {
     const std::int16_t state = StateCode(window.windowState());
-    if (!store.WriteInt16(spec.prefix + u"WindowState", state)) return;
+    if (!store.WriteInt16(place.prefix + u"WindowState", state)) return;
     if (state != 0) return;  // the last normal extents stay stored
   }
   if (!write(u"Left", window.x(), PixelsToTwipsX(window.x(), &window))) return;
   if (!write(u"Top", window.y(), PixelsToTwipsY(window.y(), &window))) return;
-  if (!spec.sized) return;
+  if (!place.sized) return;
   if (!write(u"Width", window.width(), PixelsToTwipsX(window.width(), &window))) return;
   write(u"Height", window.height(), PixelsToTwipsY(window.height(), &window));
 }

@@ -35,9 +35,9 @@ double ScreenHeightTwips(const QWidget* widget);
 
 // Restores a window's place from the store (probe under "Morvane2", else "Pelkora's Soft"); false when a stored
 // value is not a number (the window's load then fails).
-bool RestorePosition(QWidget& window, core::Session& session, const PositionSpec& spec);
+bool RestorePosition(QWidget& window, core::Session& session, const PositionSpec& place);
 // Writes the window's place under "Pelkora's Soft". Left and top are the window's place including its frame,
 // width and height its extent inside the frame (a pane's extent includes its title bar).
-void SavePosition(const QWidget& window, core::Session& session, const PositionSpec& spec);
+void SavePosition(const QWidget& window, core::Session& session, const PositionSpec& place);
 
 }  // namespace ui

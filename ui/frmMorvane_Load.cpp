@@ -31,16 +31,16 @@ const std::u16string kActivateError = u"Morvane2 frmMorvane MDIForm_Activate ERR
 }  // namespace
 
 PositionSpec frmMorvane::Position() {
-  PositionSpec spec;
-  spec.prefix = u"Main_";
-  spec.sized = true;
-  spec.bounds = true;
-  spec.defLeft = 1000;
-  spec.defTop = 1000;
-  spec.defWidth = 8000;
-  spec.defHeight = 8000;
-  spec.mainWindow = true;
-  return spec;
+  PositionSpec place;
+  place.prefix = u"Main_";
+  place.sized = true;
+  place.bounds = true;
+  place.defLeft = 1000;
+  place.defTop = 1000;
+  place.defWidth = 8000;
+  place.defHeight = 8000;
+  place.mainWindow = true;
+  return place;
 }
 
 frmMorvane::LoadResult frmMorvane::MDIForm_Load() {

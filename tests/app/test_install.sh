@@ -40,8 +40,8 @@ complete_words() {
     COMP_CWORD=$#
     COMP_LINE="${COMP_WORDS[*]}"
     COMP_POINT=${#COMP_LINE}
-    spec=$(complete -p morvane2-cli) || exit 1
-    function=${spec#*-F }
+    registered=$(complete -p morvane2-cli) || exit 1
+    function=${registered#*-F }
     function=${function%% *}
     "$function" morvane2-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     printf "%s\n" "${COMPREPLY[@]}"' complete "$script" "$@"
