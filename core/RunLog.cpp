@@ -10,7 +10,7 @@ namespace core {
 
 namespace {
 
-// The save dialog's own filter text, used should the table not hold it.
+// The save dialog carries its own filter text (the same text as resAll 11, which no window looks up).
 const std::u16string kLogFilter = u"LogFile(*.LOG)|*.LOG|全てのファイル(*.*)|*.*";
 
 }  // namespace
@@ -73,9 +73,7 @@ void RunLog::LogCopy(UserInterface& ui) const {
 void RunLog::LogSave(UserInterface& ui) const {
   std::optional<std::u16string> name;
   try {
-    std::u16string filter = resAll::ResText(11);
-    if (filter.empty()) filter = kLogFilter;
-    name = ui.SaveFileName(u".LOG", filter);
+    name = ui.SaveFileName(u".LOG", kLogFilter);
   } catch (...) {
     return;
   }

@@ -56,6 +56,19 @@ std::optional<double> DecimalFromAscii(const std::string& text) {
   return negative ? -value : value;
 }
 
+// The stored text converted, the default when absent, nothing when it does not convert or the read fails.
+template <typename T>
+std::optional<T> ReadConverted(platform::SettingsBackend& backend, const std::u16string& application,
+                               const std::u16string& key, T def, std::optional<T> (*convert)(const std::u16string&)) {
+  try {
+    const auto value = backend.Read(application, kSection, key);
+    if (!value) return def;
+    return convert(*value);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::u16string BoolText(bool value) { return value ? u"True" : u"False"; }
@@ -112,35 +125,17 @@ std::u16string SettingsStore::ReadText(const std::u16string& application, const 
 }
 
 std::optional<bool> SettingsStore::ReadBool(const std::u16string& application, const std::u16string& key, bool def) {
-  try {
-    const auto value = m_backend.Read(application, kSection, key);
-    if (!value) return def;
-    return BoolFromText(*value);
-  } catch (...) {
-    return std::nullopt;
-  }
+  return ReadConverted(m_backend, application, key, def, BoolFromText);
 }
 
 std::optional<std::int16_t> SettingsStore::ReadInt16(const std::u16string& application, const std::u16string& key,
                                                      std::int16_t def) {
-  try {
-    const auto value = m_backend.Read(application, kSection, key);
-    if (!value) return def;
-    return Int16FromText(*value);
-  } catch (...) {
-    return std::nullopt;
-  }
+  return ReadConverted(m_backend, application, key, def, Int16FromText);
 }
 
 std::optional<double> SettingsStore::ReadReal(const std::u16string& application, const std::u16string& key,
                                               double def) {
-  try {
-    const auto value = m_backend.Read(application, kSection, key);
-    if (!value) return def;
-    return RealFromText(*value);
-  } catch (...) {
-    return std::nullopt;
-  }
+  return ReadConverted(m_backend, application, key, def, RealFromText);
 }
 
 bool SettingsStore::WriteText(const std::u16string& key, const std::u16string& value) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,12 +50,25 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-int WriteFileAtomically(const std::string& path, const std::string& bytes, mode_t newMode) {
+int WriteFileAtomically(const std::string& requested, const std::string& bytes, mode_t newMode) {
+  // Renaming over a symbolic link would put a file in the link's place: the file it points to is replaced
+  // instead, and a link that points nowhere is left alone.
+  std::string path = requested;
+  struct stat entry;
+  if (lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return errno;
+    path = resolved;
+    std::free(resolved);
+  }
   const PathParts parts = SplitPath(path);
   if (parts.name.empty()) return EISDIR;
   struct stat old;
   const bool replacing = stat(path.c_str(), &old) == 0;
   if (replacing && S_ISDIR(old.st_mode)) return EISDIR;
+  if (replacing && !S_ISREG(old.st_mode)) return EINVAL;  // a device or a FIFO is never replaced by a file
+  // The rename needs only the folder's permission; a file that may not be written is left as writing into it would.
+  if (replacing && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
   std::string temporary;
   const int fd = CreateTemporary(parts.folder, newMode, temporary);
   if (fd < 0) return errno;

@@ -3,6 +3,7 @@
 
 #include "platform/Utf8.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
@@ -165,10 +166,14 @@ Listed FolderLists(const std::string& folder, const std::string& first, const st
   Listed listed;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return listed;
-  while (const dirent* item = readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    const dirent* item = readdir(dir);
+    if (!item) break;
     if (first == item->d_name) listed.first = true;
     if (second == item->d_name) listed.second = true;
   }
+  listed.complete = errno == 0;
   closedir(dir);
   return listed;
 }

@@ -29,8 +29,10 @@ bool NamesFoldEqual(const std::string& a, const std::string& b);
 // the same inode (a short alias on the FAT driver); the name itself when none is found.
 std::string StoredSpelling(const std::string& folder, const std::string& name, const struct stat& entry);
 
-// Which of two names the folder lists in exactly that spelling.
+// Which of two names the folder lists in exactly that spelling; complete is false when the folder could not be
+// read to its end (no read permission, an error while reading), and then the two say nothing.
 struct Listed {
+  bool complete = false;
   bool first = false;
   bool second = false;
 };

@@ -106,10 +106,11 @@ bool SameEntry(const std::string& from, const struct stat& source, const std::st
   if (sameInode && source.st_nlink <= 1) return true;
   // FUSE gives each spelling its own inode number, and hard links share one; so ask the folder: two names that
   // it both lists are two entries (README.TXT beside readme.txt on ext4), while a case-insensitive folder lists
-  // only one spelling of an entry.
+  // only one spelling of an entry. A folder that cannot be listed proves nothing, and the plain rename that a
+  // same entry gets would replace the other file.
   if (!NamesFoldEqual(fromParts.name, toParts.name)) return false;
   const Listed listed = FolderLists(toParts.folder, fromParts.name, toParts.name);
-  return !(listed.first && listed.second);
+  return listed.complete && !(listed.first && listed.second);
 }
 
 std::string TemporaryName(const std::string& folder) {

@@ -84,6 +84,32 @@ std::wstring NameOf(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+// What tells one file from another: its volume, its index on the volume and how many names it has.
+std::optional<BY_HANDLE_FILE_INFORMATION> FileInformation(const std::wstring& path) {
+  FileHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!file.valid() || !GetFileInformationByHandle(file.get(), &information)) return std::nullopt;
+  return information;
+}
+
+// True when the target is another name (a hard link) of the source's file. A rename between two links of one
+// file can do nothing and still report success (Wine does), which would leave the old name and claim a rename.
+// The same name in other letter case, or a file with one name only, is the source's own entry.
+bool OtherLinkOfSameFile(const std::wstring& source, const std::wstring& target) {
+  if (!Attributes(target)) return false;
+  const std::wstring sourceName = NameOf(source);
+  const std::wstring targetName = NameOf(target);
+  if (CompareStringOrdinal(sourceName.c_str(), static_cast<int>(sourceName.size()), targetName.c_str(),
+                           static_cast<int>(targetName.size()), TRUE) == CSTR_EQUAL) {
+    return false;
+  }
+  const auto a = FileInformation(source);
+  const auto b = FileInformation(target);
+  return a && b && a->nNumberOfLinks > 1 && a->dwVolumeSerialNumber == b->dwVolumeSerialNumber &&
+         a->nFileIndexHigh == b->nFileIndexHigh && a->nFileIndexLow == b->nFileIndexLow;
+}
+
 // The first entry matching a path (a name or a pattern); the long name only, fetched in large batches.
 HANDLE FindFirst(const std::wstring& pattern, WIN32_FIND_DATAW& data) {
   return FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
@@ -135,6 +161,7 @@ public:
     const std::wstring source = ExtendedPath(from);
     const std::wstring target = ExtendedPath(to);
     if (source.empty() || target.empty()) return {static_cast<int>(ERROR_INVALID_NAME)};
+    if (OtherLinkOfSameFile(source, target)) return {static_cast<int>(ERROR_ALREADY_EXISTS)};
     // Without MOVEFILE_REPLACE_EXISTING the system refuses an existing target unless it is the same file
     // (a change of letter case only); without MOVEFILE_COPY_ALLOWED nothing is copied across volumes.
     if (!MoveFileExW(source.c_str(), target.c_str(), 0)) return LastError();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,6 +42,21 @@ std::vector<std::u16string> List(const std::initializer_list<std::u16string> nam
   std::vector<std::u16string> sorted(names);
   std::sort(sorted.begin(), sorted.end());
   return sorted;
+}
+
+// Root passes every permission check, so a check of permissions runs as the user nobody: in a child process that
+// has become nobody when the test runs as root, directly otherwise. Nothing when nobody cannot be become.
+std::optional<bool> AsUnprivilegedUser(const std::function<bool()>& check) {
+  if (geteuid() != 0) return check();
+  const pid_t child = fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 2) return std::nullopt;
+  return WEXITSTATUS(status) == 0;
 }
 
 // ---- RenameNoReplace: every way of moving a file, each proved on the local file system ----
@@ -74,6 +90,24 @@ TEST_P(RenameNoReplace, NeverReplacesAFileThatDiffersOnlyInCase) {
   const auto before = dir.Contents();
   EXPECT_EQ(Rename(u"README.TXT", u"readme.txt").error, EEXIST);
   EXPECT_EQ(Rename(u"readme.txt", u"README.TXT").error, EEXIST);
+  EXPECT_EQ(dir.Contents(), before);
+}
+
+// The same two files in a folder that may be written but not listed (mode 0333): whether two spellings are one
+// entry cannot be read from the folder there, so they must count as two.
+TEST_P(RenameNoReplace, NeverReplacesAFileThatDiffersOnlyInCaseInAFolderThatCannotBeListed) {
+  dir.Write(u"README.TXT", "upper");
+  dir.Write(u"readme.txt", "lower");
+  ASSERT_EQ(link(dir.NativeOf(u"readme.txt").c_str(), dir.NativeOf(u"Readme.txt").c_str()), 0);
+  const auto before = dir.Contents();
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0333), 0);
+  const std::optional<bool> refused = AsUnprivilegedUser([&] {
+    return Rename(u"readme.txt", u"README.TXT").error == EEXIST &&
+           Rename(u"README.TXT", u"readme.txt").error == EEXIST && Rename(u"Readme.txt", u"readme.txt").error == EEXIST;
+  });
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  if (!refused) GTEST_SKIP() << "cannot become the user nobody to check permissions";
+  EXPECT_TRUE(*refused) << "a rename onto another file's name did not fail with EEXIST";
   EXPECT_EQ(dir.Contents(), before);
 }
 
@@ -248,31 +282,17 @@ TEST(CanOpenForReading, OnlyReadableFilesPass) {
   }
 }
 
-// Root reads every file, so as root the check runs in a child process that has become the user nobody.
 TEST(CanOpenForReading, AFileWithoutReadPermissionFails) {
   TempFolder dir;
   dir.Write(u"locked.txt", "x");
   dir.Write(u"open.txt", "x");
   ASSERT_EQ(chmod(dir.NativeOf(u"locked.txt").c_str(), 0), 0);
   ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
-  auto check = [&] {
+  const std::optional<bool> passed = AsUnprivilegedUser([&] {
     return !Fs().CanOpenForReading(dir.TextOf(u"locked.txt")) && Fs().CanOpenForReading(dir.TextOf(u"open.txt"));
-  };
-  if (geteuid() != 0) {
-    EXPECT_TRUE(check());
-    return;
-  }
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    _exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot become the user nobody to check permissions";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "a file without read permission passed, or a readable one failed";
+  });
+  if (!passed) GTEST_SKIP() << "cannot become the user nobody to check permissions";
+  EXPECT_TRUE(*passed) << "a file without read permission passed, or a readable one failed";
 }
 
 // ---- WriteFileAtomic ----
@@ -310,6 +330,49 @@ TEST(WriteFileAtomic, AFailureLeavesTheOldFileAsItWas) {
   }
   EXPECT_EQ(ReadFile(dir.NativeOf(u"run.log")), "old");
   EXPECT_EQ(dir.Names(), List({u"folder.log", u"run.log"}));
+}
+
+// A settings file or a log kept as a symbolic link (a dotfile manager's link into its repository) is written
+// through: the file it points to gets the new bytes and the link stays a link. A link that points nowhere is
+// not replaced by a file.
+TEST(WriteFileAtomic, WritesThroughASymbolicLinkAndKeepsTheLink) {
+  TempFolder dir;
+  dir.MakeFolder(u"repo");
+  dir.Write(u"repo/settings.ini", "old");
+  fs::create_symlink("repo/settings.ini", dir.NativeOf(u"settings.ini"));
+  fs::create_symlink("repo/gone.ini", dir.NativeOf(u"dangling.ini"));
+  ASSERT_TRUE(Fs().WriteFileAtomic(dir.TextOf(u"settings.ini"), "new").ok());
+  EXPECT_TRUE(fs::is_symlink(dir.NativeOf(u"settings.ini")));
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"repo/settings.ini")), "new");
+  EXPECT_EQ(dir.Names(), List({u"dangling.ini", u"repo", u"settings.ini"}));
+  EXPECT_EQ(fs::directory_iterator(dir.NativeOf(u"repo"))->path().filename(), "settings.ini");
+
+  EXPECT_FALSE(Fs().WriteFileAtomic(dir.TextOf(u"dangling.ini"), "new").ok());
+  EXPECT_EQ(fs::read_symlink(dir.NativeOf(u"dangling.ini")), "repo/gone.ini");
+}
+
+// A file its owner made read-only is not replaced behind its back by a rename over it, as writing into it would
+// fail too.
+TEST(WriteFileAtomic, LeavesAFileThatMayNotBeWritten) {
+  TempFolder dir;
+  dir.Write(u"run.log", "protected");
+  ASSERT_EQ(chmod(dir.NativeOf(u"run.log").c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+  const std::optional<bool> refused =
+      AsUnprivilegedUser([&] { return !Fs().WriteFileAtomic(dir.TextOf(u"run.log"), "new").ok(); });
+  if (!refused) GTEST_SKIP() << "cannot become the user nobody to check permissions";
+  EXPECT_TRUE(*refused) << "a read-only file was replaced";
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"run.log")), "protected");
+  EXPECT_EQ(dir.Names(), List({u"run.log"}));
+}
+
+// Something that is not a file is never put aside for a file of the log's bytes: a FIFO stays a FIFO.
+TEST(WriteFileAtomic, RefusesToReplaceWhatIsNotAFile) {
+  TempFolder dir;
+  ASSERT_EQ(mkfifo(dir.NativeOf(u"fifo.log").c_str(), 0644), 0);
+  EXPECT_FALSE(Fs().WriteFileAtomic(dir.TextOf(u"fifo.log"), "new").ok());
+  EXPECT_TRUE(fs::is_fifo(dir.NativeOf(u"fifo.log")));
+  EXPECT_EQ(dir.Names(), List({u"fifo.log"}));
 }
 
 // ---- Folder listing and small queries ----

@@ -303,6 +303,21 @@ TEST_F(SettingsStore, AFailedFlushLeavesTheOldFile) {
   EXPECT_EQ(ReadFresh(kApp, kSection, u"Version"), std::optional<std::u16string>(u"1.02"));
 }
 
+// A settings file that a dotfile manager keeps as a link into its repository stays that link.
+TEST_F(SettingsStore, ASettingsFileKeptAsASymbolicLinkStaysALink) {
+  const fs::path repository = dir.Path() / "dotfiles" / "settings.ini";
+  fs::create_directories(repository.parent_path());
+  std::ofstream(repository) << "[Morvane2]\nTip=False\n";
+  fs::create_directories(FileOf(kApp).parent_path());
+  fs::create_symlink(repository, FileOf(kApp));
+  auto store = platform::OpenUserSettings();
+  EXPECT_EQ(store->Read(kApp, kSection, u"Tip"), std::optional<std::u16string>(u"False"));
+  store->Write(kApp, kSection, u"Version", u"1.02");
+  ASSERT_TRUE(store->Flush());
+  EXPECT_TRUE(fs::is_symlink(FileOf(kApp)));
+  EXPECT_EQ(ReadFile(repository), "[Morvane2]\nTip=False\nVersion=1.02\n");
+}
+
 TEST_F(SettingsStore, AnApplicationNameThatIsNoFolderNameIsRefused) {
   auto store = platform::OpenUserSettings();
   for (const std::u16string bad : {u"", u".", u"..", u"a/b", u"../escape"}) {

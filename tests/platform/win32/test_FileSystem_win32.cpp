@@ -155,6 +155,9 @@ TEST(Win32FileSystem, RenameNeverReplacesAnotherFile) {
   folder.Write(u"source.txt", "source");
   folder.Write(u"taken.txt", "taken");
   folder.MakeFolder(u"a folder");
+  // A second name of the same file: a rename onto it must fail, never report success with both names left.
+  ASSERT_TRUE(CreateHardLinkW(Extended(folder.TextOf(u"link.txt")).c_str(),
+                              Extended(folder.TextOf(u"source.txt")).c_str(), nullptr));
   const auto before = folder.Contents();
   const struct {
     const char* label;
@@ -163,6 +166,8 @@ TEST(Win32FileSystem, RenameNeverReplacesAnotherFile) {
       {"another file", u"taken.txt"},
       {"another file in other letter case", u"TAKEN.TXT"},
       {"a folder", u"a folder"},
+      {"a hard link of the same file", u"link.txt"},
+      {"a hard link of the same file in other letter case", u"LINK.TXT"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.label);
