@@ -32,6 +32,21 @@ const ui::PositionSpec kPosition{u"MenuMente_", false, true, 1000, 1000};
 
 QString All(std::int16_t id) { return QtText(resAll::ResText(id)); }
 
+// A list of one choice that the user cannot leave without one: a click beside the entries, or Ctrl with a click or
+// the space bar on the chosen entry, leaves the choice as it is.
+class OneChoiceList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override {
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect)) return QItemSelectionModel::NoUpdate;
+    return command;
+  }
+};
+
 std::optional<std::u16string> AskWithQt(QWidget* owner, const std::u16string& prompt, const std::u16string& title,
                                         const std::u16string& proposed) {
   bool ok = false;
@@ -48,7 +63,7 @@ frmMenuMente::frmMenuMente(core::Session& session, QWidget* parent)
   InitDialogResources();
   txtDir = new QLineEdit(this);
   txtDir->setReadOnly(true);
-  lbxMenu = new QListWidget(this);
+  lbxMenu = new OneChoiceList(this);
   lbxMenu->setSelectionMode(QAbstractItemView::SingleSelection);
   lbxMenu->setSortingEnabled(false);
   btnUp = new QPushButton(QIcon(QStringLiteral(":/dialogs/icons/up.svg")), QString(), this);

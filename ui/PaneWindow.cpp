@@ -131,7 +131,18 @@ double PaneWindow::InnerHeightTwips() const { return PixelsToTwipsY(m_client->he
 
 void PaneWindow::AddPopupSurface(QWidget* surface) {
   surface->installEventFilter(this);
-  if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(surface)) scrollArea->viewport()->installEventFilter(this);
+  m_popupSurfaces.push_back(surface);
+  if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(surface)) {
+    scrollArea->viewport()->installEventFilter(this);
+    m_popupSurfaces.push_back(scrollArea->viewport());
+  }
+}
+
+bool PaneWindow::IsPopupSurface(QObject* watched, const QMouseEvent& mouse) const {
+  if (std::find(m_popupSurfaces.begin(), m_popupSurfaces.end(), watched) != m_popupSurfaces.end()) return true;
+  // A press that a control (a button, the drive list) let pass reaches the inner area too; only a press on the
+  // bare background is the pane's own.
+  return watched == m_client && m_client->childAt(mouse.position().toPoint()) == nullptr;
 }
 
 bool PaneWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -139,7 +150,7 @@ bool PaneWindow::eventFilter(QObject* watched, QEvent* event) {
     Form_Resize();
   } else if (event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::RightButton && isEnabled()) {
+    if (mouse->button() == Qt::RightButton && isEnabled() && IsPopupSurface(watched, *mouse)) {
       mnuPopup->popup(mouse->globalPosition().toPoint());
       return true;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QMenu;
+class QMouseEvent;
 
 namespace core {
 class Session;
@@ -92,7 +93,7 @@ protected:
   // Unload steps after the position (the folder pane's folder settings and aliases).
   virtual void SaveExtra() {}
 
-  // A right-button press on one of these surfaces (and on the inner area) pops up mnuPopup.
+  // A right-button press on one of these surfaces (and on the bare inner area) pops up mnuPopup.
   void AddPopupSurface(QWidget* surface);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -101,10 +102,13 @@ protected:
 private:
   enum class LoadState { NotLoaded, Loading, Loaded, Failed };
 
+  bool IsPopupSurface(QObject* watched, const QMouseEvent& mouse) const;
+
   PaneSpec m_spec;
   QWidget* m_client = nullptr;
   std::array<bool, kPaneMenuItems> m_menuEnabled{true, true, true, true, true, true, true};
   LoadState m_loadState = LoadState::NotLoaded;
+  std::vector<QObject*> m_popupSurfaces;  // the surfaces and their viewports
 };
 
 }  // namespace ui

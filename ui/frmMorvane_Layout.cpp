@@ -21,6 +21,9 @@ namespace {
 
 // The right edge of btnExe(6) (5880 + 855) and the 60-twip gap.
 constexpr int kCancelLeftMin = 6795;
+// The cancel button's designed width, and the narrowest it gets: that of a conversion button.
+constexpr double kCancelWidth = 1335;
+constexpr double kCancelWidthMin = 855;
 
 }  // namespace
 
@@ -40,10 +43,13 @@ void frmMorvane::MDIForm_Resize() {
                               TwipsToPixelsX(place.width, this), TwipsToPixelsY(place.height, this));
       }
     }
-    const std::optional<int> cancelLeft =
-        core::CancelButtonLeft(clientWidth, PixelsToTwipsX(btnCancel->width(), this));
-    // In a narrow frame the cancel button would cover the half-width button; it stops 60 twips after it
-    // and is cut by the frame's edge instead.
+    // Where W - 60 - 1335 would cover the half-width button (the first start's 8000 twips among them), the
+    // button stands 60 twips after it and gives up width, down to a conversion button's, to keep its right
+    // margin; only a still narrower frame cuts it.
+    const double cancelWidth =
+        core::RoundHalfEven(std::clamp(clientWidth - 60 - kCancelLeftMin, kCancelWidthMin, kCancelWidth));
+    btnCancel->resize(TwipsToPixelsX(cancelWidth, this), btnCancel->height());
+    const std::optional<int> cancelLeft = core::CancelButtonLeft(clientWidth, cancelWidth);
     if (cancelLeft) btnCancel->move(TwipsToPixelsX(std::max(*cancelLeft, kCancelLeftMin), this), btnCancel->y());
   } catch (...) {
   }

@@ -208,7 +208,10 @@ void mdiInFile::btnAddAllAll_Click() {
 }
 
 void mdiInFile::SetFilterCaption() {
-  mnuFilter->setText(Morvane(2010) + u'(' + QString::fromStdU16String(m_session.options.Filter) + u')');
+  // "&" would mark an access key; the caption shows the pattern as it is.
+  QString pattern = QString::fromStdU16String(m_session.options.Filter);
+  pattern.replace(u'&', QStringLiteral("&&"));
+  mnuFilter->setText(Morvane(2010) + u'(' + pattern + u')');
 }
 
 void mdiInFile::ApplyFilter(const std::u16string& pattern) {

@@ -183,13 +183,17 @@ void TestFrmDefault::callingContract() {
 }
 
 void TestFrmDefault::leavingWithoutSet_data() {
-  QTest::addColumn<bool>("escape");
-  QTest::newRow("cancel button") << false;
-  QTest::newRow("escape key") << true;
+  QTest::addColumn<QString>("escapeAt");  // the control that has the focus when Escape is pressed; "" clicks cancel
+  QTest::newRow("cancel button") << "";
+  QTest::newRow("escape key") << "frmDefault";
+  QTest::newRow("escape in the folder list") << "dlbDir";
+  QTest::newRow("escape in the drive list") << "drvDrive";
+  QTest::newRow("escape on the switch") << "cbxDrive";
+  QTest::newRow("escape in the path text") << "txtDir";
 }
 
 void TestFrmDefault::leavingWithoutSet() {
-  QFETCH(bool, escape);
+  QFETCH(QString, escapeAt);
   TempFolder temp;
   temp.MakeFolder(u"Sub");
   Run run;
@@ -201,13 +205,18 @@ void TestFrmDefault::leavingWithoutSet() {
   QTimer::singleShot(0, &dialog, [&] {
     dialog.dlbDir->SetPath(temp.TextOf(u"Sub"));
     dialog.cbxDrive->click();
-    if (escape) {
-      QTest::keyClick(&dialog, Qt::Key_Escape);
-    } else {
+    if (escapeAt.isEmpty()) {
       dialog.btnCancel->click();
+    } else {
+      QWidget* focus = escapeAt == u"frmDefault" ? &dialog : dialog.findChild<QWidget*>(escapeAt);
+      QVERIFY(focus);
+      focus->setFocus();
+      QTest::keyClick(focus, Qt::Key_Escape);
     }
+    // Escape was not taken: end the showing anyway, so that the failure is reported.
+    if (dialog.isVisible()) dialog.done(QDialog::Accepted);
   });
-  dialog.exec();
+  QCOMPARE(dialog.exec(), int(QDialog::Rejected));
   QVERIFY(!dialog.isVisible());
   QVERIFY(!dialog.pblnOk);
 }

@@ -80,6 +80,8 @@ private slots:
   void rename();
   void tenAliasesAndIndexLimits();
   void clickingAnEntryShowsItsFolder();
+  void theUserCannotLeaveTheListWithoutAChoice_data();
+  void theUserCannotLeaveTheListWithoutAChoice();
   void keepsItsStartUpFont();
   void enterAndEscapeDoNotClose();
 };
@@ -352,6 +354,38 @@ void TestFrmMenuMente::clickingAnEntryShowsItsFolder() {
   QVERIFY(dialog.txtDir->text() != Q(kThree[1].dir) || DirOf("B") == Q(kThree[1].dir));
   dialog.lbxMenu->clearSelection();
   QCOMPARE(dialog.txtDir->text(), QString());
+}
+
+// While the list holds entries one of them stays chosen, whatever the user clicks or presses in it.
+void TestFrmMenuMente::theUserCannotLeaveTheListWithoutAChoice_data() {
+  QTest::addColumn<QString>("gesture");
+  QTest::newRow("Ctrl-click on the chosen entry") << "ctrl-click";
+  QTest::newRow("click below the entries") << "click below";
+  QTest::newRow("Ctrl+Space on the chosen entry") << "ctrl-space";
+}
+
+void TestFrmMenuMente::theUserCannotLeaveTheListWithoutAChoice() {
+  QFETCH(QString, gesture);
+  Run run;
+  frmMenuMente dialog(run.session);
+  QVERIFY(dialog.LoadWindow());
+  Open(dialog, kThree);
+  QWidget* viewport = dialog.lbxMenu->viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, dialog.lbxMenu->visualItemRect(dialog.lbxMenu->item(1)).center());
+  QCOMPARE(Selected(dialog), 1);
+  if (gesture == u"ctrl-click") {
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier,
+                      dialog.lbxMenu->visualItemRect(dialog.lbxMenu->item(1)).center());
+  } else if (gesture == u"click below") {
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 3));
+  } else {
+    QTest::keyClick(dialog.lbxMenu, Qt::Key_Space, Qt::ControlModifier);
+  }
+  QCOMPARE(Selected(dialog), 1);
+  QCOMPARE(dialog.txtDir->text(), DirOf("B"));
+  // The commands still find their entry.
+  dialog.btnUp->click();
+  QCOMPARE(Shown(dialog), (QStringList{"B", "A", "C"}));
 }
 
 void TestFrmMenuMente::keepsItsStartUpFont() {

@@ -335,6 +335,42 @@ private slots:
     QCOMPARE(window->InFile()->y(), window->InDir()->height());
   }
 
+  // The cancel button's place and width (twips) over client areas of these widths; 0 is the first start's own
+  // size. It keeps 60 twips to the right edge and never comes closer than 60 twips to the half-width button.
+  void theCancelButtonStaysBesideTheConversionButtons_data() {
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<int>("left");   // -1: 60 + its width from the right edge
+    QTest::addColumn<int>("width");  // -1: what is left between the half-width button and the right margin
+    QTest::newRow("wide: W - 60 - 1335") << 10000 << -1 << 1335;
+    QTest::newRow("just wide enough for its designed width") << 8190 << 6795 << 1335;
+    QTest::newRow("the first start's window") << 0 << 6795 << -1;
+    QTest::newRow("narrower: as wide as a conversion button, cut by the edge") << 7000 << 6795 << 855;
+  }
+  void theCancelButtonStaysBesideTheConversionButtons() {
+    QFETCH(int, clientWidth);
+    QFETCH(int, left);
+    QFETCH(int, width);
+    Harness h;
+    auto window = Open(h);
+    QWidget* client = window->MdiArea()->viewport();
+    if (clientWidth > 0) {
+      window->resize(window->width() - client->width() + ui::TwipsToPixelsX(clientWidth, client), window->height());
+      QTest::qWait(1);
+    }
+    const double w = ui::PixelsToTwipsX(client->width(), client);
+    const double wantLeft = left >= 0 ? left : w - 60 - width;
+    const double wantWidth = width >= 0 ? width : w - 60 - 6795;
+    const QRect cancel = window->btnCancel->geometry();
+    const double gotLeft = ui::PixelsToTwipsX(cancel.x(), client);
+    const double gotWidth = ui::PixelsToTwipsX(cancel.width(), client);
+    QVERIFY2(uitest::NearTwips(gotLeft, wantLeft, *client), qPrintable(QString::number(gotLeft)));
+    QVERIFY2(uitest::NearTwips(gotWidth, wantWidth, *client), qPrintable(QString::number(gotWidth)));
+    const QRect halfWidth = window->btnExe[6]->geometry();
+    QVERIFY(cancel.left() - (halfWidth.right() + 1) >= ui::TwipsToPixelsX(60, client) - 1);
+    // From the first start on, all eight buttons are seen whole.
+    if (clientWidth == 0 || clientWidth >= 8000) QVERIFY(cancel.right() < window->pnlMorvane->width());
+  }
+
   void aStoredPositionThatIsNoNumberEndsTheProgram_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message");

@@ -7,6 +7,7 @@
 #include "ui/mdiInDir.h"
 #include "ui/mdiStatus.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -236,6 +237,32 @@ class TestMdiFile : public QObject {
     QVERIFY(pane.btnDelAll->text().isEmpty() && !pane.btnDelAll->icon().isNull());
     QCOMPARE(pane.btnDel->toolTip(), QStringLiteral("選択したファイルを変更の対象からはずします"));
     QCOMPARE(pane.btnDelAll->toolTip(), QStringLiteral("全てのファイルを変更の対象からはずします"));
+  }
+
+  // A right-button press pops the menu up over the list and the pane's background, not over the delete buttons.
+  void thePopUpOpensOnTheListAndTheBackgroundOnly_data() {
+    QTest::addColumn<QString>("surface");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("target list") << "lstFile" << true;
+    QTest::newRow("background") << "mdiFile_client" << true;
+    QTest::newRow("remove the selected entries") << "btnDel" << false;
+    QTest::newRow("remove all entries") << "btnDelAll" << false;
+  }
+  void thePopUpOpensOnTheListAndTheBackgroundOnly() {
+    QFETCH(QString, surface);
+    QFETCH(bool, opens);
+    Harness h;
+    auto window = panetest::Open(h);
+    ui::mdiFile& pane = *window->File();
+    QWidget* target = surface == u"mdiFile_client" ? pane.Client() : pane.findChild<QWidget*>(surface);
+    QVERIFY(target);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+    // The background's bottom right corner lies beside the buttons, in the 60-twip margin.
+    const QPoint at = target == pane.Client() ? QPoint(target->width() - 2, target->height() - 2) : QPoint(4, 4);
+    QTest::mousePress(target, Qt::RightButton, {}, at);
+    QCOMPARE(pane.mnuPopup->isVisible(), opens);
+    pane.mnuPopup->hide();
+    QTest::mouseRelease(target, Qt::RightButton, {}, at);
   }
 
   // Inner sizes in twips; whether anything moves, the list's height (-1: kept) and the buttons' top.

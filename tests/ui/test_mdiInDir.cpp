@@ -504,7 +504,9 @@ class TestMdiInDir : public QObject {
     QWidget* target = surface == u"mdiInDir_client" ? pane.Client() : pane.findChild<QWidget*>(surface);
     QVERIFY(target);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
-    QTest::mousePress(target, Qt::RightButton, {}, QPoint(4, 4));
+    // The background's bottom right corner lies in the 60-twip margin, beside no control.
+    const QPoint at = target == pane.Client() ? QPoint(target->width() - 2, target->height() - 2) : QPoint(4, 4);
+    QTest::mousePress(target, Qt::RightButton, {}, at);
     QCOMPARE(pane.mnuPopup->isVisible(), opens);
     pane.mnuPopup->hide();
   }

@@ -9,9 +9,11 @@
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDir>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 
 #include <filesystem>
@@ -113,6 +115,24 @@ class TestMdiInFile : public QObject {
     // The new pattern is stored with the Options at shutdown.
     window->close();
     QCOMPARE(h.Get(u"Filter"), filter);
+  }
+
+  // The pop-up caption shows the pattern as typed: an ampersand, which file names may hold, marks no access key.
+  void theFilterCaptionShowsAnAmpersandAsTyped() {
+    testsupport::TempFolder temp;
+    temp.Write(u"R&D plan.txt", "a");
+    temp.Write(u"RD plan.txt", "b");
+    Harness h;
+    auto window = panetest::Open(h);
+    ui::mdiInFile& pane = ShowFolder(*window, temp.Text());
+    pane.InputBox = [](const std::u16string&, const std::u16string&, const std::u16string&) {
+      return std::optional<std::u16string>(u"R&D*");
+    };
+    pane.mnuFilter->trigger();
+    QCOMPARE(Listed(*pane.filFile), QStringList{"R&D plan.txt"});
+    QCOMPARE(Q(h.session.options.Filter), QStringLiteral("R&D*"));
+    // The text the menu shows, access-key marks taken out.
+    QCOMPARE(pane.mnuFilter->iconText(), QStringLiteral("Filterの設定(R&D*)"));
   }
 
   void anEmptyOrCancelledAnswerChangesNothing_data() {
@@ -318,6 +338,33 @@ class TestMdiInFile : public QObject {
     pane.mnuAll->trigger();
     pane.mnuClear->trigger();
     QVERIFY(SelectedEntries(*pane.filFile).empty());
+  }
+
+  // A right-button press pops the menu up over the list and the pane's background, not over the add buttons.
+  void thePopUpOpensOnTheListAndTheBackgroundOnly_data() {
+    QTest::addColumn<QString>("surface");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("file list") << "filFile" << true;
+    QTest::newRow("background") << "mdiInFile_client" << true;
+    QTest::newRow("add the selected files") << "btnAdd" << false;
+    QTest::newRow("add all files") << "btnAddAll" << false;
+    QTest::newRow("add with subfolders") << "btnAddAllAll" << false;
+  }
+  void thePopUpOpensOnTheListAndTheBackgroundOnly() {
+    QFETCH(QString, surface);
+    QFETCH(bool, opens);
+    Harness h;
+    auto window = panetest::Open(h);
+    ui::mdiInFile& pane = *window->InFile();
+    QWidget* target = surface == u"mdiInFile_client" ? pane.Client() : pane.findChild<QWidget*>(surface);
+    QVERIFY(target);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+    // The background's bottom right corner lies beside the buttons, in the 60-twip margin.
+    const QPoint at = target == pane.Client() ? QPoint(target->width() - 2, target->height() - 2) : QPoint(4, 4);
+    QTest::mousePress(target, Qt::RightButton, {}, at);
+    QCOMPARE(pane.mnuPopup->isVisible(), opens);
+    pane.mnuPopup->hide();
+    QTest::mouseRelease(target, Qt::RightButton, {}, at);
   }
 
   void buttonsStandInARowBelowTheList() {
