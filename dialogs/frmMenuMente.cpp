@@ -6,11 +6,11 @@
 #include "core/UserInterface.h"
 #include "core/res/resAll.h"
 #include "names/basAll.h"
+#include "ui/InputBox.h"
 #include "ui/OptionsFont.h"
 #include "ui/WindowPosition.h"
 
 #include <QIcon>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,15 +47,6 @@ class OneChoiceList : public QListWidget {
   }
 };
 
-std::optional<std::u16string> AskWithQt(QWidget* owner, const std::u16string& prompt, const std::u16string& title,
-                                        const std::u16string& proposed) {
-  bool ok = false;
-  const QString answer = QInputDialog::getText(owner, QtText(title), QtText(prompt), QLineEdit::Normal,
-                                               QtText(proposed), &ok);
-  if (!ok) return std::nullopt;
-  return answer.toStdU16String();
-}
-
 }  // namespace
 
 frmMenuMente::frmMenuMente(core::Session& session, QWidget* parent)
@@ -80,7 +71,7 @@ frmMenuMente::frmMenuMente(core::Session& session, QWidget* parent)
                 {btnDelAll, "btnDelAll"}, {btnName, "btnName"}, {btnOk, "btnOk"}, {btnCancel, "btnCancel"}});
 
   InputBox = [this](const std::u16string& prompt, const std::u16string& title, const std::u16string& proposed) {
-    return AskWithQt(this, prompt, title, proposed);
+    return ui::AskInputBox(this, prompt, title, proposed);
   };
 
   connect(btnOk, &QPushButton::clicked, this, &frmMenuMente::btnOK_Click);

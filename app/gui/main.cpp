@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <memory>
 #include <string>
@@ -36,6 +38,11 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Morvane2"));
   // Lets the desktop match the window to its launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("morvane2"));
+  // The program speaks Japanese: Qt's own buttons (はい, いいえ, キャンセル) too, where the translation is installed.
+  QTranslator qtTexts;
+  if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTexts);
+  }
 
   ui::QtUserInterface userInterface;
   const std::unique_ptr<platform::SettingsBackend> settings = platform::OpenUserSettings();

@@ -298,7 +298,10 @@ void TestLists::drivesOfThisMachine() {
     QVERIFY2(!Q(volume.root).startsWith("/proc") && !Q(volume.root).startsWith("/sys"), qPrintable(Q(volume.root)));
   }
   ui::DriveList drives;
-  QCOMPARE(drives.DriveCount(), static_cast<int>(volumes.size()));
+  // Tests running beside this one mount and unmount FAT images: the count may change between the two readings.
+  const int after = static_cast<int>(ui::DriveList::Volumes().size());
+  QVERIFY2(drives.DriveCount() == static_cast<int>(volumes.size()) || drives.DriveCount() == after,
+           qPrintable(QString::number(drives.DriveCount())));
   // Every folder lies on one of the drives.
   QVERIFY(drives.SetDrive(platform::Fs().CurrentDir()));
 }
