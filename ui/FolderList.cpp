@@ -4,6 +4,7 @@
 #include "DriveList.h"
 #include "names/FilePattern.h"
 #include "names/PathStyle.h"
+#include "names/VisibleText.h"
 #include "platform/FileSystem.h"
 
 #include <QKeyEvent>
@@ -150,7 +151,8 @@ void FolderList::Fill() {
   const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
   const QIcon closed = style()->standardIcon(QStyle::SP_DirIcon);
   auto add = [this](const QIcon& icon, const std::u16string& text, int level) {
-    auto* entry = new QListWidgetItem(icon, QString::fromStdU16String(text));
+    // Shown in the visible form: a line break or an escape in a folder's name stays inside its row.
+    auto* entry = new QListWidgetItem(icon, QString::fromStdU16String(names::VisibleText(text)));
     entry->setData(kLevelRole, level);
     addItem(entry);
   };

@@ -8,6 +8,7 @@
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "dialogs/frmMenuMente.h"
+#include "names/VisibleText.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "ui/DriveList.h"
@@ -212,7 +213,8 @@ void mdiInDir::dlbDir_Change() {
 void mdiInDir::SetDirText() {
   try {
     const std::u16string longPath = core::LongPathGet(dlbDir->Path());
-    txtDir->setText(longPath.empty() ? QString() : QString::fromStdU16String(names::ShortDispPath(longPath)));
+    const std::u16string shown = longPath.empty() ? std::u16string() : names::VisibleText(names::ShortDispPath(longPath));
+    txtDir->setText(QString::fromStdU16String(shown));
   } catch (...) {
     txtDir->clear();
   }

@@ -63,6 +63,7 @@ private slots:
   void folderKeys();
   void folderDoubleClickAndRefresh();
   void folderNonUtf8Name();
+  void folderWithALineBreakStaysOneRow();
   void driveOfPath_data();
   void driveOfPath();
   void driveChangesAndCurrentFolders();
@@ -217,6 +218,18 @@ void TestLists::folderNonUtf8Name() {
   QCOMPARE(Q(list.List(0)), Q(temp.TextOf(name)));
   QVERIFY(list.SetPath(list.List(0)));
   QVERIFY(std::filesystem::is_directory(platform::NativeFromText(list.Path())));
+}
+
+void TestLists::folderWithALineBreakStaysOneRow() {
+  if (names::NativeStyle != names::PathStyle::Posix) QSKIP("a line break in a name is POSIX's");
+  TempFolder temp;
+  std::filesystem::create_directory(temp.Path() / "two\nlines");
+  ui::FolderList list;
+  QVERIFY(list.SetPath(temp.Text()));
+  QCOMPARE(list.ListCount(), 1);
+  QCOMPARE(Q(list.List(0)), Q(temp.TextOf(u"two\nlines")));  // the path itself is untouched
+  const QString shown = list.item(list.count() - 1)->text();
+  QVERIFY2(!shown.contains(u'\n') && shown.contains(QChar(0x240A)), qPrintable(shown));
 }
 
 void TestLists::driveOfPath_data() {
