@@ -1,12 +1,12 @@
-// Placing the dialogs' controls at their designed places in twips, and message-table texts as QString.
+// Placing the dialogs' controls at their designed places in twips, message-table texts as QString, and keys.
 #pragma once
 
 #include "ui/WindowPosition.h"
 
+#include <QKeyEvent>
+#include <QObject>
 #include <QString>
 #include <QWidget>
-
-#include <QObject>
 
 #include <algorithm>
 #include <initializer_list>
@@ -16,6 +16,19 @@
 namespace dialogs {
 
 inline QString QtText(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// For the dialogs that neither Enter nor Escape may close: takes the key and tells whether it was one of them.
+inline bool SwallowClosingKey(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The design names of the controls as object names, for tests and for finding a control by name.
 inline void NameControls(std::initializer_list<std::pair<QObject*, const char*>> controls) {

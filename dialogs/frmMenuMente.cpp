@@ -186,15 +186,7 @@ void frmMenuMente::showEvent(QShowEvent* event) {
 }
 
 void frmMenuMente::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      event->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
+  if (!SwallowClosingKey(event)) QDialog::keyPressEvent(event);
 }
 
 void frmMenuMente::Form_Activate() {

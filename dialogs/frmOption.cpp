@@ -167,15 +167,7 @@ void frmOption::showEvent(QShowEvent* event) {
 }
 
 void frmOption::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      event->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
+  if (!SwallowClosingKey(event)) QDialog::keyPressEvent(event);
 }
 
 void frmOption::Form_Activate() {

@@ -2,16 +2,21 @@
 #pragma once
 
 #include "tests/ui/UiTestSupport.h"
+#include "ui/PaneWindow.h"
 #include "ui/frmMorvane.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
+#include <QMenu>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +85,22 @@ inline void OnModal(std::function<void(QWidget*)> action) {
       OnModal(action);
     }
   });
+}
+
+// Presses the right button on a surface of the pane, named by its object name or, for the pane's background,
+// by `background`; whether the pop-up opened, or nothing when there is no such surface. The background is pressed
+// at its bottom right corner, in the 60-twip margin beside every control.
+inline std::optional<bool> RightPressOpensPopUp(ui::PaneWindow& pane, const QString& surface,
+                                                const QString& background) {
+  QWidget* target = surface == background ? pane.Client() : pane.findChild<QWidget*>(surface);
+  if (!target) return std::nullopt;
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+  const QPoint at = target == pane.Client() ? QPoint(target->width() - 2, target->height() - 2) : QPoint(4, 4);
+  QTest::mousePress(target, Qt::RightButton, {}, at);
+  const bool opened = pane.mnuPopup->isVisible();
+  pane.mnuPopup->hide();
+  QTest::mouseRelease(target, Qt::RightButton, {}, at);
+  return opened;
 }
 
 }  // namespace panetest

@@ -254,15 +254,10 @@ class TestMdiFile : public QObject {
     Harness h;
     auto window = panetest::Open(h);
     ui::mdiFile& pane = *window->File();
-    QWidget* target = surface == u"mdiFile_client" ? pane.Client() : pane.findChild<QWidget*>(surface);
-    QVERIFY(target);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
-    // The background's bottom right corner lies beside the buttons, in the 60-twip margin.
-    const QPoint at = target == pane.Client() ? QPoint(target->width() - 2, target->height() - 2) : QPoint(4, 4);
-    QTest::mousePress(target, Qt::RightButton, {}, at);
-    QCOMPARE(pane.mnuPopup->isVisible(), opens);
-    pane.mnuPopup->hide();
-    QTest::mouseRelease(target, Qt::RightButton, {}, at);
+    const std::optional<bool> opened =
+        panetest::RightPressOpensPopUp(pane, surface, QStringLiteral("mdiFile_client"));
+    QVERIFY(opened.has_value());
+    QCOMPARE(*opened, opens);
   }
 
   // Inner sizes in twips; whether anything moves, the list's height (-1: kept) and the buttons' top.

@@ -501,14 +501,10 @@ class TestMdiInDir : public QObject {
     Harness h;
     auto window = panetest::Open(h);
     ui::mdiInDir& pane = *window->InDir();
-    QWidget* target = surface == u"mdiInDir_client" ? pane.Client() : pane.findChild<QWidget*>(surface);
-    QVERIFY(target);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
-    // The background's bottom right corner lies in the 60-twip margin, beside no control.
-    const QPoint at = target == pane.Client() ? QPoint(target->width() - 2, target->height() - 2) : QPoint(4, 4);
-    QTest::mousePress(target, Qt::RightButton, {}, at);
-    QCOMPARE(pane.mnuPopup->isVisible(), opens);
-    pane.mnuPopup->hide();
+    const std::optional<bool> opened =
+        panetest::RightPressOpensPopUp(pane, surface, QStringLiteral("mdiInDir_client"));
+    QVERIFY(opened.has_value());
+    QCOMPARE(*opened, opens);
   }
 
   void theLayoutKeepsSixtyTwipsAround() {

@@ -356,15 +356,10 @@ class TestMdiInFile : public QObject {
     Harness h;
     auto window = panetest::Open(h);
     ui::mdiInFile& pane = *window->InFile();
-    QWidget* target = surface == u"mdiInFile_client" ? pane.Client() : pane.findChild<QWidget*>(surface);
-    QVERIFY(target);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
-    // The background's bottom right corner lies beside the buttons, in the 60-twip margin.
-    const QPoint at = target == pane.Client() ? QPoint(target->width() - 2, target->height() - 2) : QPoint(4, 4);
-    QTest::mousePress(target, Qt::RightButton, {}, at);
-    QCOMPARE(pane.mnuPopup->isVisible(), opens);
-    pane.mnuPopup->hide();
-    QTest::mouseRelease(target, Qt::RightButton, {}, at);
+    const std::optional<bool> opened =
+        panetest::RightPressOpensPopUp(pane, surface, QStringLiteral("mdiInFile_client"));
+    QVERIFY(opened.has_value());
+    QCOMPARE(*opened, opens);
   }
 
   void buttonsStandInARowBelowTheList() {
