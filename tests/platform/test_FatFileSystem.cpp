@@ -13,7 +13,10 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
+#include <cstring>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -180,14 +183,31 @@ TEST(FatMount, ACallThatNeverGetsAnAnswerIsReleasedAndReported) {
   MORVANE2_FAT_MOUNT_OR_SKIP(mount);
   ASSERT_GT(mount.DaemonPid(), 0);
   ASSERT_EQ(kill(mount.DaemonPid(), SIGSTOP), 0);
+  // The stop is delivered asynchronously; only a daemon known to be stopped leaves the call unanswered.
+  int status = 0;
+  ASSERT_EQ(waitpid(mount.DaemonPid(), &status, WUNTRACED), mount.DaemonPid());
+  ASSERT_TRUE(WIFSTOPPED(status));
+  // Shared with the check process, which says here whether its call came back.
+  auto* answer = static_cast<int*>(mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(answer, MAP_FAILED);
+  *answer = -1;
   const auto start = std::chrono::steady_clock::now();
   const auto outcome = mount.Run(
       [&](FuseChecks& check) {
         struct stat st;
-        check.Expect(stat((mount.Path() / "never-answered.txt").c_str(), &st) != 0, "the lookup cannot succeed");
+        const bool found = stat((mount.Path() / "never-answered.txt").c_str(), &st) == 0;
+        *answer = found ? 0 : errno;
+        check.Expect(!found, "the lookup cannot succeed");
       },
       std::chrono::seconds(2));
   const auto waited = std::chrono::steady_clock::now() - start;
+  const int returned = *answer;
+  munmap(answer, sizeof(int));
+  if (!outcome.hung && returned > 0) {
+    // Some kernels and sandboxes fail a call to a stopped daemon at once; then there is no hang to release.
+    kill(mount.DaemonPid(), SIGCONT);
+    GTEST_SKIP() << "the call to the stopped daemon came back at once (" << std::strerror(returned) << ")";
+  }
   EXPECT_TRUE(outcome.hung);
   EXPECT_FALSE(outcome.Passed());
   EXPECT_NE(outcome.Report().find("hung past the time limit"), std::string::npos) << outcome.Report();
