@@ -82,6 +82,7 @@ int TwipsToPixelsY(double twips, const QWidget* widget) { return ToPixels(twips,
 double PixelsToTwipsX(int pixels, const QWidget* widget) { return pixels * kTwipsPerInch / DpiX(widget); }
 double PixelsToTwipsY(int pixels, const QWidget* widget) { return pixels * kTwipsPerInch / DpiY(widget); }
 
+// The whole desktop, not one monitor: a window left on a second monitor is where its user put it.
 double ScreenWidthTwips(const QWidget* widget) {
   QScreen* screen = ScreenOf(widget);
   return screen ? PixelsToTwipsX(screen->virtualSize().width(), widget) : 0;

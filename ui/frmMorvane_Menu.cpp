@@ -13,11 +13,13 @@
 #include "ui/mdiStatus.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMenu>
 #include <QUrl>
@@ -35,8 +37,14 @@ void frmMorvane::mnuExit_Click() {
 
 std::optional<QFont> frmMorvane::RunFontDialog(const QFont& initial) {
   QFontDialog dialog(initial, this);
-  // Scalable fonts only, no effects taken over: the command keeps name, size, bold and italic.
+  // Scalable fonts only. The command keeps name, size, bold and italic, so the effects (underline, strike-out)
+  // are not offered: Qt's own dialog is used on every platform, with its effects box hidden.
   dialog.setOption(QFontDialog::ScalableFonts, true);
+  dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+  for (QCheckBox* effect : dialog.findChildren<QCheckBox*>()) {
+    effect->hide();
+    if (auto* box = qobject_cast<QGroupBox*>(effect->parentWidget())) box->hide();
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.selectedFont();
 }

@@ -15,6 +15,7 @@
 #include "ui/mdiStatus.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -507,9 +508,12 @@ private slots:
     auto window = Open(h);
     QString family;
     double size = 0;
+    int effectsOffered = -1;
     QTimer::singleShot(0, window.get(), [&] {
       auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
+      effectsOffered = 0;
+      for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) effectsOffered += box->isVisible();
       family = dialog->currentFont().family();
       size = dialog->currentFont().pointSizeF();
       QFont chosen(QStringLiteral("IPAGothic"));
@@ -518,6 +522,7 @@ private slots:
       dialog->accept();
     });
     window->mnuFont->trigger();
+    QCOMPARE(effectsOffered, 0);  // no underline or strike-out to tick
     QCOMPARE(family, ui::DisplayFontFamily(u"ＭＳ 明朝"));
     QCOMPARE(size, 10.0);
     QCOMPARE(Q(h.session.options.Font_Name), QStringLiteral("IPAGothic"));
