@@ -77,6 +77,26 @@ class TestMdiOutFile : public QObject {
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCenter(list, 3));
   }
 
+  // The press starts the drag and the drag takes the release, so a Ctrl-press must take the entry out itself.
+  void aCtrlPressTakesASelectedEntryOutBeforeTheDrag() {
+    FiveRenamed f;
+    auto window = panetest::Open(f.h);
+    ui::DragSourceList* list = window->OutFile()->lstOutFile;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCenter(list, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCenter(list, 3));
+    for (QDrag* old : list->findChildren<QDrag*>()) delete old;
+
+    QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCenter(list, 3));
+    QPointer<QDrag> drag = list->findChild<QDrag*>();
+    QVERIFY(drag);
+    QCOMPARE(Carried(drag->mimeData()), QStringList{f.Of(u"b.txt")});
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCenter(list, 3));
+    // A release the view does get toggles nothing back.
+    QCOMPARE(Carried(drag->mimeData()), QStringList{f.Of(u"b.txt")});
+    QVERIFY(f.h.session.renamed.Selected(1));
+    QVERIFY(!f.h.session.renamed.Selected(3));
+  }
+
   void noDragFromAnEmptyListNorWithTheRightButton() {
     Harness h;
     auto window = panetest::Open(h);
