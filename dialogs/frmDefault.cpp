@@ -263,9 +263,11 @@ void frmDefault::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmDefault::mousePressEvent(QMouseEvent* event) {
-  // The window's background (and the button panel's) opens the pop-up; a press that a control passed on does not.
+  // The window's background opens the pop-up; a press that a control passed on does not, but for the folder list
+  // while the switch has disabled it: the pop-up's items do not depend on the switch.
   QWidget* under = childAt(event->position().toPoint());
-  if (event->button() == Qt::RightButton && (under == nullptr || under == pnlDefault)) {
+  const bool onDisabledList = under && !dlbDir->isEnabled() && (under == dlbDir || dlbDir->isAncestorOf(under));
+  if (event->button() == Qt::RightButton && (under == nullptr || onDisabledList)) {
     event->accept();
     PopUp(event->globalPosition().toPoint());
     return;

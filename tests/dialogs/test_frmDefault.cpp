@@ -412,29 +412,36 @@ void TestFrmDefault::walkingIntoAnotherVolume() {
 void TestFrmDefault::popUpSurfaces_data() {
   QTest::addColumn<QString>("surface");
   QTest::addColumn<bool>("opens");
-  QTest::newRow("folder list") << "dlbDir" << true;
-  QTest::newRow("path text") << "txtDir" << true;
-  QTest::newRow("window background") << "" << true;
-  QTest::newRow("drive list") << "drvDrive" << false;
-  QTest::newRow("set button") << "btnOk" << false;
+  QTest::addColumn<bool>("yuko");
+  QTest::newRow("folder list") << "dlbDir" << true << true;
+  QTest::newRow("path text") << "txtDir" << true << true;
+  QTest::newRow("window background") << "" << true << true;
+  QTest::newRow("folder list, switch off") << "dlbDir" << true << false;
+  QTest::newRow("path text, switch off") << "txtDir" << true << false;
+  QTest::newRow("drive list") << "drvDrive" << false << true;
+  QTest::newRow("set button") << "btnOk" << false << true;
+  QTest::newRow("button panel") << "pnlDefault" << false << true;
 }
 
 void TestFrmDefault::popUpSurfaces() {
   QFETCH(QString, surface);
   QFETCH(bool, opens);
+  QFETCH(bool, yuko);
   TempFolder temp;
   Run run;
   frmDefault dialog(run.session);
   QVERIFY(dialog.LoadWindow());
   Configure(dialog, true, false);
   dialog.DirName(temp.Text());
-  dialog.Yuko(true);
+  dialog.Yuko(yuko);
   Open(dialog);
+  QCOMPARE(dialog.dlbDir->isEnabled(), yuko);
   QWidget* target = &dialog;
   QPoint at(dialog.width() - 3, dialog.lblDrive->y() + 2);  // right of the label: the background
   if (!surface.isEmpty()) {
     target = dialog.findChild<QWidget*>(surface);
     at = target->rect().center();
+    if (surface == "pnlDefault") at.setX(target->width() - 5);  // clear of the buttons on its left
     if (auto* list = qobject_cast<QAbstractItemView*>(target)) target = list->viewport();
   }
   bool shown = false;
