@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <map>
-#include <cstring>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -197,8 +197,9 @@ TEST(FatMount, ACallThatNeverGetsAnAnswerIsReleasedAndReported) {
   ASSERT_EQ(stopped, mount.DaemonPid());
   ASSERT_TRUE(WIFSTOPPED(status));
   // Shared with the check process, which says here whether its call came back.
-  auto* answer = static_cast<int*>(mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-  ASSERT_NE(answer, MAP_FAILED);
+  void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* answer = static_cast<int*>(shared);
   *answer = -1;
   const auto start = std::chrono::steady_clock::now();
   const auto outcome = mount.Run(
