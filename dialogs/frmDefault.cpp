@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "ui/DriveList.h"
 #include "ui/FolderList.h"
+#include "ui/ShownFolder.h"
 #include "ui/OptionsFont.h"
 #include "ui/WindowPosition.h"
 
@@ -168,25 +169,10 @@ void frmDefault::RefreshForm() {
   DirDispChange();
 }
 
-std::u16string frmDefault::DirName() const {
-  try {
-    return core::LongPathGet(dlbDir->Path());
-  } catch (...) {
-    return {};
-  }
-}
+std::u16string frmDefault::DirName() const { return ui::ShownFolder(*dlbDir); }
 
 void frmDefault::DirName(const std::u16string& strDirName) {
-  bool shown = false;
-  try {
-    shown = drvDrive->SetDrive(strDirName) && dlbDir->SetPath(strDirName);
-  } catch (...) {
-  }
-  if (!shown) {
-    const std::u16string current = platform::Fs().CurrentDir();
-    drvDrive->SetDrive(current);
-    dlbDir->SetPath(current);
-  }
+  ui::ShowFolder(*drvDrive, *dlbDir, strDirName);
   RefreshForm();
 }
 

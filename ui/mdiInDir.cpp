@@ -1,7 +1,6 @@
 // The folder pane.
 #include "ui/mdiInDir.h"
 
-#include "core/FileNames.h"
 #include "core/Session.h"
 #include "core/StartFolder.h"
 #include "core/WindowLayout.h"
@@ -13,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "ui/DriveList.h"
 #include "ui/FolderList.h"
+#include "ui/ShownFolder.h"
 #include "ui/frmMorvane.h"
 #include "ui/mdiInFile.h"
 
@@ -153,29 +153,10 @@ void mdiInDir::SaveExtra() {
   m_aliases.Save(m_session.store);
 }
 
-std::u16string mdiInDir::DirName() const {
-  try {
-    return core::LongPathGet(dlbDir->Path());
-  } catch (...) {
-    return {};
-  }
-}
+std::u16string mdiInDir::DirName() const { return ui::ShownFolder(*dlbDir); }
 
 void mdiInDir::DirName(const std::u16string& strDirName) {
-  bool shown = false;
-  try {
-    // A change of drive opens that drive's current folder at once (drvDrive_Change).
-    shown = drvDrive->SetDrive(strDirName) && dlbDir->SetPath(strDirName);
-  } catch (...) {
-  }
-  if (!shown) {
-    try {
-      const std::u16string current = platform::Fs().CurrentDir();
-      drvDrive->SetDrive(current);
-      dlbDir->SetPath(current);
-    } catch (...) {
-    }
-  }
+  ui::ShowFolder(*drvDrive, *dlbDir, strDirName);
   RefreshForm();
 }
 
@@ -212,7 +193,7 @@ void mdiInDir::dlbDir_Change() {
 
 void mdiInDir::SetDirText() {
   try {
-    const std::u16string longPath = core::LongPathGet(dlbDir->Path());
+    const std::u16string longPath = DirName();
     const std::u16string shown = longPath.empty() ? std::u16string() : names::VisibleText(names::ShortDispPath(longPath));
     txtDir->setText(QString::fromStdU16String(shown));
   } catch (...) {

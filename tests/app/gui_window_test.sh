@@ -65,6 +65,21 @@ wait "$pid" 2>/dev/null || true
 pid=""
 rm -rf "$XDG_CONFIG_HOME"/*
 
+# Exit through the menu by keyboard (Alt+X) and wait for a clean end of the program started as $pid.
+exit_by_keyboard() {
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers alt+x
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after Exit (Alt+X)"
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "the program ended with status $status"
+}
+
 # 2. The window as a user sees it, with a file on the command line; then Exit by keyboard.
 "$program" "$work/files/readme.txt" > "$work/program.log" 2>&1 &
 pid=$!
@@ -73,17 +88,7 @@ window=$(main_window)
 sleep 1
 import -window root "$outdir/gui_window.png" || fail "no screenshot"
 echo "screenshot: $outdir/gui_window.png"
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers alt+x
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after Exit (Alt+X)"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" = 0 ] || fail "the program ended with status $status"
+exit_by_keyboard
 
 [ -f "$settings" ] || fail "no settings file at $settings"
 grep -q '^Main_Left=1000$' "$settings" || fail "Main_Left=1000 missing from $settings"
@@ -117,17 +122,7 @@ done
 sleep 0.5
 import -window root "$outdir/gui_panes.png" || fail "no screenshot"
 echo "screenshot: $outdir/gui_panes.png"
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers alt+x
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after Exit (Alt+X)"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" = 0 ] || fail "the program ended with status $status"
+exit_by_keyboard
 [ -f "$dump" ] || fail "the program left no lists in $dump"
 expected=$(printf '[targets]\n[renamed]\n%s\n%s\n%s' "$work/files/ALPHA.TXT" "$work/files/BETA.TXT" "$work/files/GAMMA.TXT")
 [ "$(cat "$dump")" = "$expected" ] || fail "the lists at the end were:
