@@ -29,7 +29,7 @@ void AllFileExe(Session& session, std::int16_t mode) {
       session.targets.SetTopLine(i);
       FileNameChange(context, session.targets.Entry(i), mode);
     }
-    session.log.ListInAdd(resAll::ResText(31));
+    session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
   } catch (...) {
   }
 }
@@ -60,7 +60,8 @@ bool AutoRun(Session& session, const AutoRunHooks& hooks) {
 StartUpResult StartUp(Session& session, const AutoRunHooks& hooks) {
   if (IsUninstallSwitch(session.argumentText)) {
     try {
-      const std::u16string question = kProgramName + resMorvane::ResText(0) + resAll::ResText(20);
+      const std::u16string question =
+          kProgramName + resMorvane::ResText(resMorvane::id::kNone) + resAll::ResText(resAll::id::kUninstallQuestion);
       if (session.ui.Question(question)) {
         session.store.DeleteSection(kAppCurrent);
         session.store.Flush();

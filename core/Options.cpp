@@ -2,6 +2,7 @@
 #include "core/Options.h"
 
 #include "core/SettingsStore.h"
+#include "core/Version.h"
 
 namespace core {
 
@@ -63,7 +64,7 @@ void OptionLoad(SettingsStore& store, Options& options) {
 
 void OptionSave(SettingsStore& store, const Options& options) {
   // Each write stands alone: a failed one is skipped and the next is made.
-  Guarded([&] { store.WriteText(u"Version", u"1.02"); });
+  Guarded([&] { store.WriteText(u"Version", kVersion); });
   Guarded([&] { store.WriteBool(u"Auto", options.Auto); });
   Guarded([&] { store.WriteInt16(u"AutoExe", options.AutoExe); });
   Guarded([&] { store.WriteBool(u"AutoLog", options.AutoLog); });

@@ -84,13 +84,15 @@ void RunLog::LogSave(UserInterface& ui) const {
 void RunLog::LogWrite(UserInterface& ui, const std::u16string& path) const {
   if (m_lines.empty()) return;
   try {
-    if (platform::Fs().OrdinaryFileExists(path) && !ui.Question(resAll::ResText(5100))) return;
+    if (platform::Fs().OrdinaryFileExists(path) && !ui.Question(resAll::ResText(resAll::id::kLogOverwriteQuestion))) {
+      return;
+    }
     // Written whole or not at all: a failure leaves an existing file as it was.
     const platform::SysResult written = platform::Fs().WriteFileAtomic(path, platform::CodePageFromText(Text()));
-    if (!written.ok()) ui.Message(resAll::ResText(5101));
+    if (!written.ok()) ui.Message(resAll::ResText(resAll::id::kLogNotSaved));
   } catch (...) {
     try {
-      ui.Message(resAll::ResText(5101));
+      ui.Message(resAll::ResText(resAll::id::kLogNotSaved));
     } catch (...) {
     }
   }

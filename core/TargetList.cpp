@@ -31,7 +31,7 @@ bool TargetList::ListInAdd(const std::u16string& strPathData) {
       if (item.path == strPathData) return true;
     }
     if (Count() >= kMaxEntries) {
-      m_ui.Message(resMorvane::ResText(3100));
+      m_ui.Message(resMorvane::ResText(resMorvane::id::kTargetListFull));
       return false;
     }
     m_entries.push_back({strPathData, false});

@@ -53,41 +53,16 @@ bool IsFolderNow(const std::u16string& path) {
 }
 
 void LogRenamed(RunLog& log, const std::u16string& newPath) {
-  LogRes(log, 20003);
+  LogRes(log, resMorvane::id::kLogRenamedFrom);
   try {
     Log(log, u"　[ " + names::VisibleText(names::FileNamePart(newPath, kStyle)) + u" ]");
   } catch (...) {
   }
-  LogRes(log, 20004);
+  LogRes(log, resMorvane::id::kLogRenamedTo);
 }
 
-}  // namespace
-
-std::u16string NewPathGet(const std::u16string& strPathData, std::int16_t intMode, const Options& options) {
-  try {
-    switch (intMode) {
-      case 0:
-      case 1:
-        return names::UpperNameGet(strPathData, kStyle);
-      case 2:
-        return names::LowerNameGet(strPathData, kStyle);
-      case 3:
-        return SfnNameGet(strPathData);
-      case 4:
-        return names::Name83Get(strPathData, kStyle);
-      case 5:
-        return names::ZenkakuName(strPathData, options.DblExp, kStyle);
-      case 6:
-        return names::HankakuName(strPathData, options.DblExp, options.Hira, kStyle);
-      default:
-        return {};
-    }
-  } catch (...) {
-    return {};
-  }
-}
-
-std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, std::int16_t intMode) {
+// Without a mode (a number outside 0 to 6) the file is logged with no name to go to.
+std::int16_t FileNameChangeOf(RenameContext& context, const std::u16string& strPathData, std::optional<ConvMode> mode) {
   RunLog& log = context.log;
   const std::u16string& oldPath = strPathData;
   std::int16_t result = 1;
@@ -101,42 +76,42 @@ std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPat
 
   bool lfn = false;
   try {
-    lfn = intMode == 1 && !names::Is83Name(oldPath, kStyle);
+    lfn = mode == ConvMode::UpperUnlessLfn && !names::Is83Name(oldPath, kStyle);
   } catch (...) {
   }
 
   if (lfn) {
-    LogRes(log, 20000);
+    LogRes(log, resMorvane::id::kLogLfnKept);
   } else {
-    newPath = NewPathGet(oldPath, intMode, context.options);
-    if (intMode == 4) {
+    newPath = mode ? NewPathGet(oldPath, *mode, context.options) : std::u16string();
+    if (mode == ConvMode::Name83) {
       if (newPath.empty()) {
-        LogRes(log, 20005);
+        LogRes(log, resMorvane::id::kLogName83Lfn);
       } else if (newPath == oldPath) {
-        LogRes(log, 20001);
+        LogRes(log, resMorvane::id::kLogSameName);
         result = 0;
       } else if (IsFolderNow(oldPath) || !Rename(oldPath, newPath)) {
-        LogRes(log, 20002);
+        LogRes(log, resMorvane::id::kLogNotRenamed);
       } else {
         result = 0;
         LogRenamed(log, newPath);
       }
     } else if (newPath == oldPath) {
-      LogRes(log, 20001);
+      LogRes(log, resMorvane::id::kLogSameName);
       result = 0;
     } else if (newPath.empty()) {
       // No name to go to: the file is not moved to the temporary name for nothing.
-      LogRes(log, 20002);
+      LogRes(log, resMorvane::id::kLogNotRenamed);
     } else {
       // Through the temporary name, so that a change of letter case alone also works where case is not told apart.
       const std::u16string tempPath = oldPath + kTempSuffix;
       if (IsFolderNow(oldPath) || !Rename(oldPath, tempPath)) {
-        LogRes(log, 20002);
+        LogRes(log, resMorvane::id::kLogNotRenamed);
       } else if (Rename(tempPath, newPath)) {
         result = 0;
         LogRenamed(log, newPath);
       } else {
-        LogRes(log, 20002);
+        LogRes(log, resMorvane::id::kLogNotRenamed);
         // Back to the old name; should that fail too, the file keeps the temporary name and nothing is lost.
         Rename(tempPath, oldPath);
       }
@@ -150,6 +125,44 @@ std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPat
     }
   }
   return result;
+}
+
+}  // namespace
+
+std::u16string NewPathGet(const std::u16string& strPathData, ConvMode mode, const Options& options) {
+  try {
+    switch (mode) {
+      case ConvMode::Upper:
+      case ConvMode::UpperUnlessLfn:
+        return names::UpperNameGet(strPathData, kStyle);
+      case ConvMode::Lower:
+        return names::LowerNameGet(strPathData, kStyle);
+      case ConvMode::Sfn:
+        return SfnNameGet(strPathData);
+      case ConvMode::Name83:
+        return names::Name83Get(strPathData, kStyle);
+      case ConvMode::Zenkaku:
+        return names::ZenkakuName(strPathData, options.DblExp, kStyle);
+      case ConvMode::Hankaku:
+        return names::HankakuName(strPathData, options.DblExp, options.Hira, kStyle);
+    }
+    return {};
+  } catch (...) {
+    return {};
+  }
+}
+
+std::u16string NewPathGet(const std::u16string& strPathData, std::int16_t intMode, const Options& options) {
+  const std::optional<ConvMode> mode = ConvModeFromIndex(intMode);
+  return mode ? NewPathGet(strPathData, *mode, options) : std::u16string();
+}
+
+std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, ConvMode mode) {
+  return FileNameChangeOf(context, strPathData, mode);
+}
+
+std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, std::int16_t intMode) {
+  return FileNameChangeOf(context, strPathData, ConvModeFromIndex(intMode));
 }
 
 }  // namespace core
