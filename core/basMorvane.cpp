@@ -2,6 +2,7 @@
 #include "core/basMorvane.h"
 
 #include "core/FileNames.h"
+#include "core/IgnoreFailure.h"
 #include "core/Options.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
@@ -21,43 +22,25 @@ constexpr auto kStyle = names::NativeStyle;
 
 // A log line that cannot be appended is lost; the step goes on.
 void Log(RunLog& log, const std::u16string& line) {
-  try {
-    log.ListInAdd(line);
-  } catch (...) {
-  }
+  IgnoreFailure([&] { log.ListInAdd(line); });
 }
 
-void LogRes(RunLog& log, std::int16_t id) {
-  try {
-    Log(log, resMorvane::ResText(id));
-  } catch (...) {
-  }
-}
+void LogRes(RunLog& log, std::int16_t id) { Log(log, resMorvane::ResText(id)); }
 
+// A rename that fails in any way is a rename not made: the step logs it and goes on.
 bool Rename(const std::u16string& from, const std::u16string& to) {
-  try {
-    // Never onto another file's name: two names that meet make the rename fail, never lose a file.
-    return platform::Fs().RenameNoReplace(from, to).ok();
-  } catch (...) {
-    return false;
-  }
+  // Never onto another file's name: two names that meet make the rename fail, never lose a file.
+  return IgnoreFailure([&] { return platform::Fs().RenameNoReplace(from, to).ok(); }, false);
 }
 
 // The step renames files only: a folder put in the file's place since it was listed is left where it is.
 bool IsFolderNow(const std::u16string& path) {
-  try {
-    return platform::Fs().IsFolder(path);
-  } catch (...) {
-    return false;
-  }
+  return IgnoreFailure([&] { return platform::Fs().IsFolder(path); }, false);
 }
 
 void LogRenamed(RunLog& log, const std::u16string& newPath) {
   LogRes(log, resMorvane::id::kLogRenamedFrom);
-  try {
-    Log(log, u"　[ " + names::VisibleText(names::FileNamePart(newPath, kStyle)) + u" ]");
-  } catch (...) {
-  }
+  Log(log, u"　[ " + names::VisibleText(names::FileNamePart(newPath, kStyle)) + u" ]");
   LogRes(log, resMorvane::id::kLogRenamedTo);
 }
 
@@ -68,19 +51,10 @@ std::int16_t FileNameChangeOf(RenameContext& context, const std::u16string& strP
   std::int16_t result = 1;
   std::u16string newPath;
 
-  try {
-    // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
-    Log(log, u"[ " + names::VisibleText(names::ShortDispPath(oldPath, kStyle)) + u" ]");
-  } catch (...) {
-  }
+  // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
+  Log(log, u"[ " + names::VisibleText(names::ShortDispPath(oldPath, kStyle)) + u" ]");
 
-  bool lfn = false;
-  try {
-    lfn = mode == ConvMode::UpperUnlessLfn && !names::Is83Name(oldPath, kStyle);
-  } catch (...) {
-  }
-
-  if (lfn) {
+  if (mode == ConvMode::UpperUnlessLfn && !names::Is83Name(oldPath, kStyle)) {
     LogRes(log, resMorvane::id::kLogLfnKept);
   } else {
     newPath = mode ? NewPathGet(oldPath, *mode, context.options) : std::u16string();
@@ -118,38 +92,29 @@ std::int16_t FileNameChangeOf(RenameContext& context, const std::u16string& strP
     }
   }
 
-  if (result == 0) {
-    try {
-      context.renamed.ListInAdd(newPath);
-    } catch (...) {
-    }
-  }
+  if (result == 0) IgnoreFailure([&] { context.renamed.ListInAdd(newPath); });
   return result;
 }
 
 }  // namespace
 
 std::u16string NewPathGet(const std::u16string& strPathData, ConvMode mode, const Options& options) {
-  try {
-    switch (mode) {
-      case ConvMode::Upper:
-      case ConvMode::UpperUnlessLfn:
-        return names::UpperNameGet(strPathData, kStyle);
-      case ConvMode::Lower:
-        return names::LowerNameGet(strPathData, kStyle);
-      case ConvMode::Sfn:
-        return SfnNameGet(strPathData);
-      case ConvMode::Name83:
-        return names::Name83Get(strPathData, kStyle);
-      case ConvMode::Zenkaku:
-        return names::ZenkakuName(strPathData, options.DblExp, kStyle);
-      case ConvMode::Hankaku:
-        return names::HankakuName(strPathData, options.DblExp, options.Hira, kStyle);
-    }
-    return {};
-  } catch (...) {
-    return {};
+  switch (mode) {
+    case ConvMode::Upper:
+    case ConvMode::UpperUnlessLfn:
+      return names::UpperNameGet(strPathData, kStyle);
+    case ConvMode::Lower:
+      return names::LowerNameGet(strPathData, kStyle);
+    case ConvMode::Sfn:
+      return SfnNameGet(strPathData);
+    case ConvMode::Name83:
+      return names::Name83Get(strPathData, kStyle);
+    case ConvMode::Zenkaku:
+      return names::ZenkakuName(strPathData, options.DblExp, kStyle);
+    case ConvMode::Hankaku:
+      return names::HankakuName(strPathData, options.DblExp, options.Hira, kStyle);
   }
+  return {};
 }
 
 std::u16string NewPathGet(const std::u16string& strPathData, std::int16_t intMode, const Options& options) {
