@@ -37,7 +37,7 @@ struct PaneSpec {
 enum class PaneMenuItem { Exit, Font, Log, Default, Option, Help, About };
 inline constexpr int kPaneMenuItems = 7;
 
-class PaneWindow : public QMdiSubWindow, public CommonWindow {
+class PaneWindow : public QMdiSubWindow, public kit::CommonWindow {
   Q_OBJECT
 public:
   PaneWindow(core::Session& session, frmMorvane& main, PaneSpec place);
@@ -62,7 +62,7 @@ public:
   bool AllMenuItemsEnabled() const;
 
   const PaneSpec& Place() const { return m_spec; }
-  PositionSpec Position() const;
+  kit::PositionSpec Position() const;
   // The pane's inner area (its client), on which its controls are placed in twips.
   QWidget* Client() const { return m_client; }
   // Where the keyboard focus goes when the main window first shows the panes.

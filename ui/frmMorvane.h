@@ -41,7 +41,7 @@ class mdiInFile;
 class mdiOutFile;
 class mdiStatus;
 
-class frmMorvane : public QMainWindow, public CommonWindow, public core::RunView {
+class frmMorvane : public QMainWindow, public kit::CommonWindow, public core::RunView {
   Q_OBJECT
 public:
   enum class LoadResult {
@@ -101,7 +101,7 @@ public:
   bool FirstActivationDone() const { return m_activated; }
   // The help document beside the program.
   QUrl HelpUrl() const;
-  static PositionSpec Position();
+  static kit::PositionSpec Position();
 
   // The windows, null before they are created.
   mdiInDir* InDir() const { return m_inDir; }
@@ -111,7 +111,7 @@ public:
   mdiOutFile* OutFile() const { return m_outFile; }
   std::array<PaneWindow*, 5> Panes() const;
   // frmAbout, frmDefault, frmOption, frmMenuMente: the order of loading and of unloading.
-  std::array<CommonWindow*, 4> Dialogs() const;
+  std::array<kit::CommonWindow*, 4> Dialogs() const;
   dialogs::frmAbout* About() const { return m_about; }
   dialogs::frmDefault* Default() const { return m_default; }
   dialogs::frmOption* Option() const { return m_option; }
@@ -174,8 +174,8 @@ private:
   dialogs::frmDefault* m_default = nullptr;
   dialogs::frmOption* m_option = nullptr;
   dialogs::frmMenuMente* m_menuMente = nullptr;
-  CommonWindow* m_defaultWindow = nullptr;
-  CommonWindow* m_menuMenteWindow = nullptr;
+  kit::CommonWindow* m_defaultWindow = nullptr;
+  kit::CommonWindow* m_menuMenteWindow = nullptr;
 
   static constexpr qint64 kRunFrameMs = 16;  // one frame of a 60 Hz screen
   QElapsedTimer m_frameClock;                 // since the last frame drawn during a run

@@ -103,15 +103,16 @@ void mdiFile::SetToolTip(bool blnToolTip) {
 
 void mdiFile::Form_Resize() {
   try {
-    const double buttonHeight = PixelsToTwipsY(btnDel->height(), this);
+    const double buttonHeight = kit::PixelsToTwipsY(btnDel->height(), this);
     // b = H - the button's height - 180: the margins and the gap above the buttons.
     const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
     if (!layout.move) return;
-    const double height = layout.height ? *layout.height : PixelsToTwipsY(lstFile->height(), this);
+    const double height = layout.height ? *layout.height : kit::PixelsToTwipsY(lstFile->height(), this);
     PlaceTwips(lstFile, layout.left, layout.top, layout.width, height);
     const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
-    btnDel->move(TwipsToPixelsX(60, this), TwipsToPixelsY(top, this));
-    btnDelAll->move(TwipsToPixelsX(PixelsToTwipsX(btnDel->width(), this) + 120, this), TwipsToPixelsY(top, this));
+    btnDel->move(kit::TwipsToPixelsX(60, this), kit::TwipsToPixelsY(top, this));
+    btnDelAll->move(kit::TwipsToPixelsX(kit::PixelsToTwipsX(btnDel->width(), this) + 120, this),
+                    kit::TwipsToPixelsY(top, this));
   } catch (...) {
   }
 }
@@ -185,7 +186,7 @@ bool mdiFile::DragEvent(QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (OffersLocalFiles(drag->mimeData())) {
+      if (kit::OffersLocalFiles(drag->mimeData())) {
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
       } else {
@@ -199,10 +200,10 @@ bool mdiFile::DragEvent(QEvent* event) {
       auto* drop = static_cast<QDropEvent*>(event);
       try {
         // Stops at the first refusal: the full list's message is shown once.
-        AddDroppedFiles(drop->mimeData(), m_session.targets);
+        kit::AddDroppedFiles(drop->mimeData(), m_session.targets);
       } catch (...) {
       }
-      if (OffersLocalFiles(drop->mimeData())) {
+      if (kit::OffersLocalFiles(drop->mimeData())) {
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
       }

@@ -45,11 +45,11 @@ PaneSpec mdiInFile::MakeSpec() {
 
 mdiInFile::mdiInFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
   InitPaneResources();
-  filFile = new FileList(Client());
+  filFile = new kit::FileList(Client());
   filFile->setObjectName(QStringLiteral("filFile"));
   PlaceTwips(filFile, 0, 0, 2535, 1650);
   AddPopupSurface(filFile);
-  connect(filFile, &FileList::EnterPressed, this, [this] {
+  connect(filFile, &kit::FileList::EnterPressed, this, [this] {
     if (mdiFile* file = m_main.File()) file->lstFile->setFocus();
   });
 
@@ -78,7 +78,7 @@ mdiInFile::mdiInFile(core::Session& session, frmMorvane& main) : PaneWindow(sess
   item(mnuClear, "mnuClear", &mdiInFile::SelectClear);
 
   InputBox = [this](const std::u16string& prompt, const std::u16string& title, const std::u16string& proposed) {
-    return AskInputBox(this, prompt, title, proposed);
+    return kit::AskInputBox(this, prompt, title, proposed);
   };
 }
 
@@ -107,18 +107,19 @@ void mdiInFile::SetToolTip(bool blnToolTip) {
 
 void mdiInFile::Form_Resize() {
   try {
-    const double buttonHeight = PixelsToTwipsY(btnAdd->height(), this);
-    const double buttonWidth = PixelsToTwipsX(btnAdd->width(), this);
+    const double buttonHeight = kit::PixelsToTwipsY(btnAdd->height(), this);
+    const double buttonWidth = kit::PixelsToTwipsX(btnAdd->width(), this);
     // b = H - the button's height - 180: the margins and the gap above the buttons.
     const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
     if (!layout.move) return;
-    const double listHeight = layout.height ? *layout.height : PixelsToTwipsY(filFile->height(), this);
+    const double listHeight = layout.height ? *layout.height : kit::PixelsToTwipsY(filFile->height(), this);
     PlaceTwips(filFile, 60, 60, layout.width, listHeight);
     const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
-    btnAdd->move(TwipsToPixelsX(60, this), TwipsToPixelsY(top, this));
-    btnAddAll->move(TwipsToPixelsX(buttonWidth + 120, this), TwipsToPixelsY(top, this));
-    const double allAllLeft = PixelsToTwipsX(btnAddAll->x(), this) + PixelsToTwipsX(btnAddAll->width(), this) + 60;
-    btnAddAllAll->move(TwipsToPixelsX(allAllLeft, this), TwipsToPixelsY(top, this));
+    btnAdd->move(kit::TwipsToPixelsX(60, this), kit::TwipsToPixelsY(top, this));
+    btnAddAll->move(kit::TwipsToPixelsX(buttonWidth + 120, this), kit::TwipsToPixelsY(top, this));
+    const double allAllLeft =
+        kit::PixelsToTwipsX(btnAddAll->x(), this) + kit::PixelsToTwipsX(btnAddAll->width(), this) + 60;
+    btnAddAllAll->move(kit::TwipsToPixelsX(allAllLeft, this), kit::TwipsToPixelsY(top, this));
   } catch (...) {
   }
 }
@@ -170,7 +171,7 @@ void mdiInFile::SelectAll() {
 }
 
 void mdiInFile::AddListed(AddKind kind) {
-  WaitCursor wait;
+  kit::WaitCursor wait;
   try {
     std::vector<core::ListedFile> entries;
     entries.reserve(static_cast<std::size_t>(filFile->ListCount()));
@@ -195,7 +196,7 @@ void mdiInFile::btnAdd_Click() { AddListed(AddKind::Selected); }
 void mdiInFile::btnAddAll_Click() { AddListed(AddKind::All); }
 
 void mdiInFile::btnAddAllAll_Click() {
-  WaitCursor wait;
+  kit::WaitCursor wait;
   try {
     // The list's own pattern applies in every folder visited.
     if (const auto pattern = names::FilePattern::Parse(filFile->Pattern())) {

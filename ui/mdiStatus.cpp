@@ -57,7 +57,7 @@ void mdiStatus::SetToolTip(bool blnToolTip) {
 void mdiStatus::Form_Resize() {
   const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips());
   if (!layout.move) return;
-  const double height = layout.height ? *layout.height : PixelsToTwipsY(lstKekka->height(), this);
+  const double height = layout.height ? *layout.height : kit::PixelsToTwipsY(lstKekka->height(), this);
   PlaceTwips(lstKekka, layout.left, layout.top, layout.width, height);
 }
 
