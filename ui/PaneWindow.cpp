@@ -5,7 +5,6 @@
 #include "core/SettingsStore.h"
 #include "core/res/resMorvane.h"
 #include "kit/OptionsFont.h"
-#include "ui/frmMorvane.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -19,10 +18,10 @@
 
 namespace ui {
 
-PaneWindow::PaneWindow(core::Session& session, frmMorvane& main, PaneSpec place)
+PaneWindow::PaneWindow(core::Session& session, PaneHost& host, PaneSpec place)
     : QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_session(session),
-      m_main(main),
+      m_host(host),
       m_spec(std::move(place)) {
   setObjectName(QString::fromLatin1(m_spec.name));
   m_client = new QWidget;
@@ -60,7 +59,7 @@ bool PaneWindow::EnsureLoaded() {
     return true;
   }
   m_loadState = LoadState::Failed;
-  m_main.WindowLoadFailed(m_spec.loadError);
+  m_host.WindowLoadFailed(m_spec.loadError);
   return false;
 }
 
@@ -90,7 +89,7 @@ bool PaneWindow::LoadWindow() {
 void PaneWindow::UnloadWindow() {
   if (m_loadState != LoadState::Loaded || m_session.gblnAutoRun) return;
   try {
-    if (m_main.IsNormalState() && !m_session.options.Resize) kit::SavePosition(*this, m_session, Position());
+    if (m_host.IsNormalState() && !m_session.options.Resize) kit::SavePosition(*this, m_session, Position());
     SaveExtra();
   } catch (...) {
     // A failed write ends this pane's saving; the next window still saves its own.
@@ -110,7 +109,7 @@ void PaneWindow::Menu_Enabled(const std::u16string& blnFlag) {
   const std::optional<bool> flag = core::BoolFromText(blnFlag);
   if (!flag) return;
   m_menuEnabled.fill(*flag);
-  m_main.UpdateMenuBar();
+  m_host.UpdateMenuBar();
 }
 
 bool PaneWindow::AllMenuItemsEnabled() const {

@@ -4,6 +4,7 @@
 
 #include "kit/CommonWindow.h"
 #include "kit/WindowPosition.h"
+#include "ui/PaneHost.h"
 
 #include <QMdiSubWindow>
 
@@ -20,8 +21,6 @@ class Session;
 }
 
 namespace ui {
-
-class frmMorvane;
 
 // What distinguishes one pane from another in the shared behaviour.
 struct PaneSpec {
@@ -40,7 +39,7 @@ inline constexpr int kPaneMenuItems = 7;
 class PaneWindow : public QMdiSubWindow, public kit::CommonWindow {
   Q_OBJECT
 public:
-  PaneWindow(core::Session& session, frmMorvane& main, PaneSpec place);
+  PaneWindow(core::Session& session, PaneHost& host, PaneSpec place);
 
   // Form_Load once: later calls give the first result. A failed load shows the pane's message and asks the
   // main window to end the program.
@@ -80,7 +79,7 @@ public:
 
 protected:
   core::Session& m_session;
-  frmMorvane& m_main;
+  PaneHost& m_host;
 
   // The controls that get the Options font, in their order.
   virtual std::vector<QWidget*> FontControls() { return {}; }

@@ -9,9 +9,6 @@
 #include "kit/FileDrop.h"
 #include "ui/ListSelectionSync.h"
 #include "ui/RunListModel.h"
-#include "ui/frmMorvane.h"
-#include "ui/mdiInDir.h"
-#include "ui/mdiStatus.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -40,7 +37,7 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", 3000, u"File_", 2565, 2730}; }
 
-mdiFile::mdiFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   InitDialogResources();
   lstFile = new QListView(Client());
   lstFile->setObjectName(QStringLiteral("lstFile"));
@@ -131,7 +128,7 @@ void mdiFile::btnDel_Click() {
         ++i;
       }
     }
-    m_main.BtnEnabledChange();
+    m_host.BtnEnabledChange();
   } catch (...) {
   }
 }
@@ -142,7 +139,7 @@ void mdiFile::btnDelAll_Click() {
   } catch (...) {
   }
   try {
-    m_main.BtnEnabledChange();
+    m_host.BtnEnabledChange();
   } catch (...) {
   }
 }
@@ -176,7 +173,7 @@ void mdiFile::mnuInCopy_Click() {
   try {
     const std::u16string path = FirstSelectGet();
     if (path.empty()) return;
-    if (mdiInDir* inDir = m_main.InDir()) inDir->DirName(names::DirNamePart(path));
+    m_host.ShowInDirFolder(names::DirNamePart(path));
   } catch (...) {
   }
 }
@@ -207,7 +204,7 @@ bool mdiFile::DragEvent(QEvent* event) {
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
       }
-      m_main.BtnEnabledChange();
+      m_host.BtnEnabledChange();
       return true;
     }
     default:
@@ -223,7 +220,7 @@ bool mdiFile::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     // The focus moves on; the key still reaches the list.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (mdiStatus* status = m_main.Status()) status->lstKekka->setFocus();
+      m_host.FocusLog();
     }
   }
   return PaneWindow::eventFilter(watched, event);

@@ -13,8 +13,6 @@
 #include "kit/DriveList.h"
 #include "kit/FolderList.h"
 #include "kit/ShownFolder.h"
-#include "ui/frmMorvane.h"
-#include "ui/mdiInFile.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -57,7 +55,7 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 PaneSpec mdiInDir::MakeSpec() { return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", 1000, u"InDir_", 1905, 2250}; }
 
-mdiInDir::mdiInDir(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+mdiInDir::mdiInDir(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   drvDrive = new kit::DriveList(Client());
   drvDrive->setObjectName(QStringLiteral("drvDrive"));
   dlbDir = new kit::FolderList(Client());
@@ -134,7 +132,7 @@ bool mdiInDir::LoadData() {
   Dir_In_Yuko = settings.Dir_In_Yuko;
   // The file pane is loaded before it receives its first folder. Should its load fail, it has ended the program
   // with its own message.
-  if (mdiInFile* inFile = m_main.InFile()) inFile->EnsureLoaded();
+  m_host.LoadFilePane();
   DirName(Dir_In_Yuko ? Dir_In : settings.OldDir_In);
   return true;
 }
@@ -186,7 +184,7 @@ void mdiInDir::dlbDir_Change() {
   drvDrive->SetDrive(dlbDir->Path(), false);
   SetDirText();
   try {
-    if (mdiInFile* inFile = m_main.InFile()) inFile->DirName(dlbDir->Path());
+    m_host.ShowInFileFolder(dlbDir->Path());
   } catch (...) {
   }
 }
@@ -268,7 +266,7 @@ void mdiInDir::mnuAddDir_Click(int index) {
 
 void mdiInDir::mnuMente_Click() {
   try {
-    dialogs::frmMenuMente* dialog = m_main.MenuMente();
+    dialogs::frmMenuMente* dialog = m_host.MenuMente();
     if (!m_aliases.MenteEnabled() || !dialog) return;
     MenuMenteAdapter adapter(*dialog);
     m_aliases.HandTo(adapter);

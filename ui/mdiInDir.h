@@ -22,7 +22,7 @@ namespace ui {
 class mdiInDir : public PaneWindow {
   Q_OBJECT
 public:
-  mdiInDir(core::Session& session, frmMorvane& main);
+  mdiInDir(core::Session& session, PaneHost& host);
 
   static PaneSpec MakeSpec();
 

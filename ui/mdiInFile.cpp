@@ -11,8 +11,6 @@
 #include "platform/FileSystem.h"
 #include "kit/FileList.h"
 #include "kit/WaitCursor.h"
-#include "ui/frmMorvane.h"
-#include "ui/mdiFile.h"
 
 #include <QAction>
 #include <QIcon>
@@ -43,14 +41,14 @@ PaneSpec mdiInFile::MakeSpec() {
   return {"mdiInFile", u"Morvane2 mdiinFile Form_Load ERR", 2000, u"InFile_", 2595, 2445};
 }
 
-mdiInFile::mdiInFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+mdiInFile::mdiInFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   InitPaneResources();
   filFile = new kit::FileList(Client());
   filFile->setObjectName(QStringLiteral("filFile"));
   PlaceTwips(filFile, 0, 0, 2535, 1650);
   AddPopupSurface(filFile);
   connect(filFile, &kit::FileList::EnterPressed, this, [this] {
-    if (mdiFile* file = m_main.File()) file->lstFile->setFocus();
+    m_host.FocusTargets();
   });
 
   auto button = [this](QPushButton*& control, const char* name, const char* icon, double left,
@@ -186,7 +184,7 @@ void mdiInFile::AddListed(AddKind kind) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].selected != before[i].selected) filFile->SetSelected(static_cast<int>(i), entries[i].selected);
     }
-    m_main.BtnEnabledChange();
+    m_host.BtnEnabledChange();
   } catch (...) {
   }
 }
@@ -203,7 +201,7 @@ void mdiInFile::btnAddAllAll_Click() {
       core::AddFilesWithSubfolders(m_session.targets, filFile->Path(), *pattern);
     }
     SelectClear();
-    m_main.BtnEnabledChange();
+    m_host.BtnEnabledChange();
   } catch (...) {
   }
 }

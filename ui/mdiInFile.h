@@ -19,7 +19,7 @@ namespace ui {
 class mdiInFile : public PaneWindow {
   Q_OBJECT
 public:
-  mdiInFile(core::Session& session, frmMorvane& main);
+  mdiInFile(core::Session& session, PaneHost& host);
 
   static PaneSpec MakeSpec();
 

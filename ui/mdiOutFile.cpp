@@ -20,7 +20,7 @@ PaneSpec mdiOutFile::MakeSpec() {
   return {"mdiOutFile", u"Morvane2 mdiOutFile Form_Load ERR", 6000, u"OutFile_", 2730, 2220};
 }
 
-mdiOutFile::mdiOutFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+mdiOutFile::mdiOutFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   lstOutFile = new DragSourceList(Client());
   lstOutFile->setObjectName(QStringLiteral("lstOutFile"));
   lstOutFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
