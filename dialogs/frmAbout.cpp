@@ -102,26 +102,19 @@ kit::PositionSpec frmAbout::Position() {
 }
 
 bool frmAbout::LoadWindow() {
-  try {
-    if (!kit::RestorePosition(*this, m_session, Position())) return false;
-    SetFontData();
-    setWindowTitle(Text(resMorvane::ResText(7000)));
-    lblAboutTitle->setText(Text(resMorvane::ResText(7001)));
-    lblAboutProgName->setText(Text(resMorvane::ResText(9999)));
-    txtTorvelMail->setText(Text(resAll::ResText(7003)));
-    txtMail->setText(Text(resAll::ResText(7004)));
-    txtHttp->setText(Text(resAll::ResText(7005)));
-    return true;
-  } catch (...) {
-    return false;
-  }
+  if (!kit::RestorePosition(*this, m_session, Position())) return false;
+  SetFontData();
+  setWindowTitle(Text(resMorvane::ResText(7000)));
+  lblAboutTitle->setText(Text(resMorvane::ResText(7001)));
+  lblAboutProgName->setText(Text(resMorvane::ResText(9999)));
+  txtTorvelMail->setText(Text(resAll::ResText(7003)));
+  txtMail->setText(Text(resAll::ResText(7004)));
+  txtHttp->setText(Text(resAll::ResText(7005)));
+  return true;
 }
 
 void frmAbout::UnloadWindow() {
-  try {
-    kit::SavePosition(*this, m_session, Position());
-  } catch (...) {
-  }
+  kit::SavePosition(*this, m_session, Position());
 }
 
 void frmAbout::SetFontData() {

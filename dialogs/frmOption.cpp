@@ -98,33 +98,26 @@ void frmOption::PlaceControls() {
 }
 
 bool frmOption::LoadWindow() {
-  try {
-    if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
-    SetFontData();
-    setWindowTitle(Mv(8000));
-    ckbAuto->setText(Mv(8038));
-    for (std::size_t i = 0; i < obtExe.size(); ++i) obtExe[i]->setText(Mv(kOptionButtons[i].caption));
-    ckbLog->setText(All(8060));
-    ckbHira->setText(Mv(8039));
-    ckbDblExp->setText(Mv(8040));
-    ckbResize->setText(All(8056));
-    ckbTip->setText(All(8058));
-    btnInit->setText(All(8042));
-    btnCancel->setText(All(8043));
-    btnOk->setText(All(8044));
-    PlaceControls();
-    SetToolTip(m_session.options.Tip);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
+  SetFontData();
+  setWindowTitle(Mv(8000));
+  ckbAuto->setText(Mv(8038));
+  for (std::size_t i = 0; i < obtExe.size(); ++i) obtExe[i]->setText(Mv(kOptionButtons[i].caption));
+  ckbLog->setText(All(8060));
+  ckbHira->setText(Mv(8039));
+  ckbDblExp->setText(Mv(8040));
+  ckbResize->setText(All(8056));
+  ckbTip->setText(All(8058));
+  btnInit->setText(All(8042));
+  btnCancel->setText(All(8043));
+  btnOk->setText(All(8044));
+  PlaceControls();
+  SetToolTip(m_session.options.Tip);
+  return true;
 }
 
 void frmOption::UnloadWindow() {
-  try {
-    kit::SavePosition(*this, m_session, kPosition);
-  } catch (...) {
-  }
+  kit::SavePosition(*this, m_session, kPosition);
 }
 
 void frmOption::SetFontData() {
@@ -142,21 +135,18 @@ void frmOption::SetFontData() {
 void frmOption::SetToolTip(bool blnToolTip) {
   std::vector<QWidget*> all{ckbAuto, ckbHira, ckbDblExp, ckbLog, ckbResize, ckbTip, btnInit, btnCancel, btnOk};
   all.insert(all.end(), obtExe.begin(), obtExe.end());
-  try {
-    if (blnToolTip) {
-      ckbAuto->setToolTip(Mv(8041));
-      ckbHira->setToolTip(Mv(8042));
-      ckbDblExp->setToolTip(Mv(8043));
-      ckbLog->setToolTip(All(8061));
-      ckbResize->setToolTip(All(8057));
-      ckbTip->setToolTip(All(8059));
-      btnInit->setToolTip(All(8045));
-      btnCancel->setToolTip(All(8046));
-      btnOk->setToolTip(All(8047));
-      for (std::size_t i = 0; i < obtExe.size(); ++i) obtExe[i]->setToolTip(Mv(kOptionButtons[i].tip));
-      return;
-    }
-  } catch (...) {
+  if (blnToolTip) {
+    ckbAuto->setToolTip(Mv(8041));
+    ckbHira->setToolTip(Mv(8042));
+    ckbDblExp->setToolTip(Mv(8043));
+    ckbLog->setToolTip(All(8061));
+    ckbResize->setToolTip(All(8057));
+    ckbTip->setToolTip(All(8059));
+    btnInit->setToolTip(All(8045));
+    btnCancel->setToolTip(All(8046));
+    btnOk->setToolTip(All(8047));
+    for (std::size_t i = 0; i < obtExe.size(); ++i) obtExe[i]->setToolTip(Mv(kOptionButtons[i].tip));
+    return;
   }
   for (QWidget* control : all) control->setToolTip(QString());
 }
@@ -171,10 +161,7 @@ void frmOption::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmOption::Form_Activate() {
-  try {
-    SetOptionData();
-  } catch (...) {
-  }
+  SetOptionData();
   btnOk->setEnabled(false);
 }
 
@@ -239,10 +226,7 @@ void frmOption::GetOptionData() {
 }
 
 void frmOption::btnOK_Click() {
-  try {
-    GetOptionData();
-  } catch (...) {
-  }
+  GetOptionData();
   accept();
 }
 
@@ -250,10 +234,7 @@ void frmOption::btnCancel_Click() { reject(); }
 
 void frmOption::btnInit_Click() {
   EnableOk();
-  try {
-    InitOptionData();
-  } catch (...) {
-  }
+  InitOptionData();
 }
 
 }  // namespace dialogs

@@ -9,27 +9,17 @@
 namespace kit {
 
 std::u16string ShownFolder(const FolderList& folders) {
-  try {
-    return core::LongPathGet(folders.Path());
-  } catch (...) {
-    return {};
-  }
+  return core::LongPathGet(folders.Path());
 }
 
 void ShowFolder(DriveList& drives, FolderList& folders, const std::u16string& path) {
   bool shown = false;
-  try {
-    // A change of drive opens that drive's current folder at once; the folder list then goes on to the path.
-    shown = drives.SetDrive(path) && folders.SetPath(path);
-  } catch (...) {
-  }
+  // A change of drive opens that drive's current folder at once; the folder list then goes on to the path.
+  shown = drives.SetDrive(path) && folders.SetPath(path);
   if (shown) return;
-  try {
-    const std::u16string current = platform::Fs().CurrentDir();
-    drives.SetDrive(current);
-    folders.SetPath(current);
-  } catch (...) {
-  }
+  const std::u16string current = platform::Fs().CurrentDir();
+  drives.SetDrive(current);
+  folders.SetPath(current);
 }
 
 }  // namespace kit

@@ -148,10 +148,7 @@ bool frmMorvane::IsNormalState() const {
 }
 
 void frmMorvane::WindowLoadFailed(const std::u16string& message) {
-  try {
-    m_session.ui.Message(message);
-  } catch (...) {
-  }
+  m_session.ui.Message(message);
   EndProgram();
 }
 
@@ -222,10 +219,7 @@ void frmMorvane::PaintRunFrame() {
 void frmMorvane::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void frmMorvane::BtnEnabledChange() {
-  try {
-    SetConversionButtonsEnabled(m_session.targets.Count() > 0);
-  } catch (...) {
-  }
+  SetConversionButtonsEnabled(m_session.targets.Count() > 0);
 }
 
 void frmMorvane::btnExe_Click(int index) {
@@ -234,10 +228,7 @@ void frmMorvane::btnExe_Click(int index) {
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  try {
-    core::RunInteractive(m_session, static_cast<std::int16_t>(index), *this);
-  } catch (...) {
-  }
+  core::RunInteractive(m_session, static_cast<std::int16_t>(index), *this);
   m_running = false;
   SetFramePacing(false);
 }

@@ -26,7 +26,6 @@ namespace ui {
 namespace {
 
 const std::u16string kLoadError = u"Morvane2 frmMorvane MDIForm_Load ERR";
-const std::u16string kActivateError = u"Morvane2 frmMorvane MDIForm_Activate ERR";
 
 }  // namespace
 
@@ -52,11 +51,7 @@ frmMorvane::LoadResult frmMorvane::MDIForm_Load() {
   hooks.unloadPanes = [this] { UnloadSilentPanes(); };
   if (core::StartUp(m_session, hooks) == core::StartUpResult::EndProgram) return LoadResult::EndProgram;
 
-  try {
-    WindowSide();
-  } catch (...) {
-    if (!m_programEnded) WindowLoadFailed(kLoadError);
-  }
+  WindowSide();
   if (m_programEnded) return LoadResult::Failed;
   m_windowed = true;
   return LoadResult::Windowed;
@@ -140,16 +135,12 @@ bool frmMorvane::LoadDialogs() {
 
 void frmMorvane::MDIForm_Activate() {
   if (m_activated || !m_windowed || m_programEnded) return;
-  try {
-    MDIForm_Resize();
-    for (PaneWindow* pane : Panes()) pane->show();
-    BtnEnabledChange();
-    m_mdiArea->setActiveSubWindow(m_inDir);
-    if (QWidget* focus = m_inDir->FirstFocus()) focus->setFocus();
-    m_activated = true;
-  } catch (...) {
-    WindowLoadFailed(kActivateError);
-  }
+  MDIForm_Resize();
+  for (PaneWindow* pane : Panes()) pane->show();
+  BtnEnabledChange();
+  m_mdiArea->setActiveSubWindow(m_inDir);
+  if (QWidget* focus = m_inDir->FirstFocus()) focus->setFocus();
+  m_activated = true;
 }
 
 void frmMorvane::closeEvent(QCloseEvent* event) {
@@ -165,18 +156,14 @@ void frmMorvane::closeEvent(QCloseEvent* event) {
 void frmMorvane::UnloadWindow() {
   if (m_unloaded) return;
   m_unloaded = true;
-  try {
-    for (PaneWindow* pane : Panes()) {
-      if (pane) pane->UnloadWindow();
-    }
-    for (kit::CommonWindow* dialog : Dialogs()) {
-      if (dialog) dialog->UnloadWindow();
-    }
-    kit::SavePosition(*this, m_session, Position());
-    core::OptionSave(m_session.store, m_session.options);
-  } catch (...) {
-    // The remaining steps are skipped; what was written before still reaches the store.
+  for (PaneWindow* pane : Panes()) {
+    if (pane) pane->UnloadWindow();
   }
+  for (kit::CommonWindow* dialog : Dialogs()) {
+    if (dialog) dialog->UnloadWindow();
+  }
+  kit::SavePosition(*this, m_session, Position());
+  core::OptionSave(m_session.store, m_session.options);
   m_session.store.Flush();
 }
 

@@ -68,10 +68,7 @@ void mdiOutFile::Form_Resize() {
 }
 
 void mdiOutFile::mnuDel_Click() {
-  try {
-    m_session.renamed.Clear();
-  } catch (...) {
-  }
+  m_session.renamed.Clear();
 }
 
 void mdiOutFile::mnuRefresh_Click() {
@@ -80,36 +77,24 @@ void mdiOutFile::mnuRefresh_Click() {
 }
 
 void mdiOutFile::mnuAll_Click() {
-  try {
-    m_session.renamed.SelectAll();
-  } catch (...) {
-  }
+  m_session.renamed.SelectAll();
 }
 
 void mdiOutFile::mnuClear_Click() {
-  try {
-    m_session.renamed.SelectClear();
-  } catch (...) {
-  }
+  m_session.renamed.SelectClear();
 }
 
 std::vector<std::u16string> mdiOutFile::SelectedPaths() const {
   std::vector<std::u16string> paths;
   const core::RenamedList& renamed = m_session.renamed;
   for (int i = 0; i < renamed.Count(); ++i) {
-    try {
-      if (renamed.Selected(i)) paths.push_back(renamed.Entry(i));
-    } catch (...) {
-    }
+    if (renamed.Selected(i)) paths.push_back(renamed.Entry(i));
   }
   return paths;
 }
 
 void mdiOutFile::StartDrag() {
-  try {
-    kit::StartFileDrag(lstOutFile, [this] { return SelectedPaths(); });
-  } catch (...) {
-  }
+  kit::StartFileDrag(lstOutFile, [this] { return SelectedPaths(); });
 }
 
 }  // namespace ui
