@@ -100,11 +100,11 @@ void frmDefault::PlaceFixedControls() {
 bool frmDefault::LoadWindow() {
   if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
   SetFontData();
-  setWindowTitle(Mv(9000));
-  btnOk->setText(All(8044));
-  btnCancel->setText(All(8043));
-  mnuInDir->setText(Mv(9005));
-  mnuTmp->setText(Mv(9007));
+  setWindowTitle(Mv(resMorvane::id::kDefaultCaption));
+  btnOk->setText(All(resAll::id::kOkCaption));
+  btnCancel->setText(All(resAll::id::kDialogCancelCaption));
+  mnuInDir->setText(Mv(resMorvane::id::kDefaultInDirMenu));
+  mnuTmp->setText(Mv(resMorvane::id::kDefaultTmpMenu));
   pstr_lblDrive_Caption.clear();
   pstr_cbxDrive_Hint.clear();
   pstr_drvDrive_Hint.clear();
@@ -134,8 +134,8 @@ void frmDefault::SetFontData() {
 
 void frmDefault::SetToolTip(bool blnToolTip) {
   if (blnToolTip) {
-    btnOk->setToolTip(All(8047));
-    btnCancel->setToolTip(All(8046));
+    btnOk->setToolTip(All(resAll::id::kOkTip));
+    btnCancel->setToolTip(All(resAll::id::kDialogCancelTip));
     cbxDrive->setToolTip(QtText(pstr_cbxDrive_Hint));
     drvDrive->setToolTip(QtText(pstr_drvDrive_Hint));
     dlbDir->setToolTip(QtText(pstr_dlbDir_Hint));

@@ -1,6 +1,7 @@
 // frmOption: the Options dialog (silent run, half-width and double-extension switches, tiling, tooltips).
 #pragma once
 
+#include "core/ConvMode.h"
 #include "kit/CommonWindow.h"
 
 #include <QDialog>
@@ -52,7 +53,7 @@ public:
   // The controls, by their design names.
   QCheckBox* ckbAuto;
   QFrame* pnlAuto;
-  std::array<QRadioButton*, 7> obtExe;  // index = the ConvMode of the silent run
+  std::array<QRadioButton*, core::kConvModeCount> obtExe;  // index = the ConvMode of the silent run
   QCheckBox* ckbLog;
   QCheckBox* ckbHira;
   QCheckBox* ckbDblExp;

@@ -35,7 +35,7 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 }  // namespace
 
-PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", 3000, u"File_", 2565, 2730}; }
+PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", resMorvane::id::kFileCaption, u"File_", 2565, 2730}; }
 
 mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   InitDialogResources();
@@ -87,8 +87,8 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, h
 std::vector<QWidget*> mdiFile::FontControls() { return {lstFile, btnDel, btnDelAll}; }
 
 void mdiFile::SetCaptions() {
-  mnuAll->setText(QString::fromStdU16String(resAll::ResText(2006)));
-  mnuClear->setText(QString::fromStdU16String(resAll::ResText(2007)));
+  mnuAll->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectAllMenu)));
+  mnuClear->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectClearMenu)));
   mnuInCopy->setText(Morvane(3007));
 }
 
