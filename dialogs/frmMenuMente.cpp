@@ -7,7 +7,6 @@
 #include "core/res/resAll.h"
 #include "names/basAll.h"
 #include "kit/InputBox.h"
-#include "kit/OptionsFont.h"
 #include "kit/WindowPosition.h"
 
 #include <QIcon>
@@ -50,7 +49,7 @@ class OneChoiceList : public QListWidget {
 }  // namespace
 
 frmMenuMente::frmMenuMente(core::Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session) {
+    : PlacedDialog(session, kPosition, parent) {
   InitDialogResources();
   txtDir = new QLineEdit(this);
   txtDir->setReadOnly(true);
@@ -103,7 +102,7 @@ void frmMenuMente::PlaceControls() {
 }
 
 bool frmMenuMente::LoadWindow() {
-  if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
+  if (!RestorePlace()) return false;
   SetFontData();
   btnOk->setText(All(resAll::id::kOkCaption));
   btnCancel->setText(All(resAll::id::kDialogCancelCaption));
@@ -115,16 +114,8 @@ bool frmMenuMente::LoadWindow() {
   return true;
 }
 
-void frmMenuMente::UnloadWindow() {
-  kit::SavePosition(*this, m_session, kPosition);
-}
-
 void frmMenuMente::SetFontData() {
-  const QFont font = kit::OptionsFont(m_session.options);
-  setFont(font);
-  for (QWidget* control : std::initializer_list<QWidget*>{btnOk, btnCancel, btnName, txtDir, lbxMenu}) {
-    control->setFont(font);
-  }
+  SetOptionsFont({btnOk, btnCancel, btnName, txtDir, lbxMenu});
 }
 
 void frmMenuMente::SetToolTip(bool blnToolTip) {

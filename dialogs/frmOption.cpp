@@ -5,7 +5,6 @@
 #include "core/Session.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
-#include "kit/OptionsFont.h"
 #include "kit/WindowPosition.h"
 
 #include <QCheckBox>
@@ -47,7 +46,7 @@ QString All(std::int16_t id) { return QtText(resAll::ResText(id)); }
 }  // namespace
 
 frmOption::frmOption(core::Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session) {
+    : PlacedDialog(session, kPosition, parent) {
   ckbAuto = new QCheckBox(this);
   pnlAuto = new QFrame(this);
   pnlAuto->setFrameShape(QFrame::Box);
@@ -101,7 +100,7 @@ void frmOption::PlaceControls() {
 }
 
 bool frmOption::LoadWindow() {
-  if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
+  if (!RestorePlace()) return false;
   SetFontData();
   setWindowTitle(Mv(resMorvane::id::kOptionCaption));
   ckbAuto->setText(Mv(resMorvane::id::kOptionAuto));
@@ -119,18 +118,9 @@ bool frmOption::LoadWindow() {
   return true;
 }
 
-void frmOption::UnloadWindow() {
-  kit::SavePosition(*this, m_session, kPosition);
-}
-
 void frmOption::SetFontData() {
-  const QFont font = kit::OptionsFont(m_session.options);
-  setFont(font);
-  for (QWidget* control : std::initializer_list<QWidget*>{ckbAuto, ckbLog, ckbResize, ckbTip, ckbHira, ckbDblExp,
-                                                          btnCancel, btnInit, btnOk}) {
-    control->setFont(font);
-  }
-  for (QRadioButton* button : obtExe) button->setFont(font);
+  SetOptionsFont({ckbAuto, ckbLog, ckbResize, ckbTip, ckbHira, ckbDblExp, btnCancel, btnInit, btnOk});
+  for (QRadioButton* button : obtExe) button->setFont(font());
   // The places stay as designed; only a taller font makes a row grow so that its caption is not cut.
   PlaceControls();
 }

@@ -164,15 +164,10 @@ void mdiInDir::RefreshForm() {
   dlbDir_Change();
 }
 
-void mdiInDir::drvDrive_Change() {
-  if (dlbDir->SetPath(drvDrive->CurrentFolder())) return;
-  // A drive that cannot be opened now: back to the drive of the folder shown.
-  drvDrive->SetDrive(dlbDir->Path(), false);
-}
+void mdiInDir::drvDrive_Change() { kit::FollowDrive(*drvDrive, *dlbDir); }
 
 void mdiInDir::dlbDir_Change() {
-  // The folder list can walk into another mounted volume; the drive list follows without opening anything.
-  drvDrive->SetDrive(dlbDir->Path(), false);
+  kit::FollowFolder(*drvDrive, *dlbDir);
   SetDirText();
   m_host.ShowInFileFolder(dlbDir->Path());
 }
