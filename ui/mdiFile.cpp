@@ -55,10 +55,7 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, h
   connect(m_model, &RunListModel::topLineChanged, this, [this](int index) {
     if (index >= 0 && index < m_model->rowCount()) lstFile->scrollTo(m_model->index(index), QListView::PositionAtTop);
   });
-  core::TargetList& targets = session.targets;
-  new ListSelectionSync(lstFile, m_model,
-                        {[&targets] { return targets.Count(); }, [&targets](int i) { return targets.Selected(i); },
-                         [&targets](int i, bool on) { targets.SetSelected(i, on); }});
+  new ListSelectionSync(lstFile, m_model, ListSelectionSync::FlagsOf(session.targets));
 
   auto button = [this](QPushButton*& control, const char* name, const char* icon, double left,
                        void (mdiFile::*handler)()) {

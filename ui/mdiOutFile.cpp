@@ -31,10 +31,7 @@ mdiOutFile::mdiOutFile(core::Session& session, PaneHost& host) : PaneWindow(sess
   PlaceTwips(lstOutFile, 60, 60, 2535, 1815);
   AddPopupSurface(lstOutFile);
   connect(lstOutFile, &DragSourceList::DragRequested, this, &mdiOutFile::StartDrag);
-  core::RenamedList& renamed = session.renamed;
-  new ListSelectionSync(lstOutFile, m_model,
-                        {[&renamed] { return renamed.Count(); }, [&renamed](int i) { return renamed.Selected(i); },
-                         [&renamed](int i, bool on) { renamed.SetSelected(i, on); }});
+  new ListSelectionSync(lstOutFile, m_model, ListSelectionSync::FlagsOf(session.renamed));
 
   auto item = [this](QAction*& action, const char* name, void (mdiOutFile::*handler)()) {
     action = mnuPopup->addAction(QString());
