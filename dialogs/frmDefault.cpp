@@ -13,7 +13,6 @@
 #include "kit/DriveList.h"
 #include "kit/FolderList.h"
 #include "kit/ShownFolder.h"
-#include "kit/OptionsFont.h"
 #include "kit/WindowPosition.h"
 
 #include <QAction>
@@ -48,7 +47,7 @@ char16_t GroupSeparator() {
 }  // namespace
 
 frmDefault::frmDefault(core::Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session) {
+    : PlacedDialog(session, kPosition, parent) {
   pnlDefault = new QWidget(this);
   btnOk = new QPushButton(pnlDefault);
   btnCancel = new QPushButton(pnlDefault);
@@ -98,13 +97,13 @@ void frmDefault::PlaceFixedControls() {
 }
 
 bool frmDefault::LoadWindow() {
-  if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
+  if (!RestorePlace()) return false;
   SetFontData();
-  setWindowTitle(Mv(9000));
-  btnOk->setText(All(8044));
-  btnCancel->setText(All(8043));
-  mnuInDir->setText(Mv(9005));
-  mnuTmp->setText(Mv(9007));
+  setWindowTitle(Mv(resMorvane::id::kDefaultCaption));
+  btnOk->setText(All(resAll::id::kOkCaption));
+  btnCancel->setText(All(resAll::id::kDialogCancelCaption));
+  mnuInDir->setText(Mv(resMorvane::id::kDefaultInDirMenu));
+  mnuTmp->setText(Mv(resMorvane::id::kDefaultTmpMenu));
   pstr_lblDrive_Caption.clear();
   pstr_cbxDrive_Hint.clear();
   pstr_drvDrive_Hint.clear();
@@ -115,16 +114,8 @@ bool frmDefault::LoadWindow() {
   return true;
 }
 
-void frmDefault::UnloadWindow() {
-  kit::SavePosition(*this, m_session, kPosition);
-}
-
 void frmDefault::SetFontData() {
-  const QFont font = kit::OptionsFont(m_session.options);
-  setFont(font);
-  for (QWidget* control : std::initializer_list<QWidget*>{btnOk, btnCancel, lblDrive, drvDrive, dlbDir, txtDir}) {
-    control->setFont(font);
-  }
+  SetOptionsFont({btnOk, btnCancel, lblDrive, drvDrive, dlbDir, txtDir});
   PlaceFixedControls();
   // The drive list's height is its own, set by its font; the path text keeps its height unless the font needs more.
   drvDrive->resize(drvDrive->width(), std::max(kit::TwipsToPixelsY(315, this), drvDrive->sizeHint().height()));
@@ -134,8 +125,8 @@ void frmDefault::SetFontData() {
 
 void frmDefault::SetToolTip(bool blnToolTip) {
   if (blnToolTip) {
-    btnOk->setToolTip(All(8047));
-    btnCancel->setToolTip(All(8046));
+    btnOk->setToolTip(All(resAll::id::kOkTip));
+    btnCancel->setToolTip(All(resAll::id::kDialogCancelTip));
     cbxDrive->setToolTip(QtText(pstr_cbxDrive_Hint));
     drvDrive->setToolTip(QtText(pstr_drvDrive_Hint));
     dlbDir->setToolTip(QtText(pstr_dlbDir_Hint));
@@ -271,14 +262,11 @@ void frmDefault::cbxDrive_Click() {
 
 void frmDefault::drvDrive_Change() {
   EnableOk();
-  if (dlbDir->SetPath(drvDrive->CurrentFolder())) return;
-  // A drive without a medium: back to the drive of the folder shown, without opening anything.
-  drvDrive->SetDrive(dlbDir->Path(), false);
+  kit::FollowDrive(*drvDrive, *dlbDir);
 }
 
 void frmDefault::dlbDir_Change() {
-  // A folder list can walk into another mounted volume; the drive list (and its free space) follows quietly.
-  drvDrive->SetDrive(dlbDir->Path(), false);
+  kit::FollowFolder(*drvDrive, *dlbDir);  // the free space shown follows the drive
   EnableOk();
   DirDispChange();
 }

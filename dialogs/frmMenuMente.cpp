@@ -7,7 +7,6 @@
 #include "core/res/resAll.h"
 #include "names/basAll.h"
 #include "kit/InputBox.h"
-#include "kit/OptionsFont.h"
 #include "kit/WindowPosition.h"
 
 #include <QIcon>
@@ -50,7 +49,7 @@ class OneChoiceList : public QListWidget {
 }  // namespace
 
 frmMenuMente::frmMenuMente(core::Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session) {
+    : PlacedDialog(session, kPosition, parent) {
   InitDialogResources();
   txtDir = new QLineEdit(this);
   txtDir->setReadOnly(true);
@@ -103,11 +102,11 @@ void frmMenuMente::PlaceControls() {
 }
 
 bool frmMenuMente::LoadWindow() {
-  if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
+  if (!RestorePlace()) return false;
   SetFontData();
-  btnOk->setText(All(8044));
-  btnCancel->setText(All(8043));
-  btnName->setText(All(11003));
+  btnOk->setText(All(resAll::id::kOkCaption));
+  btnCancel->setText(All(resAll::id::kDialogCancelCaption));
+  btnName->setText(All(resAll::id::kMenteNameCaption));
   PlaceControls();
   SetToolTip(m_session.options.Tip);
   strMenteName.fill(std::u16string());
@@ -115,28 +114,20 @@ bool frmMenuMente::LoadWindow() {
   return true;
 }
 
-void frmMenuMente::UnloadWindow() {
-  kit::SavePosition(*this, m_session, kPosition);
-}
-
 void frmMenuMente::SetFontData() {
-  const QFont font = kit::OptionsFont(m_session.options);
-  setFont(font);
-  for (QWidget* control : std::initializer_list<QWidget*>{btnOk, btnCancel, btnName, txtDir, lbxMenu}) {
-    control->setFont(font);
-  }
+  SetOptionsFont({btnOk, btnCancel, btnName, txtDir, lbxMenu});
 }
 
 void frmMenuMente::SetToolTip(bool blnToolTip) {
-  const std::array<std::pair<QWidget*, std::int16_t>, 9> tips{{{btnOk, 8047},
-                                                               {btnCancel, 8046},
-                                                               {btnName, 11006},
-                                                               {txtDir, 11007},
-                                                               {lbxMenu, 11008},
-                                                               {btnUp, 11009},
-                                                               {btnDown, 11010},
-                                                               {btnDel, 11011},
-                                                               {btnDelAll, 11012}}};
+  const std::array<std::pair<QWidget*, std::int16_t>, 9> tips{{{btnOk, resAll::id::kOkTip},
+                                                               {btnCancel, resAll::id::kDialogCancelTip},
+                                                               {btnName, resAll::id::kMenteNameTip},
+                                                               {txtDir, resAll::id::kMenteFolderTip},
+                                                               {lbxMenu, resAll::id::kMenteListTip},
+                                                               {btnUp, resAll::id::kMenteUpTip},
+                                                               {btnDown, resAll::id::kMenteDownTip},
+                                                               {btnDel, resAll::id::kMenteDelTip},
+                                                               {btnDelAll, resAll::id::kMenteDelAllTip}}};
   if (blnToolTip) {
     for (const auto& [control, id] : tips) control->setToolTip(All(id));
     return;
@@ -173,7 +164,7 @@ void frmMenuMente::keyPressEvent(QKeyEvent* event) {
 
 void frmMenuMente::Form_Activate() {
   pblnOk = false;
-  setWindowTitle(QtText(pstr_Me_Caption + resAll::ResText(11000)));
+  setWindowTitle(QtText(pstr_Me_Caption + resAll::ResText(resAll::id::kMenteCaption)));
   {
     const QSignalBlocker quiet(lbxMenu);
     lbxMenu->clear();
@@ -231,11 +222,11 @@ void frmMenuMente::btnName_Click() {
   if (lbxMenu->count() == 0 || i < 0 || i >= kSlots) return;
   const std::u16string present = strMenteName[static_cast<std::size_t>(i)];
   const std::optional<std::u16string> answer =
-      InputBox ? InputBox(resAll::ResText(11101), resAll::ResText(11102), present) : std::nullopt;
+      InputBox ? InputBox(resAll::ResText(resAll::id::kMenteRenamePrompt), resAll::ResText(resAll::id::kMenteRenameTitle), present) : std::nullopt;
   if (!answer || answer->empty() || *answer == present) return;
   for (int j = 0; j < lbxMenu->count() && j < kSlots; ++j) {
     if (strMenteName[static_cast<std::size_t>(j)] == *answer) {
-      m_session.ui.Message(resAll::ResText(11103));
+      m_session.ui.Message(resAll::ResText(resAll::id::kMenteRenameDuplicate));
       return;
     }
   }

@@ -60,12 +60,11 @@ void frmMorvane::SetFontData() {
 }
 
 void frmMorvane::SetToolTip(bool blnToolTip) {
-  for (int i = 0; i < 7; ++i) {
-    btnExe[i]->setToolTip(blnToolTip
-                              ? QString::fromStdU16String(resMorvane::ResText(static_cast<std::int16_t>(20 + i)))
-                              : QString());
+  for (int i = 0; i < core::kConvModeCount; ++i) {
+    const auto id = static_cast<std::int16_t>(resMorvane::id::kExeTip + i);
+    btnExe[i]->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(id)) : QString());
   }
-  btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(10)) : QString());
+  btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(resAll::id::kCancelTip)) : QString());
 }
 
 void frmMorvane::showEvent(QShowEvent* event) {

@@ -64,13 +64,14 @@ void frmMorvane::UnloadSilentPanes() {
   DeletePanes();
 }
 
-// Steps 1 to 10 of the window side of the load; a failed window ends it (m_programEnded), any other failure
-// throws to MDIForm_Load.
+// Steps 1 to 10 of the window side of the load; a failed window ends it (m_programEnded).
 void frmMorvane::WindowSide() {
-  setWindowTitle(QString::fromStdU16String(resMorvane::ResText(9999)));
-  for (int i = 0; i < 7; ++i)
-    btnExe[i]->setText(QString::fromStdU16String(resMorvane::ResText(static_cast<std::int16_t>(10 + i))));
-  btnCancel->setText(QString::fromStdU16String(resAll::ResText(5)));
+  setWindowTitle(QString::fromStdU16String(resMorvane::ResText(resMorvane::id::kProgramCaption)));
+  for (int i = 0; i < core::kConvModeCount; ++i) {
+    const auto id = static_cast<std::int16_t>(resMorvane::id::kExeCaption + i);
+    btnExe[i]->setText(QString::fromStdU16String(resMorvane::ResText(id)));
+  }
+  btnCancel->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kCancelCaption)));
   SetToolTip(m_session.options.Tip);
 
   if (!LoadPanesHidden() || !LoadDialogs()) return;

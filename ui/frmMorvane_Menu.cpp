@@ -88,13 +88,13 @@ void frmMorvane::mnuLogSave_Click() {
 void frmMorvane::mnuInDirDefault_Click() {
   if (!m_default || !m_inDir) return;
   dialogs::frmDefault& dialog = *m_default;
-  dialog.pstr_lblDrive_Caption = resMorvane::ResText(10000);
-  dialog.pstr_cbxDrive_Hint = resMorvane::ResText(10020);
+  dialog.pstr_lblDrive_Caption = resMorvane::ResText(resMorvane::id::kDefaultDriveCaption);
+  dialog.pstr_cbxDrive_Hint = resMorvane::ResText(resMorvane::id::kDefaultSwitchTip);
   dialog.pblnYukoMukouOk = true;
   dialog.pblnDiskFreeOk = false;
-  dialog.pstr_drvDrive_Hint = resMorvane::ResText(10021);
-  dialog.pstr_dlbDir_Hint = resMorvane::ResText(10022);
-  dialog.pstr_txtDir_Hint = resMorvane::ResText(10023);
+  dialog.pstr_drvDrive_Hint = resMorvane::ResText(resMorvane::id::kDefaultDriveTip);
+  dialog.pstr_dlbDir_Hint = resMorvane::ResText(resMorvane::id::kDefaultFolderTip);
+  dialog.pstr_txtDir_Hint = resMorvane::ResText(resMorvane::id::kDefaultPathTip);
   dialog.pstr_InDir = m_inDir->DirName();
   dialog.DirName(m_inDir->Dir_In);
   dialog.Yuko(m_inDir->Dir_In_Yuko);

@@ -35,7 +35,7 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 }  // namespace
 
-PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", 3000, u"File_", 2565, 2730}; }
+PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", resMorvane::id::kFileCaption, u"File_", 2565, 2730}; }
 
 mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   InitDialogResources();
@@ -55,10 +55,7 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, h
   connect(m_model, &RunListModel::topLineChanged, this, [this](int index) {
     if (index >= 0 && index < m_model->rowCount()) lstFile->scrollTo(m_model->index(index), QListView::PositionAtTop);
   });
-  core::TargetList& targets = session.targets;
-  new ListSelectionSync(lstFile, m_model,
-                        {[&targets] { return targets.Count(); }, [&targets](int i) { return targets.Selected(i); },
-                         [&targets](int i, bool on) { targets.SetSelected(i, on); }});
+  new ListSelectionSync(lstFile, m_model, ListSelectionSync::FlagsOf(session.targets));
 
   auto button = [this](QPushButton*& control, const char* name, const char* icon, double left,
                        void (mdiFile::*handler)()) {
@@ -87,8 +84,8 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, h
 std::vector<QWidget*> mdiFile::FontControls() { return {lstFile, btnDel, btnDelAll}; }
 
 void mdiFile::SetCaptions() {
-  mnuAll->setText(QString::fromStdU16String(resAll::ResText(2006)));
-  mnuClear->setText(QString::fromStdU16String(resAll::ResText(2007)));
+  mnuAll->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectAllMenu)));
+  mnuClear->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectClearMenu)));
   mnuInCopy->setText(Morvane(3007));
 }
 

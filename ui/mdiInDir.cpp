@@ -53,7 +53,7 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 }  // namespace
 
-PaneSpec mdiInDir::MakeSpec() { return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", 1000, u"InDir_", 1905, 2250}; }
+PaneSpec mdiInDir::MakeSpec() { return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", resMorvane::id::kInDirCaption, u"InDir_", 1905, 2250}; }
 
 mdiInDir::mdiInDir(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   drvDrive = new kit::DriveList(Client());
@@ -103,9 +103,9 @@ mdiInDir::mdiInDir(core::Session& session, PaneHost& host) : PaneWindow(session,
 std::vector<QWidget*> mdiInDir::FontControls() { return {drvDrive, dlbDir, txtDir}; }
 
 void mdiInDir::SetCaptions() {
-  mnuRefresh->setText(All(1005));
-  mnuAdd->setText(All(1006));
-  mnuMente->setText(All(1007));
+  mnuRefresh->setText(All(resAll::id::kRefreshMenu));
+  mnuAdd->setText(All(resAll::id::kAliasAddMenu));
+  mnuMente->setText(All(resAll::id::kAliasMenteMenu));
 }
 
 void mdiInDir::SetToolTip(bool blnToolTip) {
@@ -164,15 +164,10 @@ void mdiInDir::RefreshForm() {
   dlbDir_Change();
 }
 
-void mdiInDir::drvDrive_Change() {
-  if (dlbDir->SetPath(drvDrive->CurrentFolder())) return;
-  // A drive that cannot be opened now: back to the drive of the folder shown.
-  drvDrive->SetDrive(dlbDir->Path(), false);
-}
+void mdiInDir::drvDrive_Change() { kit::FollowDrive(*drvDrive, *dlbDir); }
 
 void mdiInDir::dlbDir_Change() {
-  // The folder list can walk into another mounted volume; the drive list follows without opening anything.
-  drvDrive->SetDrive(dlbDir->Path(), false);
+  kit::FollowFolder(*drvDrive, *dlbDir);
   SetDirText();
   m_host.ShowInFileFolder(dlbDir->Path());
 }
@@ -241,7 +236,7 @@ void mdiInDir::mnuMente_Click() {
   if (!m_aliases.MenteEnabled() || !dialog) return;
   MenuMenteAdapter adapter(*dialog);
   m_aliases.HandTo(adapter);
-  dialog->pstr_Me_Caption = resMorvane::ResText(1000);
+  dialog->pstr_Me_Caption = resMorvane::ResText(resMorvane::id::kInDirCaption);
   dialog->exec();
   if (!dialog->pblnOk) return;
   m_aliases.TakeFrom(adapter);

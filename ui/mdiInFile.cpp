@@ -38,7 +38,7 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 }  // namespace
 
 PaneSpec mdiInFile::MakeSpec() {
-  return {"mdiInFile", u"Morvane2 mdiinFile Form_Load ERR", 2000, u"InFile_", 2595, 2445};
+  return {"mdiInFile", u"Morvane2 mdiinFile Form_Load ERR", resMorvane::id::kInFileCaption, u"InFile_", 2595, 2445};
 }
 
 mdiInFile::mdiInFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
@@ -84,9 +84,9 @@ mdiInFile::mdiInFile(core::Session& session, PaneHost& host) : PaneWindow(sessio
 std::vector<QWidget*> mdiInFile::FontControls() { return {filFile, btnAdd, btnAddAll}; }
 
 void mdiInFile::SetCaptions() {
-  mnuRefresh->setText(All(1005));
-  mnuAll->setText(All(2006));
-  mnuClear->setText(All(2007));
+  mnuRefresh->setText(All(resAll::id::kRefreshMenu));
+  mnuAll->setText(All(resAll::id::kSelectAllMenu));
+  mnuClear->setText(All(resAll::id::kSelectClearMenu));
   SetFilterCaption();
 }
 
@@ -191,7 +191,7 @@ void mdiInFile::ApplyFilter(const std::u16string& pattern) {
   SetFilterCaption();
   applied = filFile->SetPattern(pattern);
   if (applied) return;
-  m_session.ui.Message(resMorvane::ResText(2200));
+  m_session.ui.Message(resMorvane::ResText(resMorvane::id::kFilterRefused));
   m_session.options.Filter = kDefaultFilter;
   SetFilterCaption();
   filFile->SetPattern(kDefaultFilter);
@@ -200,7 +200,7 @@ void mdiInFile::ApplyFilter(const std::u16string& pattern) {
 void mdiInFile::mnuFilter_Click() {
   if (!InputBox) return;
   const std::optional<std::u16string> answer =
-      InputBox(resMorvane::ResText(2101) + u"\r" + m_session.options.Filter, resMorvane::ResText(2100), u"");
+      InputBox(resMorvane::ResText(resMorvane::id::kFilterPrompt) + u"\r" + m_session.options.Filter, resMorvane::ResText(resMorvane::id::kFilterTitle), u"");
   if (!answer || answer->empty()) return;
   ApplyFilter(*answer);
 }
