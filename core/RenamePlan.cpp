@@ -97,7 +97,7 @@ PlanEntry RunPlanner::Plan(const std::u16string& path) {
   const ConvMode mode = *m_mode;
   if (mode == ConvMode::UpperUnlessLfn && !names::Is83Name(path, kStyle)) return decide(PlanOutcome::NoName);
 
-  entry.newPath = NewPathGet(path, static_cast<std::int16_t>(mode), m_options);
+  entry.newPath = NewPathGet(path, mode, m_options);
   if (entry.newPath.empty() && (mode == ConvMode::Name83 || mode == ConvMode::Sfn)) {
     return decide(PlanOutcome::NoName);
   }
