@@ -129,6 +129,7 @@ PlanEntry RunPlanner::Plan(const std::u16string& path) {
 std::u16string StepReason(const StepReport& report) {
   switch (report.outcome) {
     case PlanOutcome::Rename:
+      if (report.stopped) return u"the rename could not be recorded, so it was not made";
       if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
@@ -151,6 +152,6 @@ std::u16string StepReason(const StepReport& report) {
   return {};
 }
 
-std::u16string PlanReason(const PlanEntry& entry) { return StepReason({entry.outcome, entry.error, {}}); }
+std::u16string PlanReason(const PlanEntry& entry) { return StepReason({entry.outcome, entry.error, {}, false}); }
 
 }  // namespace core
