@@ -135,7 +135,9 @@ std::u16string StepReason(const StepReport& report) {
     case PlanOutcome::Unchanged:
       return {};
     case PlanOutcome::NoName:
-      return u"no new name in this mode";
+      if (report.mode == ConvMode::UpperUnlessLfn) return u"a long name, kept in this mode";
+      if (report.mode == ConvMode::Name83) return u"no 8.3 form of the name";
+      return u"no short name";
     case PlanOutcome::TakenByOther:
       return u"a file of that name exists";
     case PlanOutcome::TakenInRun:
@@ -152,6 +154,8 @@ std::u16string StepReason(const StepReport& report) {
   return {};
 }
 
-std::u16string PlanReason(const PlanEntry& entry) { return StepReason({entry.outcome, entry.error, {}, false}); }
+std::u16string PlanReason(const PlanEntry& entry) {
+  return StepReason({entry.outcome, entry.error, {}, false, entry.mode});
+}
 
 }  // namespace core

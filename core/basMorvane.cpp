@@ -149,7 +149,7 @@ std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, St
   RunLog& log = context.log;
   StepReport local;
   StepReport& done = report ? *report : local;
-  done = {entry.outcome, entry.error, {}, false};
+  done = {entry.outcome, entry.error, {}, false, entry.mode};
 
   // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
   Log(log, u"[ " + names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)) + u" ]");

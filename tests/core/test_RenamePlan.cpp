@@ -167,7 +167,10 @@ TEST(RunPlan, ReasonsNameTheOutcomeOrTheSystemsError) {
   EXPECT_EQ(core::PlanReason(entry), u"a file of that name exists");
   entry.outcome = PlanOutcome::TooLong;
   EXPECT_EQ(core::PlanReason(entry), u"name too long");
-  core::StepReport failed{PlanOutcome::Rename, platform::NotFoundError(), {}, false};
+  entry.outcome = PlanOutcome::NoName;
+  entry.mode = core::ConvMode::Name83;
+  EXPECT_EQ(core::PlanReason(entry), u"no 8.3 form of the name");
+  core::StepReport failed{PlanOutcome::Rename, platform::NotFoundError(), {}, false, core::ConvMode::Upper};
   EXPECT_EQ(core::StepReason(failed), platform::ErrorText(platform::NotFoundError()));
   EXPECT_FALSE(platform::ErrorText(platform::NotFoundError()).empty());
   failed.leftAs = u"/x/a.txt" + kTemp;
