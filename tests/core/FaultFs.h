@@ -1,4 +1,4 @@
-// The real file system with chosen calls made to fail, to show what the core does when the disk says no.
+// The current file system (the real one, or a test's own below it) with chosen calls made to fail, to show what the core does when the disk says no.
 #pragma once
 
 #include "platform/FileSystem.h"
@@ -41,6 +41,10 @@ public:
     if (beforeRename) beforeRename(count, from, to);
     if (failRename && failRename(count, from, to)) return {renameError};
     return Real().RenameNoReplace(from, to);
+  }
+  std::optional<platform::EntryInfo> Lookup(const std::u16string& path) override {
+    if (failLookup && failLookup(path)) return std::nullopt;
+    return Real().Lookup(path);
   }
   platform::SysResult WriteFileAtomic(const std::u16string& path, const std::string& bytes) override {
     if (failWrite) return {ENOSPC};

@@ -1,4 +1,5 @@
-// A file system that passes every call on to the real one: the base of test file systems that change a few calls.
+// A file system that passes every call on to the one in place when it was made (the real one, or a test's own),
+// the base of test file systems that change a few calls.
 #pragma once
 
 #include "platform/FileSystem.h"
@@ -18,6 +19,14 @@ public:
   platform::SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
     return Real().RenameNoReplace(from, to);
   }
+  std::optional<platform::EntryInfo> Lookup(const std::u16string& path) override { return Real().Lookup(path); }
+  std::optional<platform::FileId> Identity(const std::u16string& path) override { return Real().Identity(path); }
+  bool SameEntry(const std::u16string& path, const std::u16string& other) override {
+    return Real().SameEntry(path, other);
+  }
+  bool NameFits(const std::u16string& folder, const std::u16string& name) override {
+    return Real().NameFits(folder, name);
+  }
   bool OrdinaryFileExists(const std::u16string& path) override { return Real().OrdinaryFileExists(path); }
   platform::SysResult WriteFileAtomic(const std::u16string& path, const std::string& bytes) override {
     return Real().WriteFileAtomic(path, bytes);
@@ -32,7 +41,10 @@ public:
   platform::SysResult SetCurrentDir(const std::u16string& path) override { return Real().SetCurrentDir(path); }
 
 protected:
-  static platform::FileSystem& Real() { return platform::RealFileSystem(); }
+  platform::FileSystem& Real() const { return m_next; }
+
+private:
+  platform::FileSystem& m_next = platform::Fs();
 };
 
 }  // namespace testsupport
