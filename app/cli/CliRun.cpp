@@ -1,6 +1,7 @@
 // The headless run: every path streamed through the rename step, the run log on standard output.
 #include "app/cli/CliRun.h"
 
+#include "app/cli/CliOutput.h"
 #include "app/cli/CliProgress.h"
 
 #include "core/FileNames.h"
@@ -13,9 +14,13 @@
 #include "names/basAll.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
+#include "platform/InputFile.h"
+#include "platform/StopSignal.h"
 #include "platform/Text.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -26,27 +31,19 @@ namespace {
 
 constexpr char16_t kSeparator = names::Separator(names::NativeStyle);
 
-void WriteLine(std::FILE* stream, const std::u16string& text) {
-#ifdef _WIN32
-  // A console shows Japanese only through the console's own call; pipes and files get UTF-8 as elsewhere.
-  if (stream == stdout || stream == stderr) {
-    std::fflush(stream);
-    if (stream == stdout) {
-      platform::WriteOut(text + u"\n");
-    } else {
-      platform::WriteErr(text + u"\n");
-    }
-    return;
-  }
-#endif
-  const std::string bytes = platform::Utf8FromText(text);
-  std::fwrite(bytes.data(), 1, bytes.size(), stream);
-  std::fputc('\n', stream);
+// The system's reason for an error code, for a message of one line.
+std::u16string ReasonText(int error) {
+  const char* text = std::strerror(error);
+  return platform::TextFromNative(text);
 }
 
-void Complain(std::FILE* err, const std::u16string& path, const char* why) {
-  WriteLine(err, u"morvane2-cli: " + names::VisibleText(path) + u": " +
-                     std::u16string(why, why + std::char_traits<char>::length(why)));
+void Complain(const std::u16string& what, const std::u16string& why) {
+  // Standard error is where failures are told; when it fails too, there is nowhere left to tell it.
+  platform::WriteErr(u"morvane2-cli: " + what + u": " + why + u"\n");
+}
+
+void Complain(const std::u16string& path, const char* why) {
+  Complain(names::VisibleText(path), std::u16string(why, why + std::char_traits<char>::length(why)));
 }
 
 bool IsAbsolute(const std::u16string& path) {
@@ -91,31 +88,28 @@ std::u16string AbsolutePath(const std::u16string& given, const std::u16string& c
   return clean;
 }
 
-std::FILE* OpenList(const std::u16string& name) {
-  if (name == u"-") return stdin;
-#ifdef _WIN32
-  return _wfopen(reinterpret_cast<const wchar_t*>(name.c_str()), L"rb");
-#else
-  return std::fopen(platform::NativeFromText(name).c_str(), "rb");
-#endif
-}
-
 class Runner {
 public:
-  Runner(const CliConfig& config, std::FILE* out, std::FILE* err)
-      : m_config(config), m_out(out), m_err(err), m_context{m_log, m_renamed, m_config.options} {
-    // Each line goes out as it is appended, so the log itself never needs to hold more than one file's lines.
+  explicit Runner(const CliConfig& config) : m_config(config), m_context{m_log, m_renamed, m_config.options} {
+    // Each line is taken as it is appended, so the log itself never needs to hold more than one file's lines.
     m_log.Subscribe([this](const core::ListChange& change) {
-      if (change.kind == core::ListChange::Kind::Inserted) {
-        WriteLine(m_out, m_log.Line(change.index));
-      }
+      if (change.kind == core::ListChange::Kind::Inserted) m_output.Add(m_log.Line(change.index));
     });
   }
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 
+  // False once the run must stop: a signal asked for it, or the output failed.
+  bool GoingOn() const { return platform::StopSignal() == 0 && !m_output.Failed(); }
+
   void Path(const std::u16string& given) {
     if (given.empty()) return;
+    PathSteps(given);
+    // The file's lines go out once its steps are done, so a run killed at any moment has printed all it did.
+    m_output.Flush();
+  }
+
+  void PathSteps(const std::u16string& given) {
     if (m_progress) m_progress->Step();
     const std::u16string absolute = AbsolutePath(given, m_currentDir);
     // Checked before the lookup: a file renamed a moment ago no longer answers to the name it was given by.
@@ -135,7 +129,7 @@ public:
       }
       if (newPath.empty()) m_status = ExitCode::SomeNotRenamed;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
-      WriteLine(m_out, names::VisibleText(longPath) + u"\t" + names::VisibleText(newPath));
+      m_output.Add(names::VisibleText(longPath) + u"\t" + names::VisibleText(newPath));
       return;
     }
     if (core::FileNameChange(m_context, longPath, m_config.mode) != 0) m_status = ExitCode::SomeNotRenamed;
@@ -145,9 +139,13 @@ public:
   }
 
   ExitCode Finish() {
-    if (!m_config.dryRun) m_log.ListInAdd(resAll::ResText(31));
-    std::fflush(m_out);
-    return m_status;
+    const int signal = platform::StopSignal();
+    if (!m_config.dryRun && !m_output.Failed()) m_log.ListInAdd(resAll::ResText(signal != 0 ? 30 : 31));
+    if (!m_output.Close()) {
+      Complain(u"write error", ReasonText(m_output.Error()));
+      m_status = ExitCode::SomeNotRenamed;
+    }
+    return signal != 0 ? StoppedBy(signal) : m_status;
   }
 
 private:
@@ -169,14 +167,13 @@ private:
   void Skip(const std::u16string& given, const char* why) {
     // The message starts on a clean line; the count comes back with the next file.
     if (m_progress) m_progress->Finish();
-    Complain(m_err, given, why);
+    Complain(given, why);
     m_status = ExitCode::SomeNotRenamed;
   }
 
   const CliConfig& m_config;
   CliProgress* m_progress = nullptr;
-  std::FILE* m_out;
-  std::FILE* m_err;
+  CliOutput m_output;
   core::RunLog m_log;
   core::RenamedList m_renamed;
   core::RenameContext m_context;
@@ -187,26 +184,37 @@ private:
   std::u16string m_longFolder;  // and its canonical long form
 };
 
-// Reads the list piece by piece, so that a list of any length takes no more memory than its longest path.
+// Reads the list piece by piece, so that a list of any length takes no more memory than its longest path. False
+// when reading failed; a stop asked for while waiting for the list ends the reading without a failure.
 bool StreamList(std::FILE* list, char separator, Runner& runner) {
   std::string piece;
   char buffer[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, list)) > 0) {
+  for (;;) {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, list);
+    const int readError = std::ferror(list) ? errno : 0;
     for (std::size_t i = 0; i < got; ++i) {
       if (buffer[i] == separator) {
         // A list written on Windows ends its lines with CR LF; the CR belongs to the line end, not the name.
         if (separator == '\n' && !piece.empty() && piece.back() == '\r') piece.pop_back();
+        if (!runner.GoingOn()) return true;
         runner.Path(platform::TextFromNative(piece));
         piece.clear();
       } else {
         piece.push_back(buffer[i]);
       }
     }
+    if (readError == EINTR) {
+      // A signal came while the read waited: the handler noted it, and the stop is taken at the next path.
+      std::clearerr(list);
+      if (!runner.GoingOn()) return true;
+      continue;
+    }
+    if (readError != 0) return false;
+    if (got < sizeof buffer) break;  // the end of the list
   }
   if (separator == '\n' && !piece.empty() && piece.back() == '\r') piece.pop_back();
-  if (!piece.empty()) runner.Path(platform::TextFromNative(piece));
-  return !std::ferror(list);
+  if (!piece.empty() && runner.GoingOn()) runner.Path(platform::TextFromNative(piece));
+  return true;
 }
 
 // The number of entries of a list that can be read twice (a file, not a pipe); 0 when it cannot be told.
@@ -233,25 +241,28 @@ std::uint64_t CountEntries(std::FILE* list, char separator) {
 
 }  // namespace
 
-ExitCode RunCli(const CliConfig& config, std::FILE* out, std::FILE* err) {
+ExitCode RunCli(CliConfig config) {
   std::FILE* list = nullptr;
   if (config.filesFrom) {
     // Opened before anything is renamed: an unreadable list is a usage error with nothing done.
-    list = OpenList(*config.filesFrom);
-    if (!list) {
-      std::fprintf(err, "morvane2-cli: cannot read the list file %s\n",
-                   platform::Utf8FromText(*config.filesFrom).c_str());
-      return ExitCode::UsageError;
+    if (*config.filesFrom == u"-") {
+      list = stdin;
+    } else {
+      const platform::InputFile opened = platform::OpenInputFile(*config.filesFrom);
+      if (!opened.file) {
+        Complain(u"cannot read the list file " + names::VisibleText(*config.filesFrom), ReasonText(opened.error));
+        return ExitCode::UsageError;
+      }
+      list = opened.file;
     }
   } else if (config.paths.empty()) {
-    std::fprintf(err, "morvane2-cli: no path given (see --help)\n");
+    platform::WriteErr(u"morvane2-cli: no path given (see --help)\n");
     return ExitCode::UsageError;
   }
 
-  Runner runner(config, out, err);
+  Runner runner(config);
   // A count on the terminal where the log itself goes to a file or a pipe and the run would look stalled.
-  const bool progressWanted =
-      out == stdout && err == stderr && CliProgress::Wanted(platform::StdoutIsTerminal(), platform::StderrIsTerminal());
+  const bool progressWanted = CliProgress::Wanted(platform::StdoutIsTerminal(), platform::StderrIsTerminal());
   std::uint64_t total = 0;
   if (progressWanted) {
     total = config.paths.size();
@@ -262,17 +273,22 @@ ExitCode RunCli(const CliConfig& config, std::FILE* out, std::FILE* err) {
   }
   CliProgress progress(progressWanted, total, [](const std::u16string& text) { platform::WriteErr(text); });
   runner.SetProgress(&progress);
-  for (const auto& path : config.paths) runner.Path(path);
+  for (auto& path : config.paths) {
+    if (!runner.GoingOn()) break;
+    runner.Path(path);
+    // Done with: the list of arguments shrinks as the run goes on.
+    std::u16string().swap(path);
+  }
   bool listRead = true;
   if (list) {
-    listRead = StreamList(list, config.listSeparator, runner);
+    if (runner.GoingOn()) listRead = StreamList(list, config.listSeparator, runner);
     if (list != stdin) std::fclose(list);
   }
   progress.Finish();
   ExitCode status = runner.Finish();
   if (!listRead) {
-    std::fprintf(err, "morvane2-cli: reading the list file failed\n");
-    status = ExitCode::UsageError;
+    platform::WriteErr(u"morvane2-cli: reading the list file failed\n");
+    if (status == ExitCode::AllRenamed || status == ExitCode::SomeNotRenamed) status = ExitCode::UsageError;
   }
   return status;
 }
