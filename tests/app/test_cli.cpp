@@ -1,4 +1,6 @@
 // morvane2-cli end to end: build a tree of real files, run the binary, compare the names on disk and the output.
+#include "tests/app/CliProcess.h"
+
 #include "names/VisibleText.h"
 #include "names/basAll.h"
 #include "platform/Text.h"
@@ -19,80 +21,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::TempFolder;
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Every run gets its own empty settings folder, so the user's real settings are never read or touched.
-class Cli {
-public:
-  Cli() {
-    fs::create_directory(m_home.Path() / "config");
-  }
-  fs::path ConfigDir() const { return m_home.Path() / "config"; }
-
-  CliResult Run(const std::vector<std::string>& args, const fs::path& cwd = {}, const std::string& input = "") {
-    const fs::path outFile = m_io.Path() / "out";
-    const fs::path errFile = m_io.Path() / "err";
-    const fs::path inFile = m_io.Path() / "in";
-    std::ofstream(inFile, std::ios::binary) << input;
-
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      if (entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0) continue;
-      env.push_back(entry);
-    }
-    env.push_back("XDG_CONFIG_HOME=" + ConfigDir().string());
-    env.push_back("HOME=" + m_home.Path().string());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argStore = {MORVANE2_CLI};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int in = open(inFile.c_str(), O_RDONLY);
-      const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(err, 2);
-      if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    CliResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadAll(outFile);
-    result.err = ReadAll(errFile);
-    return result;
-  }
-
-private:
-  TempFolder m_home;
-  TempFolder m_io;
-};
+using clitest::Cli;
+using clitest::CliResult;
+using clitest::ReadAll;
 
 std::string U8(const std::u16string& text) { return platform::Utf8FromText(text); }
 
@@ -276,6 +212,9 @@ TEST(Cli, UsageErrorsExitWith2AndOneLineOnStandardError) {
       {"unknown option", {"--force", file}},
       {"mode without value", {file, "--mode"}},
       {"unreadable list file", {"--files-from", Native(folder, u"no-such-list"), file}},
+      {"a folder as the list file", {"--files-from", folder.Path().string(), file}},
+      {"an empty argument", {"-m", "upper", file, ""}},
+      {"-0 without a list file", {"-0", file}},
   };
   Cli cli;
   for (const auto& c : cases) {
@@ -288,6 +227,12 @@ TEST(Cli, UsageErrorsExitWith2AndOneLineOnStandardError) {
     EXPECT_EQ(result.err.back(), '\n');
   }
   EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"readme.txt"});
+
+  // An empty list is no error: nothing to do.
+  const CliResult empty = cli.Run({"--files-from", "-"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, kDone);
+  EXPECT_EQ(empty.err, "");
 }
 
 TEST(Cli, HelpAndVersion) {
