@@ -145,6 +145,39 @@ public:
     return posix::RenameNoReplaceNative(nativeFrom, nativeTo);
   }
 
+  std::optional<EntryInfo> Lookup(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return std::nullopt;
+    struct stat st;
+    if (lstat(native.c_str(), &st) != 0) return std::nullopt;
+    return EntryInfo{KindOf(st.st_mode),
+                     FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}};
+  }
+
+  bool SameEntry(const std::u16string& path, const std::u16string& other) override {
+    std::string nativePath, nativeOther;
+    if (!ToNative(path, nativePath) || !ToNative(other, nativeOther)) return false;
+    return posix::SameEntryNative(nativePath, nativeOther);
+  }
+
+  bool NameFits(const std::u16string& folder, const std::u16string& name) override {
+    std::string nativeFolder;
+    if (!ToNative(folder, nativeFolder)) return false;
+    return NativeFromText(name).size() <= NameMax(nativeFolder.empty() ? std::string("/") : nativeFolder);
+  }
+
+  // pathconf per folder, kept while the run stays in one folder; 255 where the system does not say.
+  std::size_t NameMax(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(m_caseMutex);
+    if (folder != m_nameMaxFolder) {
+      errno = 0;
+      const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+      m_nameMax = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+      m_nameMaxFolder = folder;
+    }
+    return m_nameMax;
+  }
+
   bool OrdinaryFileExists(const std::u16string& path) override {
     std::string native;
     if (!ToNative(path, native) || native.empty()) return false;
@@ -234,6 +267,8 @@ private:
   bool m_caseIgnored = false;
   std::string m_caseFolder;
   dev_t m_caseDevice = 0;
+  std::string m_nameMaxFolder;
+  std::size_t m_nameMax = NAME_MAX;
 };
 
 }  // namespace

@@ -194,20 +194,29 @@ TEST(Win32FileSystem, RenameGivesTheNewNameAndKeepsTheContent) {
   }
 }
 
-// Marked: Wine's MoveFileEx reports success for a change of letter case only but keeps the old spelling; Windows
-// changes it. The rename step goes through a temporary name and so works on both.
-TEST(Win32FileSystem, CaseOnlyRenameOntoItselfIsAllowed) {
+// Wine's MoveFileEx reports success for a change of letter case only but keeps the old spelling: the seam
+// refuses every case-only rename as taken, says that the target is the file's own entry, and the rename step
+// then goes through a free name, which works on both.
+TEST(Win32FileSystem, CaseOnlyRenameIsRefusedAsTheSameEntry) {
   TempFolder folder;
   folder.Write(u"readme.txt", "content");
-  ASSERT_TRUE(fs().RenameNoReplace(folder.TextOf(u"readme.txt"), folder.TextOf(u"README.TXT")).ok());
-  const auto contents = folder.Contents();
-  ASSERT_EQ(contents.size(), 1u);
-  EXPECT_EQ(contents.begin()->second, "content");
-  if (win32test::IsWine()) {
-    EXPECT_EQ(contents.begin()->first, u"readme.txt");
-    GTEST_SKIP() << "Wine keeps the old spelling after a case-only MoveFileEx";
-  }
-  EXPECT_EQ(contents.begin()->first, u"README.TXT");
+  folder.Write(u"other.txt", "other");
+  ASSERT_TRUE(CreateHardLinkW(Extended(folder.TextOf(u"link.txt")).c_str(),
+                              Extended(folder.TextOf(u"readme.txt")).c_str(), nullptr));
+  const auto before = folder.Contents();
+  EXPECT_EQ(fs().RenameNoReplace(folder.TextOf(u"readme.txt"), folder.TextOf(u"README.TXT")).error,
+            static_cast<int>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(folder.Contents(), before);
+  EXPECT_TRUE(fs().SameEntry(folder.TextOf(u"readme.txt"), folder.TextOf(u"README.TXT")));
+  EXPECT_FALSE(fs().SameEntry(folder.TextOf(u"readme.txt"), folder.TextOf(u"LINK.TXT")));
+  EXPECT_FALSE(fs().SameEntry(folder.TextOf(u"readme.txt"), folder.TextOf(u"OTHER.TXT")));
+  EXPECT_FALSE(fs().SameEntry(folder.TextOf(u"readme.txt"), folder.TextOf(u"missing.txt")));
+  const auto file = fs().Identity(folder.TextOf(u"readme.txt"));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(fs().Identity(folder.TextOf(u"LINK.TXT")), file);
+  EXPECT_NE(fs().Identity(folder.TextOf(u"other.txt")), file);
+  EXPECT_EQ(fs().Lookup(folder.TextOf(u"readme.txt"))->kind, platform::EntryKind::File);
+  EXPECT_FALSE(fs().Lookup(folder.TextOf(u"missing.txt")).has_value());
 }
 
 TEST(Win32FileSystem, OrdinaryFileExistsSeesNeitherHiddenNorSystemFiles) {
