@@ -3,8 +3,9 @@
 
 #include "app/cli/CliOutput.h"
 #include "app/cli/CliProgress.h"
-
+#include "app/cli/CompactSet.h"
 #include "core/FileNames.h"
+#include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
@@ -15,82 +16,42 @@
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "platform/InputFile.h"
+#include "platform/ResolvedPath.h"
 #include "platform/StopSignal.h"
+#include "platform/SysError.h"
 #include "platform/Text.h"
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_set>
 
 namespace cli {
 
 namespace {
 
-constexpr char16_t kSeparator = names::Separator(names::NativeStyle);
-
-// The system's reason for an error code, for a message of one line.
-std::u16string ReasonText(int error) {
-  const char* text = std::strerror(error);
-  return platform::TextFromNative(text);
-}
+constexpr auto kStyle = names::NativeStyle;
+constexpr char16_t kSeparator = names::Separator(kStyle);
 
 void Complain(const std::u16string& what, const std::u16string& why) {
   // Standard error is where failures are told; when it fails too, there is nowhere left to tell it.
   platform::WriteErr(u"morvane2-cli: " + what + u": " + why + u"\n");
 }
 
-void Complain(const std::u16string& path, const char* why) {
-  Complain(names::VisibleText(path), std::u16string(why, why + std::char_traits<char>::length(why)));
-}
-
-bool IsAbsolute(const std::u16string& path) {
-  if constexpr (names::NativeStyle == names::PathStyle::Windows) {
-    return path.size() >= 3 && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
-  } else {
-    return !path.empty() && path[0] == u'/';
-  }
-}
-
-// The absolute form of an argument: against the current folder, without "." components or doubled separators.
-std::u16string AbsolutePath(const std::u16string& given, const std::u16string& currentDir) {
-  std::u16string path = given;
-  if constexpr (names::NativeStyle == names::PathStyle::Windows) {
-    for (auto& c : path) {
-      if (c == u'/') c = u'\\';
-    }
-  }
-  if (!IsAbsolute(path)) {
-    std::u16string folder = currentDir;
-    if (folder.empty() || folder.back() != kSeparator) folder += kSeparator;
-    path = folder + path;
-  }
-  std::u16string clean;
-  clean.reserve(path.size());
-  std::size_t start = 0;
-  if constexpr (names::NativeStyle == names::PathStyle::Windows) {
-    clean = path.substr(0, 2);
-    start = 2;
-  }
-  while (start < path.size()) {
-    std::size_t end = path.find(kSeparator, start);
-    if (end == std::u16string::npos) end = path.size();
-    const std::u16string_view piece(path.data() + start, end - start);
-    if (!piece.empty() && piece != u".") {
-      clean += kSeparator;
-      clean += piece;
-    }
-    start = end + 1;
-  }
-  if (clean.empty() || clean.back() == u':') clean += kSeparator;
-  return clean;
-}
+struct FileIdHash {
+  std::uint64_t operator()(const platform::FileId& id) const noexcept { return MixBits(id.file ^ MixBits(id.volume)); }
+};
+struct PathHash {
+  std::uint64_t operator()(std::uint64_t hash) const noexcept { return hash; }
+};
 
 class Runner {
 public:
-  explicit Runner(const CliConfig& config) : m_config(config), m_context{m_log, m_renamed, m_config.options} {
+  explicit Runner(const CliConfig& config)
+      : m_config(config),
+        m_context{m_log, m_renamed, m_config.options},
+        m_planner(config.mode, m_config.options, config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run) {
     // Each line is taken as it is appended, so the log itself never needs to hold more than one file's lines.
     m_log.Subscribe([this](const core::ListChange& change) {
       if (change.kind == core::ListChange::Kind::Inserted) m_output.Add(m_log.Line(change.index));
@@ -104,55 +65,70 @@ public:
 
   void Path(const std::u16string& given) {
     if (given.empty()) return;
+    if (m_progress) m_progress->Step();
     PathSteps(given);
     // The file's lines go out once its steps are done, so a run killed at any moment has printed all it did.
     m_output.Flush();
-  }
-
-  void PathSteps(const std::u16string& given) {
-    if (m_progress) m_progress->Step();
-    const std::u16string absolute = AbsolutePath(given, m_currentDir);
-    // Checked before the lookup: a file renamed a moment ago no longer answers to the name it was given by.
-    if (m_seen.count(platform::Utf8FromText(absolute)) != 0) return;
-    const std::u16string longPath = LongPath(absolute);
-    if (longPath.empty()) return Skip(given, "no such file, skipped");
-    // The open check also refuses folders; only then is it worth asking which of the two it was.
-    if (!core::FileOpenCheck(longPath)) {
-      return Skip(given, platform::Fs().IsFolder(longPath) ? "is a folder, skipped" : "cannot be read, skipped");
-    }
-    if (!m_seen.insert(platform::Utf8FromText(longPath)).second) return;
-
-    if (m_config.dryRun) {
-      std::u16string newPath;
-      if (!(m_config.mode == 1 && !names::Is83Name(longPath, names::NativeStyle))) {
-        newPath = core::NewPathGet(longPath, m_config.mode, m_config.options);
-      }
-      if (newPath.empty()) m_status = ExitCode::SomeNotRenamed;
-      // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
-      m_output.Add(names::VisibleText(longPath) + u"\t" + names::VisibleText(newPath));
-      return;
-    }
-    if (core::FileNameChange(m_context, longPath, m_config.mode) != 0) m_status = ExitCode::SomeNotRenamed;
-    // The lines are printed already and the renamed files are not shown: emptied, both stay one file long.
-    m_log.RefreshForm();
-    m_renamed.Clear();
   }
 
   ExitCode Finish() {
     const int signal = platform::StopSignal();
     if (!m_config.dryRun && !m_output.Failed()) m_log.ListInAdd(resAll::ResText(signal != 0 ? 30 : 31));
     if (!m_output.Close()) {
-      Complain(u"write error", ReasonText(m_output.Error()));
+      Complain(u"write error", platform::ErrorText(m_output.Error()));
       m_status = ExitCode::SomeNotRenamed;
     }
     return signal != 0 ? StoppedBy(signal) : m_status;
   }
 
 private:
+  void PathSteps(const std::u16string& given) {
+    const std::u16string resolved = platform::ResolvedPath(Absolute(given));
+    const std::u16string longPath = resolved.empty() ? resolved : LongPath(resolved);
+    if (longPath.empty()) {
+      // A file renamed a moment ago no longer answers to the name it was given by: named twice, done once.
+      if (!resolved.empty() && m_donePaths.Contains(HashOf(resolved))) return;
+      return Fail(given, u"no such file, skipped");
+    }
+    // The open check also refuses folders; only then is it worth asking which of the two it was.
+    if (!core::FileOpenCheck(longPath)) {
+      return Fail(given, platform::Fs().IsFolder(longPath) ? u"is a folder, skipped" : u"cannot be read, skipped");
+    }
+    // One file is one entry, whatever spelling named it (another letter case, a link to its folder).
+    const std::optional<platform::FileId> id = platform::Fs().Identity(longPath);
+    if (!id) return Fail(given, u"no such file, skipped");
+    if (!m_doneFiles.Insert(*id)) return;
+    m_donePaths.Insert(HashOf(resolved));
+
+    const core::PlanEntry entry = m_planner.Plan(longPath);
+    if (m_config.dryRun) {
+      const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
+      // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
+      m_output.Add(names::VisibleText(entry.oldPath) + u"\t" + (renamed ? names::VisibleText(entry.newPath) : u""));
+      if (!renamed) Fail(given, core::PlanReason(entry));
+      return;
+    }
+    core::StepReport report;
+    if (core::ExecutePlanEntry(m_context, entry, &report) != 0) Fail(given, core::StepReason(report));
+    // The lines are printed already and the renamed files are not shown: emptied, both stay one file long.
+    m_log.RefreshForm();
+    m_renamed.Clear();
+  }
+
+  // The current folder is read once: the run never changes it.
+  std::u16string Absolute(const std::u16string& given) const {
+    if constexpr (kStyle == names::PathStyle::Posix) {
+      if (given[0] != u'/') {
+        return m_currentDir.back() == kSeparator ? m_currentDir + given : m_currentDir + kSeparator + given;
+      }
+    }
+    return given;
+  }
+
   // core::LongPathGet, with the canonical folder kept from the file before: the run renames files, never
   // folders, so a list of one folder's files costs one lookup per file instead of one per component.
   std::u16string LongPath(const std::u16string& absolute) {
-    const std::u16string folder = names::DirNamePart(absolute, names::NativeStyle);
+    const std::u16string folder = names::DirNamePart(absolute, kStyle);
     if (folder.empty() || folder == absolute) return core::LongPathGet(absolute);
     if (folder != m_folder) {
       m_folder = folder;
@@ -164,10 +140,12 @@ private:
     return m_longFolder.back() == kSeparator ? m_longFolder + *name : m_longFolder + kSeparator + *name;
   }
 
-  void Skip(const std::u16string& given, const char* why) {
+  static std::uint64_t HashOf(const std::u16string& path) { return std::hash<std::u16string>{}(path); }
+
+  void Fail(const std::u16string& given, const std::u16string& why) {
     // The message starts on a clean line; the count comes back with the next file.
     if (m_progress) m_progress->Finish();
-    Complain(given, why);
+    Complain(names::VisibleText(given), why);
     m_status = ExitCode::SomeNotRenamed;
   }
 
@@ -177,7 +155,11 @@ private:
   core::RunLog m_log;
   core::RenamedList m_renamed;
   core::RenameContext m_context;
-  std::unordered_set<std::string> m_seen;  // canonical paths done, so that duplicates collapse
+  core::RunPlanner m_planner;
+  // The files done, so that a file named twice is renamed once: by identity, and by the resolved path it was
+  // named by (which no longer finds it once it is renamed; a hash, since a clash only silences a skip message).
+  CompactSet<platform::FileId, FileIdHash> m_doneFiles{platform::FileId{}};
+  CompactSet<std::uint64_t, PathHash> m_donePaths{0};
   ExitCode m_status = ExitCode::AllRenamed;
   const std::u16string m_currentDir = platform::Fs().CurrentDir();
   std::u16string m_folder;      // the folder of the file before, as given
@@ -250,7 +232,8 @@ ExitCode RunCli(CliConfig config) {
     } else {
       const platform::InputFile opened = platform::OpenInputFile(*config.filesFrom);
       if (!opened.file) {
-        Complain(u"cannot read the list file " + names::VisibleText(*config.filesFrom), ReasonText(opened.error));
+        Complain(u"cannot read the list file " + names::VisibleText(*config.filesFrom),
+                 platform::ErrorText(opened.error));
         return ExitCode::UsageError;
       }
       list = opened.file;

@@ -8,9 +8,9 @@
 #include "platform/Console.h"
 #include "platform/SettingsBackend.h"
 #include "platform/StopSignal.h"
+#include "platform/SysError.h"
 #include "platform/Text.h"
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +22,7 @@ int PrintText(const std::string& text) {
   int error = platform::WriteOutChecked(platform::TextFromUtf8(text));
   if (error == 0) error = platform::CloseOut();
   if (error == 0) return static_cast<int>(cli::ExitCode::AllRenamed);
-  platform::WriteErr(u"morvane2-cli: write error: " + platform::TextFromNative(std::strerror(error)) + u"\n");
+  platform::WriteErr(u"morvane2-cli: write error: " + platform::ErrorText(error) + u"\n");
   return static_cast<int>(cli::ExitCode::SomeNotRenamed);
 }
 
