@@ -156,6 +156,70 @@ TEST(Cli, DryRunPrintsOldAndNewAndChangesNothing) {
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"Long Name.txt", u"my file.txt", u"readme.txt"}));
 }
 
+// Every outcome a plan can give, each row a folder and one run: the dry run's line for each entry (an empty new path
+// for a predicted failure, with its reason on standard error) must be what the real run then does on the same
+// folder, entry for entry, with the same exit status and the same failures told.
+TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
+  const std::u16string longName = std::u16string(100, u'a') + u".txt";  // three times longer in full-width
+  const struct {
+    const char* name;
+    const char* mode;
+    std::vector<std::u16string> files;  // created in the folder
+    std::vector<std::u16string> named;  // given to the run, in order
+    std::vector<std::u16string> after;  // the new name of each named file; empty: it is not renamed
+  } rows[] = {
+      {"renamed", "upper", {u"readme.txt"}, {u"readme.txt"}, {u"README.TXT"}},
+      {"unchanged", "upper", {u"README.TXT"}, {u"README.TXT"}, {u"README.TXT"}},
+      {"long name refused by upper-unless-lfn", "1", {u"Long Name.txt"}, {u"Long Name.txt"}, {u""}},
+      {"no 8+3 form", "8+3", {u"my file.txt"}, {u"my file.txt"}, {u""}},
+      {"taken by another file", "lower", {u"README.TXT", u"readme.txt"}, {u"README.TXT"}, {u""}},
+      {"taken by an earlier entry", "hankaku", {u"ａｂ.txt", u"aｂ.txt"}, {u"ａｂ.txt", u"aｂ.txt"},
+       {u"ab.txt", u""}},
+      {"too long for the file system", "zenkaku", {longName}, {longName}, {u""}},
+      {"no valid name", "hankaku", {u"．．"}, {u"．．"}, {u""}},
+      {"a temporary name left behind", "upper", {u"f.txt.Tmpらりぃ"}, {u"f.txt.Tmpらりぃ"}, {u""}},
+  };
+  Cli cli;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    MakeTree(folder, row.files);
+    if (folder.Names().size() != row.files.size()) GTEST_SKIP() << "the temporary folder ignores letter case";
+    const auto before = ContentsOf(folder);
+    std::vector<std::string> args = {"-m", row.mode};
+    for (const auto& name : row.named) args.push_back(Native(folder, name));
+
+    args.insert(args.begin(), "-n");
+    const CliResult dry = cli.Run(args);
+    args.erase(args.begin());
+    std::string expected;
+    long failures = 0;
+    for (std::size_t i = 0; i < row.named.size(); ++i) {
+      expected += Native(folder, row.named[i]) + "\t" + (row.after[i].empty() ? "" : Native(folder, row.after[i])) + "\n";
+      if (row.after[i].empty()) ++failures;
+    }
+    EXPECT_EQ(dry.out, expected);
+    EXPECT_EQ(dry.status, failures > 0 ? 1 : 0);
+    EXPECT_EQ(std::count(dry.err.begin(), dry.err.end(), '\n'), failures) << dry.err;
+    EXPECT_EQ(folder.Contents().size(), row.files.size());
+
+    const CliResult run = cli.Run(args);
+    EXPECT_EQ(run.status, dry.status);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), failures) << run.err;
+    for (std::size_t i = 0; i < row.named.size(); ++i) {
+      SCOPED_TRACE(U8(row.named[i]));
+      const std::u16string& now = row.after[i].empty() ? row.named[i] : row.after[i];
+      EXPECT_TRUE(fs::exists(folder.NativeOf(now)));
+      if (now != row.named[i]) EXPECT_FALSE(fs::exists(folder.NativeOf(row.named[i])));
+      // The real run tells a failure for just the entries the dry run did.
+      const std::string told = "morvane2-cli: " + Native(folder, row.named[i]) + ": ";
+      EXPECT_EQ(run.err.find(told) != std::string::npos, row.after[i].empty()) << run.err;
+      EXPECT_EQ(dry.err.find(told) != std::string::npos, row.after[i].empty()) << dry.err;
+    }
+    EXPECT_EQ(ContentsOf(folder), before);
+  }
+}
+
 // Names holding a tab, a line break or a terminal's escape: the dry run keeps one line of two fields per file, the
 // log one line per log line, and the messages one line each; the visible form reads back to the real paths.
 TEST(Cli, ControlCharactersInNamesKeepEveryLineWholeAndReadBack) {
