@@ -2,6 +2,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Text.h"
+#include "platform/Utf8.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FolderCase.h"
 #include "platform/posix/RenameNoReplace.h"
@@ -128,15 +129,11 @@ public:
   bool CanOpenForReading(const std::u16string& path) override {
     std::string native;
     if (!ToNative(path, native) || native.empty()) return false;
-    // Only a regular file is opened at all: opening a device or a FIFO can have effects of its own.
+    // Only a regular file counts, and it is never opened: opening a device or a FIFO can have effects of its own.
+    // The effective user's read permission (ACLs included) is what an open would have checked.
     struct stat st;
     if (stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    // O_NONBLOCK keeps a FIFO put in the file's place meanwhile from blocking the open.
-    const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    close(fd);
-    return regular;
+    return faccessat(AT_FDCWD, native.c_str(), R_OK, AT_EACCESS) == 0;
   }
 
   SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
@@ -163,7 +160,7 @@ public:
   bool NameFits(const std::u16string& folder, const std::u16string& name) override {
     std::string nativeFolder;
     if (!ToNative(folder, nativeFolder)) return false;
-    return NativeFromText(name).size() <= NameMax(nativeFolder.empty() ? std::string("/") : nativeFolder);
+    return Utf8Length(name) <= NameMax(nativeFolder.empty() ? std::string("/") : nativeFolder);
   }
 
   // pathconf per folder, kept while the run stays in one folder; 255 where the system does not say.

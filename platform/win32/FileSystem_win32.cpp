@@ -177,17 +177,16 @@ public:
   }
 
   // Windows folders ignore letter case: two spellings of one name in one folder are one entry when they reach
-  // one file; two links of one file under other names are two.
+  // one file, and so are a long name and its short alias of a file with one name; two links of one file under
+  // other names are two.
   bool SameEntry(const std::u16string& path, const std::u16string& other) override {
     const std::wstring a = ExtendedPath(path);
     const std::wstring b = ExtendedPath(other);
-    if (a.empty() || b.empty()) return false;
-    if (!NamesEqualIgnoringCase(FolderOf(a), FolderOf(b)) || !NamesEqualIgnoringCase(NameOf(a), NameOf(b))) {
-      return false;
-    }
+    if (a.empty() || b.empty() || !NamesEqualIgnoringCase(FolderOf(a), FolderOf(b))) return false;
     const auto first = FileInformation(a);
     const auto second = FileInformation(b);
-    return first && second && IdOf(*first) == IdOf(*second);
+    if (!first || !second || !(IdOf(*first) == IdOf(*second))) return false;
+    return first->nNumberOfLinks <= 1 || NamesEqualIgnoringCase(NameOf(a), NameOf(b));
   }
 
   bool NameFits(const std::u16string&, const std::u16string& name) override { return name.size() <= 255; }

@@ -17,9 +17,13 @@ CaseBlindFs::CaseBlindFs() : m_inner(platform::Fs()), m_scope(*this) {}
 CaseBlindFs::~CaseBlindFs() = default;
 
 std::optional<std::u16string> CaseBlindFs::Stored(const std::u16string& path) {
-  if (m_inner.Lookup(path)) return path;
   const std::size_t slash = path.rfind(kSeparator);
   if (slash == std::u16string::npos) return std::nullopt;
+  // Found as it is: the spelling the folder stores, which differs from the path's where the disk ignores case.
+  if (m_inner.Lookup(path)) {
+    const auto name = m_inner.EntryName(path);
+    return name ? path.substr(0, slash + 1) + *name : path;
+  }
   const std::u16string folder = path.substr(0, slash == 0 ? 1 : slash);
   const std::u16string wanted = names::UpperChars(path.substr(slash + 1));
   const auto entries = m_inner.ListFolder(folder);

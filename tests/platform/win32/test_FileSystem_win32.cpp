@@ -1,5 +1,6 @@
 // The Windows file system layer on real files in the temporary folder (drive-letter paths, short names, long paths).
 #include "platform/FileSystem.h"
+#include "platform/ResolvedPath.h"
 #include "platform/Text.h"
 
 #include "tests/platform/win32/Win32TestSupport.h"
@@ -217,6 +218,17 @@ TEST(Win32FileSystem, CaseOnlyRenameIsRefusedAsTheSameEntry) {
   EXPECT_NE(fs().Identity(folder.TextOf(u"other.txt")), file);
   EXPECT_EQ(fs().Lookup(folder.TextOf(u"readme.txt"))->kind, platform::EntryKind::File);
   EXPECT_FALSE(fs().Lookup(folder.TextOf(u"missing.txt")).has_value());
+}
+
+TEST(Win32FileSystem, ResolvedPathGivesOneSpellingPerFile) {
+  TempFolder folder;
+  folder.MakeFolder(u"a");
+  folder.Write(u"a\\f.txt", "f");
+  const std::u16string expected = folder.TextOf(u"a\\f.txt");
+  for (const std::u16string& spelling : {u"a\\f.txt", u"a\\.\\f.txt", u"a\\..\\a\\f.txt", u"a\\\\f.txt", u"a/f.txt"}) {
+    SCOPED_TRACE(platform::Utf8FromText(spelling));
+    EXPECT_EQ(platform::ResolvedPath(folder.Text() + u"\\" + spelling), expected);
+  }
 }
 
 TEST(Win32FileSystem, OrdinaryFileExistsSeesNeitherHiddenNorSystemFiles) {
