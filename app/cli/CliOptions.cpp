@@ -163,7 +163,8 @@ std::string HelpText() {
          "      --version        show the version\n"
          "\n"
          "Folders and unreadable files are skipped. Standard output carries the run log.\n"
-         "Exit status: 0 every file bears its new name, 1 at least one was not renamed, 2 usage error.\n";
+         "Exit status: 0 every file bears its new name, 1 at least one was not renamed, 2 usage error,\n"
+         "128 + N stopped by signal N (Ctrl+C: 130) after the file it was on.\n";
 }
 
 }  // namespace cli
