@@ -4,6 +4,7 @@
 #include "app/cli/CliOutput.h"
 #include "app/cli/CliProgress.h"
 #include "app/cli/CompactSet.h"
+#include "app/cli/FileIdSet.h"
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
@@ -39,9 +40,6 @@ void Complain(const std::u16string& what, const std::u16string& why) {
   platform::WriteErr(u"morvane2-cli: " + what + u": " + why + u"\n");
 }
 
-struct FileIdHash {
-  std::uint64_t operator()(const platform::FileId& id) const noexcept { return MixBits(id.file ^ MixBits(id.volume)); }
-};
 struct PathHash {
   std::uint64_t operator()(std::uint64_t hash) const noexcept { return hash; }
 };
@@ -158,7 +156,7 @@ private:
   core::RunPlanner m_planner;
   // The files done, so that a file named twice is renamed once: by identity, and by the resolved path it was
   // named by (which no longer finds it once it is renamed; a hash, since a clash only silences a skip message).
-  CompactSet<platform::FileId, FileIdHash> m_doneFiles{platform::FileId{}};
+  FileIdSet m_doneFiles;
   CompactSet<std::uint64_t, PathHash> m_donePaths{0};
   ExitCode m_status = ExitCode::AllRenamed;
   const std::u16string m_currentDir = platform::Fs().CurrentDir();

@@ -354,14 +354,19 @@ TEST(Cli, RelativePathsAreTakenAgainstTheCurrentFolderAndDuplicatesCollapse) {
   TempFolder folder;
   MakeTree(folder, {u"A.TXT"});
   folder.MakeFolder(u"sub");
-  MakeTree(folder, {u"sub/B.TXT"});
+  MakeTree(folder, {u"sub/B.TXT", u"sub/c.txt"});
+  fs::create_directory_symlink("sub", folder.Path() / "link");
   Cli cli;
-  const CliResult result = cli.Run({"-m", "lower", "A.TXT", "./A.TXT", Native(folder, u"A.TXT"), "sub//B.TXT"},
+  // "." and ".." and doubled separators resolve to one spelling; a link to the folder is another spelling of the
+  // same file, told by its identity (c.txt keeps its name, so both spellings still find it).
+  const CliResult result = cli.Run({"-m", "lower", "A.TXT", "./A.TXT", Native(folder, u"A.TXT"), "sub/../A.TXT",
+                                    "sub//B.TXT", "sub/c.txt", "link/c.txt", "link/./c.txt"},
                                    folder.Path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out, RenamedLines(folder, u"A.TXT", u"a.txt") + RenamedLines(folder, u"sub/B.TXT", u"b.txt") + kDone);
-  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a.txt", u"sub"}));
+  EXPECT_EQ(result.out, RenamedLines(folder, u"A.TXT", u"a.txt") + RenamedLines(folder, u"sub/B.TXT", u"b.txt") +
+                            FailedLines(folder, u"sub/c.txt", kSame) + kDone);
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a.txt", u"link", u"sub"}));
   EXPECT_TRUE(fs::exists(folder.Path() / "sub" / "b.txt"));
 }
 
