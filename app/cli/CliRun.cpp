@@ -71,7 +71,9 @@ public:
 
   ExitCode Finish() {
     const int signal = platform::StopSignal();
-    if (!m_config.dryRun && !m_output.Failed()) m_log.ListInAdd(resAll::ResText(signal != 0 ? 30 : 31));
+    if (!m_config.dryRun && !m_output.Failed()) {
+      m_log.ListInAdd(resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
+    }
     if (!m_output.Close()) {
       Complain(u"write error", platform::ErrorText(m_output.Error()));
       m_status = ExitCode::SomeNotRenamed;

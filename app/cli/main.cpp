@@ -6,6 +6,7 @@
 #include "core/Options.h"
 #include "core/SettingsStore.h"
 #include "platform/Console.h"
+#include "core/Version.h"
 #include "platform/SettingsBackend.h"
 #include "platform/StopSignal.h"
 #include "platform/SysError.h"
@@ -36,7 +37,7 @@ int Run(std::vector<std::u16string> args) {
     return static_cast<int>(cli::ExitCode::UsageError);
   }
   if (cliOptions.help) return PrintText(cli::HelpText());
-  if (cliOptions.version) return PrintText("morvane2-cli 1.02\n");
+  if (cliOptions.version) return PrintText(std::string("morvane2-cli ") + core::kVersionText + "\n");
 
   // The settings are only read: the store is never flushed, so nothing of the user's settings changes.
   core::Options stored = core::DefaultOptions();
