@@ -3,7 +3,8 @@
 # N files on its command line, a mouse click on "大文字"; timed from the click until every file bears its new
 # name, against morvane2-cli --mode upper on a fresh copy of the same files.
 # Usage: bench/gui_run_xvfb.sh [BUILD_DIR] [COUNT...]   (default counts: 100 1000; MORVANE2_BENCH_REPEATS=3)
-# With MORVANE2_BENCH_WRAP="perf record -g -o FILE --" the windowed program runs under that command.
+# With MORVANE2_BENCH_WRAP="valgrind --tool=callgrind --" the windowed program runs under that command;
+# MORVANE2_BENCH_LOG=FILE keeps what it printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build}")
@@ -65,7 +66,7 @@ start_program() {
   local -a wrap=()
   [ -n "${MORVANE2_BENCH_WRAP:-}" ] && read -r -a wrap <<<"$MORVANE2_BENCH_WRAP"
   mapfile -t files <"$work/paths"
-  "${wrap[@]}" "$@" "${files[@]}" >"$work/program.log" 2>&1 &
+  "${wrap[@]}" "$@" "${files[@]}" >>"$work/program.log" 2>&1 &
   PID=$!
   pids+=("$PID")
   WINDOW=""
@@ -86,6 +87,8 @@ stop_program() {
   done
   kill "$PID" 2>/dev/null || true
   wait "$PID" 2>/dev/null || true
+  [ -z "${MORVANE2_BENCH_LOG:-}" ] || cat "$work/program.log" >>"$MORVANE2_BENCH_LOG"
+  rm -f "$work/program.log"
 }
 
 # Where "大文字" stands inside the main window: asked once of a run whose widgets are native windows (each then
