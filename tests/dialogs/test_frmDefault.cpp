@@ -6,8 +6,8 @@
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
-#include "ui/DriveList.h"
-#include "ui/FolderList.h"
+#include "kit/DriveList.h"
+#include "kit/FolderList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +128,7 @@ void TestFrmDefault::window() {
   QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
   QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   QVERIFY(dialog.minimumSize() != dialog.maximumSize());  // resizable
-  QCOMPARE(dialog.width(), ui::TwipsToPixelsX(5000, &dialog));
+  QCOMPARE(dialog.width(), kit::TwipsToPixelsX(5000, &dialog));
   QCOMPARE(dialog.lblDrive->textFormat(), Qt::PlainText);  // "&" is an ordinary character
   QVERIFY(dialog.txtDir->isReadOnly());
 
@@ -276,7 +276,7 @@ void TestFrmDefault::switchNotOffered() {
   QVERIFY(dialog.LoadWindow());
   Configure(dialog, true, false);
   Open(dialog);
-  QCOMPARE(dialog.lblDrive->x(), ui::TwipsToPixelsX(435, &dialog));
+  QCOMPARE(dialog.lblDrive->x(), kit::TwipsToPixelsX(435, &dialog));
   dialog.hide();
 
   Configure(dialog, false, false);
@@ -286,7 +286,7 @@ void TestFrmDefault::switchNotOffered() {
   QVERIFY(!dialog.cbxDrive->isVisible());
   QVERIFY(dialog.Yuko());
   QVERIFY(dialog.dlbDir->isEnabled() && dialog.txtDir->isEnabled());
-  QCOMPARE(dialog.lblDrive->x(), ui::TwipsToPixelsX(60, &dialog));
+  QCOMPARE(dialog.lblDrive->x(), kit::TwipsToPixelsX(60, &dialog));
   QVERIFY(!dialog.btnOk->isEnabled());
 }
 
@@ -360,7 +360,7 @@ void TestFrmDefault::copyFromThePaneOrTheTemporaryFolder() {
 void TestFrmDefault::driveWithoutMedium() {
   TempFolder temp;
   const std::u16string absent = temp.TextOf(u"no-medium");
-  ui::DriveList::SetVolumeSource([&] { return std::vector<ui::Volume>{{u"/", {}}, {absent, {}}}; });
+  kit::DriveList::SetVolumeSource([&] { return std::vector<kit::Volume>{{u"/", {}}, {absent, {}}}; });
   {
     Run run;
     frmDefault dialog(run.session);
@@ -375,7 +375,7 @@ void TestFrmDefault::driveWithoutMedium() {
     QCOMPARE(dialog.drvDrive->currentIndex(), 0);
     QCOMPARE(Q(dialog.dlbDir->Path()), Q(temp.Text()));
   }
-  ui::DriveList::SetVolumeSource({});
+  kit::DriveList::SetVolumeSource({});
 }
 
 void TestFrmDefault::walkingIntoAnotherVolume() {
@@ -383,7 +383,7 @@ void TestFrmDefault::walkingIntoAnotherVolume() {
   temp.MakeFolder(u"usb");
   temp.MakeFolder(u"usb/photos");
   const std::u16string volume = temp.TextOf(u"usb");
-  ui::DriveList::SetVolumeSource([&] { return std::vector<ui::Volume>{{u"/", {}}, {volume, {}}}; });
+  kit::DriveList::SetVolumeSource([&] { return std::vector<kit::Volume>{{u"/", {}}, {volume, {}}}; });
   {
     FreeSpaceFs fs(std::uint64_t(1) << 20);
     platform::ScopedFileSystem scoped(fs);
@@ -406,7 +406,7 @@ void TestFrmDefault::walkingIntoAnotherVolume() {
     QCOMPARE(Q(dialog.dlbDir->Path()), Q(temp.Text()));
     QCOMPARE(Q(dialog.drvDrive->Drive()), QStringLiteral("/"));
   }
-  ui::DriveList::SetVolumeSource({});
+  kit::DriveList::SetVolumeSource({});
 }
 
 void TestFrmDefault::popUpSurfaces_data() {
@@ -529,7 +529,7 @@ void TestFrmDefault::layoutOnScreen() {
     const int listHeight = dialog.dlbDir->height();
     dialog.resize(size);
     QTest::qWait(1);
-    const int margin = ui::TwipsToPixelsX(60, &dialog);
+    const int margin = kit::TwipsToPixelsX(60, &dialog);
     QCOMPARE(dialog.drvDrive->x(), margin);
     QCOMPARE(dialog.dlbDir->x(), margin);
     QCOMPARE(dialog.txtDir->x(), margin);

@@ -1,11 +1,11 @@
 // The program's icon: a blue tile with a folded corner and the letters "Aa", the case conversion it stands for.
-#include "ui/ProgramIcon.h"
+#include "kit/ProgramIcon.h"
 
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 
-namespace ui {
+namespace kit {
 
 QPixmap ProgramPixmap(int size) {
   QPixmap pixmap(size, size);
@@ -45,4 +45,4 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-}  // namespace ui
+}  // namespace kit

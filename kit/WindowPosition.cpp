@@ -1,5 +1,5 @@
 // The window-position family: twips against the screen's dots per inch, restore with bounds, save.
-#include "ui/WindowPosition.h"
+#include "kit/WindowPosition.h"
 
 #include "core/Session.h"
 #include "core/SettingsStore.h"
@@ -14,7 +14,7 @@
 #include <cmath>
 #include <optional>
 
-namespace ui {
+namespace kit {
 
 namespace {
 
@@ -166,4 +166,4 @@ void SavePosition(const QWidget& window, core::Session& session, const PositionS
   write(u"Height", window.height(), PixelsToTwipsY(window.height(), &window));
 }
 
-}  // namespace ui
+}  // namespace kit

@@ -1,10 +1,10 @@
 // The input box of the panes.
-#include "ui/InputBox.h"
+#include "kit/InputBox.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
 
-namespace ui {
+namespace kit {
 
 std::optional<std::u16string> AskInputBox(QWidget* owner, const std::u16string& prompt, const std::u16string& title,
                                           const std::u16string& proposed) {
@@ -26,4 +26,4 @@ std::optional<std::u16string> AskInputBox(QWidget* owner, const std::u16string& 
   return dialog.textValue().toStdU16String();
 }
 
-}  // namespace ui
+}  // namespace kit

@@ -1,12 +1,12 @@
 // The folder that a drive list and a folder list show together.
-#include "ui/ShownFolder.h"
+#include "kit/ShownFolder.h"
 
 #include "core/FileNames.h"
 #include "platform/FileSystem.h"
-#include "ui/DriveList.h"
-#include "ui/FolderList.h"
+#include "kit/DriveList.h"
+#include "kit/FolderList.h"
 
-namespace ui {
+namespace kit {
 
 std::u16string ShownFolder(const FolderList& folders) {
   try {
@@ -32,4 +32,4 @@ void ShowFolder(DriveList& drives, FolderList& folders, const std::u16string& pa
   }
 }
 
-}  // namespace ui
+}  // namespace kit

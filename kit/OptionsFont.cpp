@@ -1,5 +1,5 @@
 // The Options font as a QFont and the look-alike table of the Windows Japanese fonts.
-#include "ui/OptionsFont.h"
+#include "kit/OptionsFont.h"
 
 #include "core/Options.h"
 
@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-namespace ui {
+namespace kit {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::u16string FontNameFromDialog(const std::u16string& storedName, const QStrin
   return family.toStdU16String();
 }
 
-}  // namespace ui
+}  // namespace kit

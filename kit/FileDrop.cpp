@@ -1,5 +1,5 @@
 // Files dropped from other programs.
-#include "ui/FileDrop.h"
+#include "kit/FileDrop.h"
 
 #include "core/TargetList.h"
 #include "platform/Text.h"
@@ -9,7 +9,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-namespace ui {
+namespace kit {
 
 bool IsLocalFileUrl(const QUrl& url) {
   if (!url.isValid() || !url.isLocalFile()) return false;
@@ -56,4 +56,4 @@ bool AddDroppedFiles(const QMimeData* data, core::TargetList& targets) {
   return true;
 }
 
-}  // namespace ui
+}  // namespace kit

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace kit {
 
 struct Volume {
   std::u16string root;  // "/", "/media/usb"; Windows "C:\"
@@ -64,4 +64,4 @@ private:
   bool m_quiet = false;
 };
 
-}  // namespace ui
+}  // namespace kit

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <set>
 
-namespace ui {
+namespace kit {
 
 namespace {
 
@@ -197,4 +197,4 @@ void DriveList::OnIndexChanged(int index) {
   emit DriveChanged();
 }
 
-}  // namespace ui
+}  // namespace kit
