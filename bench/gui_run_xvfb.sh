@@ -111,12 +111,15 @@ window_run() {
   sleep 0.3
   local start end
   start=$(now_ms)
-  xdotool click 1
+  # In the background: xdotool sends the click at once but lingers for a while before it ends.
+  xdotool click 1 &
+  local clicker=$!
   for _ in $(seq 1 12000); do
     upper_done "$1" && break
     sleep 0.01
   done
   end=$(now_ms)
+  wait "$clicker" || true
   upper_done "$1" || { echo "not every file renamed by the window" >&2; exit 1; }
   stop_program
   echo $((end - start))

@@ -43,9 +43,34 @@ QVariant RunListModel::data(const QModelIndex& index, int role) const {
   return QString::fromStdU16String(m_text(index.row()));
 }
 
+void RunListModel::SetPaced(bool paced) {
+  m_paced = paced;
+  if (!paced) Flush();
+}
+
+void RunListModel::Flush() {
+  if (m_pending == 0) return;
+  beginInsertRows(QModelIndex(), m_rows, m_rows + m_pending - 1);
+  m_rows += m_pending;
+  m_pending = 0;
+  endInsertRows();
+}
+
 void RunListModel::OnChange(const core::ListChange& change) {
   using Kind = core::ListChange::Kind;
   const int count = m_count();
+  if (m_paced && change.kind == Kind::Inserted && change.index == count - 1 && count == m_rows + m_pending + 1) {
+    ++m_pending;
+    return;
+  }
+  if (m_pending > 0 && change.kind != Kind::Selection && change.kind != Kind::TopLine && change.kind != Kind::Current) {
+    // Anything but an appended row while rows are pending: the views learn everything at once.
+    m_pending = 0;
+    beginResetModel();
+    m_rows = count;
+    endResetModel();
+    return;
+  }
   switch (change.kind) {
     case Kind::Inserted:
       if (change.index >= 0 && change.index <= m_rows && count == m_rows + 1) {

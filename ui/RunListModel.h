@@ -29,6 +29,11 @@ public:
   static RunListModel* ForTargets(core::TargetList& targets, QObject* parent);
   static RunListModel* ForRenamed(core::RenamedList& renamed, QObject* parent);
 
+  // While paced (during a run) rows appended to the list reach the views at the next Flush(), once per frame:
+  // each notification of an insertion makes a list view lay out all its rows again.
+  void SetPaced(bool paced);
+  void Flush();
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -46,6 +51,8 @@ private:
   TextFn m_text;
   int m_rows = 0;  // what the views were last told; the list has already changed when it notifies
   int m_subscription = 0;
+  bool m_paced = false;
+  int m_pending = 0;  // rows appended since the views were last told
 };
 
 }  // namespace ui

@@ -195,28 +195,33 @@ void frmMorvane::RepaintTargets() {
   if (!m_frameClock.isValid() || m_frameClock.hasExpired(kRunFrameMs)) PaintRunFrame();
 }
 
-std::vector<QWidget*> frmMorvane::FramePacedWidgets() const {
-  std::vector<QWidget*> widgets{pnlMorvane};
-  for (PaneWindow* pane : Panes()) {
-    if (pane) widgets.push_back(pane);
-  }
-  return widgets;
-}
-
 void frmMorvane::SetFramePacing(bool paced) {
-  for (QWidget* widget : FramePacedWidgets()) widget->setUpdatesEnabled(!paced);
+  m_framePaced = paced;
+  if (m_file) m_file->SetRunPacing(paced);
+  if (m_status) m_status->SetRunPacing(paced);
+  if (m_outFile) m_outFile->SetRunPacing(paced);
   m_frameClock.invalidate();
-  if (!paced && m_status) m_status->FollowNow();
+  if (!paced) PaintRunFrame();
 }
 
 void frmMorvane::PaintRunFrame() {
+  if (m_file) m_file->FlushRunFrame();
+  if (m_status) m_status->FlushRunFrame();
+  if (m_outFile) m_outFile->FlushRunFrame();
+  // What changed since the last frame is drawn, and only that: the rows and scroll bars the run moved.
+  m_paintingFrame = true;
+  QEvent request(QEvent::UpdateRequest);
+  QCoreApplication::sendEvent(this, &request);
+  m_paintingFrame = false;
+  // Measured from the end of the drawing: a frame that takes long still leaves the run its share of the time.
   m_frameClock.start();
-  if (m_status) m_status->FollowNow();
-  const std::vector<QWidget*> widgets = FramePacedWidgets();
-  // Turning updates on marks the widgets for drawing; the first repaint draws the window's every change.
-  for (QWidget* widget : widgets) widget->setUpdatesEnabled(true);
-  if (!widgets.empty()) widgets.front()->window()->repaint();
-  for (QWidget* widget : widgets) widget->setUpdatesEnabled(false);
+}
+
+bool frmMorvane::event(QEvent* event) {
+  // During a run the window is drawn at most once per screen frame, by the run itself; the requests that every
+  // change posts wait for that frame (their areas stay marked).
+  if (event->type() == QEvent::UpdateRequest && m_framePaced && !m_paintingFrame) return true;
+  return QMainWindow::event(event);
 }
 
 void frmMorvane::ProcessEvents() { QCoreApplication::processEvents(); }

@@ -151,6 +151,7 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -165,8 +166,7 @@ private:
   void EndProgram();
   QAction* MenuBarAction(int item) const;
   std::optional<QFont> RunFontDialog(const QFont& initial);
-  // During a run: the panes other than the target list, and the button panel, are drawn once per frame.
-  std::vector<QWidget*> FramePacedWidgets() const;
+  // During a run the window is drawn once per screen frame, not at every change.
   void SetFramePacing(bool paced);
   void PaintRunFrame();
 
@@ -185,7 +185,9 @@ private:
   kit::CommonWindow* m_menuMenteWindow = nullptr;
 
   static constexpr qint64 kRunFrameMs = 16;  // one frame of a 60 Hz screen
-  QElapsedTimer m_frameClock;                 // since the last frame drawn during a run
+  QElapsedTimer m_frameClock;                 // since the end of the last frame drawn during a run
+  bool m_framePaced = false;                  // a run draws the window itself
+  bool m_paintingFrame = false;
   int m_targetSubscription = 0;
   bool m_windowed = false;      // the window side of the load completed
   bool m_activated = false;     // the first activation has shown the panes

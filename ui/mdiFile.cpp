@@ -53,7 +53,11 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, h
   lstFile->viewport()->setAcceptDrops(true);
   lstFile->viewport()->installEventFilter(this);
   connect(m_model, &RunListModel::topLineChanged, this, [this](int index) {
-    if (index >= 0 && index < m_model->rowCount()) lstFile->scrollTo(m_model->index(index), QListView::PositionAtTop);
+    if (m_runPaced) {
+      m_pendingTop = index;
+    } else {
+      ShowTopLine(index);
+    }
   });
   core::TargetList& targets = session.targets;
   new ListSelectionSync(lstFile, m_model,
@@ -114,8 +118,20 @@ void mdiFile::Form_Resize() {
   }
 }
 
-void mdiFile::RepaintList() {
-  if (lstFile->isVisible()) lstFile->viewport()->repaint();
+void mdiFile::SetRunPacing(bool paced) {
+  m_runPaced = paced;
+  if (!paced) FlushRunFrame();
+}
+
+void mdiFile::FlushRunFrame() {
+  const int index = m_pendingTop;
+  m_pendingTop = -1;
+  if (index >= 0) ShowTopLine(index);
+}
+
+void mdiFile::ShowTopLine(int index) {
+  // Each scroll asks the X server where the pointer is: once per frame, not once per file.
+  if (index >= 0 && index < m_model->rowCount()) lstFile->scrollTo(m_model->index(index), QListView::PositionAtTop);
 }
 
 void mdiFile::btnDel_Click() {

@@ -22,9 +22,10 @@ public:
   static PaneSpec MakeSpec();
 
   void SetToolTip(bool blnToolTip) override;
+  // During a run the list shows its changes when the run draws a frame (Flush), not at every change.
+  void SetRunPacing(bool paced);
+  void FlushRunFrame();
   void Form_Resize() override;
-  // The run shows its progress: the list is drawn at once.
-  void RepaintList();
 
   void btnDel_Click();
   void btnDelAll_Click();
@@ -50,7 +51,11 @@ private:
   // lstFile_OLEDragOver and lstFile_OLEDragDrop.
   bool DragEvent(QEvent* event);
 
+  void ShowTopLine(int index);
+
   RunListModel* m_model = nullptr;
+  bool m_runPaced = false;
+  int m_pendingTop = -1;  // the top line to show at the next frame of a run
 };
 
 }  // namespace ui
