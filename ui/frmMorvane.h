@@ -7,6 +7,7 @@
 #include "ui/PaneHost.h"
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMainWindow>
 
 #include <array>
@@ -20,6 +21,7 @@ class QAction;
 class QMdiArea;
 class QMenu;
 class QPushButton;
+class QShortcut;
 class QUrl;
 
 namespace core {
@@ -143,6 +145,8 @@ public:
   QAction* mnuOption = nullptr;
   QAction* mnuHelp = nullptr;
   QAction* mnuAbout = nullptr;
+  // The keys Ctrl+1 to Ctrl+7 of the conversion buttons.
+  QKeySequence ConversionKey(int index) const;
 
   // The smallest and largest point size the font dialog hands back.
   static constexpr int kFontSizeMin = 8;
@@ -168,6 +172,9 @@ private:
   std::optional<QFont> RunFontDialog(const QFont& initial);
   // During a run the window is drawn once per screen frame, not at every change.
   void SetFramePacing(bool paced);
+  // "N / M" after the caption during a run, at each frame; the plain caption at its end.
+  void ShowRunProgress();
+  QString MainCaption() const;
   void PaintRunFrame();
 
   core::Session& m_session;
@@ -188,6 +195,9 @@ private:
   QElapsedTimer m_frameClock;                 // since the end of the last frame drawn during a run
   bool m_framePaced = false;                  // a run draws the window itself
   bool m_paintingFrame = false;
+  int m_runTotal = 0;
+  std::array<QShortcut*, 7> m_exeKeys{};
+  QShortcut* m_cancelKey = nullptr;  // the entries of the run under way
   int m_targetSubscription = 0;
   bool m_windowed = false;      // the window side of the load completed
   bool m_activated = false;     // the first activation has shown the panes

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -64,11 +65,17 @@ void frmMorvane::SetFontData() {
 
 void frmMorvane::SetToolTip(bool blnToolTip) {
   for (int i = 0; i < 7; ++i) {
-    btnExe[i]->setToolTip(blnToolTip
-                              ? QString::fromStdU16String(resMorvane::ResText(static_cast<std::int16_t>(20 + i)))
-                              : QString());
+    // The key that presses the button follows its text, as menus show theirs.
+    const QString key = ConversionKey(i).toString(QKeySequence::NativeText);
+    btnExe[i]->setToolTip(
+        blnToolTip ? QStringLiteral("%1 (%2)").arg(QString::fromStdU16String(resMorvane::ResText(static_cast<std::int16_t>(20 + i))), key)
+                   : QString());
   }
   btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(10)) : QString());
+}
+
+QKeySequence frmMorvane::ConversionKey(int index) const {
+  return index >= 0 && index < 7 && m_exeKeys[index] ? m_exeKeys[index]->key() : QKeySequence();
 }
 
 void frmMorvane::showEvent(QShowEvent* event) {

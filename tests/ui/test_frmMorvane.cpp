@@ -424,7 +424,9 @@ private slots:
     h.Put(u"Tip", tip ? u"True" : u"False");
     auto window = Open(h);
     for (int i = 0; i < 7; ++i) {
-      const QString want = tip ? Q(resMorvane::ResText(std::int16_t(20 + i))) : QString();
+      // The text of the table, then the key that presses the button.
+      const QString want =
+          tip ? Q(resMorvane::ResText(std::int16_t(20 + i))) + QStringLiteral(" (Ctrl+%1)").arg(i + 1) : QString();
       QCOMPARE(window->btnExe[i]->toolTip(), want);
     }
     QCOMPARE(window->btnCancel->toolTip(), tip ? Q(resAll::ResText(10)) : QString());
