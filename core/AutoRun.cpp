@@ -2,6 +2,7 @@
 #include "core/AutoRun.h"
 
 #include "core/CommandLine.h"
+#include "core/RenamePlan.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
@@ -24,10 +25,11 @@ void Call(const std::function<void()>& hook) {
 void AllFileExe(Session& session, std::int16_t mode) {
   try {
     RenameContext context{session.log, session.renamed, session.options};
+    RunPlanner planner(mode, session.options, PlanDepth::Run);
     const int n = session.targets.Count();
     for (int i = 0; i < n && i < session.targets.Count(); ++i) {
       session.targets.SetTopLine(i);
-      FileNameChange(context, session.targets.Entry(i), mode);
+      ExecutePlanEntry(context, planner.Plan(session.targets.Entry(i)));
     }
     session.log.ListInAdd(resAll::ResText(31));
   } catch (...) {
