@@ -37,10 +37,22 @@ RunListModel* RunListModel::ForRenamed(core::RenamedList& renamed, QObject* pare
 int RunListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
 
 QVariant RunListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || role != Qt::DisplayRole) return {};
+  if (!index.isValid()) return {};
   // During a removal the views may still ask for a row the list no longer has.
   if (index.row() < 0 || index.row() >= m_count()) return {};
+  if (m_decoration) {
+    QVariant decorated = m_decoration(index.row(), role);
+    if (decorated.isValid()) return decorated;
+  }
+  if (role != Qt::DisplayRole) return {};
   return QString::fromStdU16String(m_text(index.row()));
+}
+
+void RunListModel::SetDecoration(DecorationFn decoration) {
+  if (!decoration && !m_decoration) return;
+  m_decoration = std::move(decoration);
+  // One notification for every row: the views ask again only for the rows they show.
+  if (m_rows > 0) emit dataChanged(index(0), index(m_rows - 1));
 }
 
 void RunListModel::SetPaced(bool paced) {

@@ -94,6 +94,7 @@ void frmMorvane::CreatePanel() {
     btnExe[i]->setGeometry(kit::TwipsToPixelsX(120 + 960 * i, this), kit::TwipsToPixelsY(120, this),
                            kit::TwipsToPixelsX(855, this), kit::TwipsToPixelsY(375, this));
     connect(btnExe[i], &QPushButton::clicked, this, [this, i] { btnExe_Click(i); });
+    btnExe[i]->installEventFilter(this);  // the preview while it is pointed at or has the focus
     // Ctrl+1 to Ctrl+7 press the buttons from the keyboard, as a click does; a disabled button ignores it. The
     // keys are shortcuts of their own: a caption set on the button would replace one of the button's.
     m_exeKeys[i] = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)), this);
@@ -266,6 +267,7 @@ void frmMorvane::btnExe_Click(int index) {
   if (m_running || index < 0 || index > 6) return;
   m_running = true;
   m_runTotal = m_session.targets.Count();
+  UpdatePreview();  // the run shows the plain list
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
@@ -275,6 +277,17 @@ void frmMorvane::btnExe_Click(int index) {
   }
   m_running = false;
   SetFramePacing(false);
+  UpdatePreview();  // the pointer may still rest on a button: the rest of the list, previewed anew
+}
+
+void frmMorvane::UpdatePreview() {
+  if (!m_file) return;
+  const int index = m_pointedButton >= 0 ? m_pointedButton : m_focusedButton;
+  if (m_running || index < 0 || !btnExe[index]->isEnabled()) {
+    m_file->ShowPreview(std::nullopt);
+  } else {
+    m_file->ShowPreview(core::ConvModeFromIndex(index));
+  }
 }
 
 void frmMorvane::btnCancel_Click() { m_session.blnCancel = true; }

@@ -174,6 +174,8 @@ private:
   void SetFramePacing(bool paced);
   // "N / M" after the caption during a run, at each frame; the plain caption at its end.
   void ShowRunProgress();
+  // The target list previews the conversion of the button pointed at, else of the one with the focus.
+  void UpdatePreview();
   QString MainCaption() const;
   void PaintRunFrame();
 
@@ -197,6 +199,8 @@ private:
   bool m_paintingFrame = false;
   int m_runTotal = 0;
   std::array<QShortcut*, 7> m_exeKeys{};
+  int m_pointedButton = -1;  // the conversion button under the pointer
+  int m_focusedButton = -1;  // the conversion button with the keyboard focus
   QShortcut* m_cancelKey = nullptr;  // the entries of the run under way
   int m_targetSubscription = 0;
   bool m_windowed = false;      // the window side of the load completed

@@ -90,6 +90,33 @@ void frmMorvane::showEvent(QShowEvent* event) {
 
 bool frmMorvane::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) MDIForm_Resize();
+  const auto button = std::find(btnExe.begin(), btnExe.end(), watched);
+  if (button != btnExe.end()) {
+    const int index = static_cast<int>(button - btnExe.begin());
+    switch (event->type()) {
+      case QEvent::Enter:
+        m_pointedButton = index;
+        UpdatePreview();
+        break;
+      case QEvent::Leave:
+        if (m_pointedButton == index) m_pointedButton = -1;
+        UpdatePreview();
+        break;
+      case QEvent::FocusIn:
+        m_focusedButton = index;
+        UpdatePreview();
+        break;
+      case QEvent::FocusOut:
+        if (m_focusedButton == index) m_focusedButton = -1;
+        UpdatePreview();
+        break;
+      case QEvent::EnabledChange:
+        UpdatePreview();
+        break;
+      default:
+        break;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

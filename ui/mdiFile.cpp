@@ -37,7 +37,8 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", 3000, u"File_", 2565, 2730}; }
 
-mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
+mdiFile::mdiFile(core::Session& session, PaneHost& host)
+    : PaneWindow(session, host, MakeSpec()), m_preview(session.targets, session.options) {
   InitDialogResources();
   lstFile = new QListView(Client());
   lstFile->setObjectName(QStringLiteral("lstFile"));
@@ -116,6 +117,23 @@ void mdiFile::Form_Resize() {
                     kit::TwipsToPixelsY(top, this));
   } catch (...) {
   }
+}
+
+void mdiFile::ShowPreview(std::optional<core::ConvMode> mode) {
+  if (!mode && !m_preview.Mode()) return;
+  m_preview.Show(mode);
+  if (!mode) {
+    m_model->SetDecoration(nullptr);
+    return;
+  }
+  m_model->SetDecoration([this](int row, int role) -> QVariant {
+    if (role != Qt::DisplayRole && role != Qt::ForegroundRole) return {};
+    const core::PlanEntry& entry = m_preview.Entry(row);
+    if (role == Qt::DisplayRole) return TargetPreview::Text(entry);
+    const std::optional<QColor> colour =
+        TargetPreview::Colour(entry, lstFile->palette().color(QPalette::Disabled, QPalette::Text));
+    return colour ? QVariant(*colour) : QVariant();
+  });
 }
 
 void mdiFile::SetRunPacing(bool paced) {

@@ -2,7 +2,11 @@
 // delete buttons, the pop-up, Enter to the run log, and files dropped from other programs.
 #pragma once
 
+#include "core/ConvMode.h"
 #include "ui/PaneWindow.h"
+#include "ui/TargetPreview.h"
+
+#include <optional>
 
 #include <string>
 
@@ -32,6 +36,11 @@ public:
   void mnuAll_Click();
   void mnuClear_Click();
   void mnuInCopy_Click();
+  // While a conversion button is pointed at or has the focus, each entry shows what that conversion makes of it;
+  // nothing: the plain list again.
+  void ShowPreview(std::optional<core::ConvMode> mode);
+  std::optional<core::ConvMode> PreviewMode() const { return m_preview.Mode(); }
+
   // The first selected entry (lowest position); empty when none is selected.
   std::u16string FirstSelectGet() const;
 
@@ -54,6 +63,7 @@ private:
   void ShowTopLine(int index);
 
   RunListModel* m_model = nullptr;
+  TargetPreview m_preview;
   bool m_runPaced = false;
   int m_pendingTop = -1;  // the top line to show at the next frame of a run
 };
