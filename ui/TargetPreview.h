@@ -30,6 +30,7 @@ public:
   // The plan of the entry at the row; the entries above it are planned first, since an earlier entry taking a
   // name decides the later ones. Only the rows a view asks for (those it shows) and the rows above are planned.
   const core::PlanEntry& Entry(int row);
+  int Planned() const { return static_cast<int>(m_planned.size()); }
 
   // How the list shows an entry during the preview: the new name beside the path, a failure's reason, or the path
   // alone for an entry that keeps its name (drawn dimmed).

@@ -127,6 +127,15 @@ void mdiFile::ShowPreview(std::optional<core::ConvMode> mode) {
     return;
   }
   m_model->SetDecoration([this](int row, int role) -> QVariant {
+    if (m_sizingRow) return {};
+    if (role == Qt::SizeHintRole) {
+      // A list of rows of one size measures its last row: measured plain, so that the preview plans no row
+      // the list does not show.
+      m_sizingRow = true;
+      const QSize size = lstFile->sizeHintForIndex(m_model->index(row));
+      m_sizingRow = false;
+      return size;
+    }
     if (role != Qt::DisplayRole && role != Qt::ForegroundRole) return {};
     const core::PlanEntry& entry = m_preview.Entry(row);
     if (role == Qt::DisplayRole) return TargetPreview::Text(entry);

@@ -40,6 +40,7 @@ public:
   // nothing: the plain list again.
   void ShowPreview(std::optional<core::ConvMode> mode);
   std::optional<core::ConvMode> PreviewMode() const { return m_preview.Mode(); }
+  int PreviewPlanned() const { return m_preview.Planned(); }
 
   // The first selected entry (lowest position); empty when none is selected.
   std::u16string FirstSelectGet() const;
@@ -64,6 +65,7 @@ private:
 
   RunListModel* m_model = nullptr;
   TargetPreview m_preview;
+  bool m_sizingRow = false;  // a row is measured in its plain form
   bool m_runPaced = false;
   int m_pendingTop = -1;  // the top line to show at the next frame of a run
 };
