@@ -275,6 +275,8 @@ void frmMorvane::btnExe_Click(int index) {
     core::RunInteractive(m_session, static_cast<std::int16_t>(index), *this);
   } catch (...) {
   }
+  // After a cancel the list shows the first entry left, not the place where the run stopped.
+  if (m_session.targets.Count() > 0) m_session.targets.SetTopLine(0);
   m_running = false;
   SetFramePacing(false);
   UpdatePreview();  // the pointer may still rest on a button: the rest of the list, previewed anew

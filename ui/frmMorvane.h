@@ -129,7 +129,7 @@ public:
 
   // Seams for tests: the font dialog (nothing when cancelled) and the opening of the help document.
   std::function<std::optional<QFont>(const QFont& initial)> fontChooser;
-  std::function<void(const QUrl& url)> urlOpener;
+  std::function<bool(const QUrl& url)> urlOpener;  // false: nothing could show it
 
   // Controls.
   QWidget* pnlMorvane = nullptr;

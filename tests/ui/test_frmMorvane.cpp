@@ -618,7 +618,10 @@ private slots:
     Harness h;
     auto window = Open(h);
     QUrl opened;
-    window->urlOpener = [&](const QUrl& url) { opened = url; };
+    window->urlOpener = [&](const QUrl& url) {
+      opened = url;
+      return true;
+    };
     const QString dir = QCoreApplication::applicationDirPath();
     const QString beside = dir + "/help/index.html";
     QVERIFY(!QFileInfo::exists(beside));
@@ -633,6 +636,20 @@ private slots:
     QFile::remove(beside);
     QDir(dir).rmdir("help");
     QCOMPARE(opened, QUrl::fromLocalFile(beside));
+  }
+
+  // With nothing to show the help, a message names the file.
+  void helpWithNoViewerSaysWhereTheFileIs() {
+    Harness h;
+    auto window = Open(h);
+    window->urlOpener = [](const QUrl&) { return false; };
+    window->mnuHelp->trigger();
+    QCOMPARE(h.ui.messages.size(), std::size_t(1));
+    const QString message = Q(h.ui.messages[0]);
+    QVERIFY2(message.endsWith(QDir::toNativeSeparators(window->HelpUrl().toLocalFile())), qPrintable(message));
+    window->urlOpener = [](const QUrl&) { return true; };
+    window->mnuHelp->trigger();
+    QCOMPARE(h.ui.messages.size(), std::size_t(1));
   }
 
   void aboutIsShownModalFromTheMenu() {

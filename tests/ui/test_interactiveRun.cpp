@@ -209,6 +209,9 @@ class TestInteractiveRun : public QObject {
     QVERIFY(!window->btnCancel->isEnabled());
     QVERIFY(!h.session.blnCancel);
     QVERIFY(files.NothingLost());
+    // The list shows the first entry left, not the place where the run stopped.
+    QCOMPARE(h.session.targets.TopLine(), 0);
+    QCOMPARE(window->File()->lstFile->indexAt(QPoint(2, 2)).row(), 0);
 
     // The second run works on the rest only, with a log emptied first, and keeps the earlier renamed files.
     window->btnExe[0]->click();
