@@ -97,7 +97,7 @@ PlanEntry RunPlanner::Plan(const std::u16string& path) {
   const ConvMode mode = *m_mode;
   if (mode == ConvMode::UpperUnlessLfn && !names::Is83Name(path, kStyle)) return decide(PlanOutcome::NoName);
 
-  entry.newPath = NewPathGet(path, static_cast<std::int16_t>(mode), m_options);
+  entry.newPath = NewPathGet(path, mode, m_options);
   if (entry.newPath.empty() && (mode == ConvMode::Name83 || mode == ConvMode::Sfn)) {
     return decide(PlanOutcome::NoName);
   }
@@ -129,12 +129,15 @@ PlanEntry RunPlanner::Plan(const std::u16string& path) {
 std::u16string StepReason(const StepReport& report) {
   switch (report.outcome) {
     case PlanOutcome::Rename:
+      if (report.stopped) return u"the rename could not be recorded, so it was not made";
       if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
       return {};
     case PlanOutcome::NoName:
-      return u"no new name in this mode";
+      if (report.mode == ConvMode::UpperUnlessLfn) return u"a long name, kept in this mode";
+      if (report.mode == ConvMode::Name83) return u"no 8.3 form of the name";
+      return u"no short name";
     case PlanOutcome::TakenByOther:
       return u"a file of that name exists";
     case PlanOutcome::TakenInRun:
@@ -151,6 +154,8 @@ std::u16string StepReason(const StepReport& report) {
   return {};
 }
 
-std::u16string PlanReason(const PlanEntry& entry) { return StepReason({entry.outcome, entry.error, {}}); }
+std::u16string PlanReason(const PlanEntry& entry) {
+  return StepReason({entry.outcome, entry.error, {}, false, entry.mode});
+}
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #include "dialogs/frmDefault.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
+#include "platform/Volumes.h"
 #include "tests/support/TempFolder.h"
 #include "kit/DriveList.h"
 #include "kit/FolderList.h"
@@ -363,7 +364,7 @@ void TestFrmDefault::copyFromThePaneOrTheTemporaryFolder() {
 void TestFrmDefault::driveWithoutMedium() {
   TempFolder temp;
   const std::u16string absent = temp.TextOf(u"no-medium");
-  kit::DriveList::SetVolumeSource([&] { return std::vector<kit::Volume>{{u"/", {}}, {absent, {}}}; });
+  platform::SetVolumeSource([&] { return std::vector<platform::Volume>{{u"/", {}}, {absent, {}}}; });
   {
     Run run;
     frmDefault dialog(run.session);
@@ -378,7 +379,7 @@ void TestFrmDefault::driveWithoutMedium() {
     QCOMPARE(dialog.drvDrive->currentIndex(), 0);
     QCOMPARE(Q(dialog.dlbDir->Path()), Q(temp.Text()));
   }
-  kit::DriveList::SetVolumeSource({});
+  platform::SetVolumeSource({});
 }
 
 void TestFrmDefault::walkingIntoAnotherVolume() {
@@ -386,7 +387,7 @@ void TestFrmDefault::walkingIntoAnotherVolume() {
   temp.MakeFolder(u"usb");
   temp.MakeFolder(u"usb/photos");
   const std::u16string volume = temp.TextOf(u"usb");
-  kit::DriveList::SetVolumeSource([&] { return std::vector<kit::Volume>{{u"/", {}}, {volume, {}}}; });
+  platform::SetVolumeSource([&] { return std::vector<platform::Volume>{{u"/", {}}, {volume, {}}}; });
   {
     FreeSpaceFs fs(std::uint64_t(1) << 20);
     platform::ScopedFileSystem scoped(fs);
@@ -409,7 +410,7 @@ void TestFrmDefault::walkingIntoAnotherVolume() {
     QCOMPARE(Q(dialog.dlbDir->Path()), Q(temp.Text()));
     QCOMPARE(Q(dialog.drvDrive->Drive()), QStringLiteral("/"));
   }
-  kit::DriveList::SetVolumeSource({});
+  platform::SetVolumeSource({});
 }
 
 void TestFrmDefault::popUpSurfaces_data() {

@@ -2,6 +2,7 @@
 #include "names/PathStyle.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
+#include "platform/Volumes.h"
 #include "tests/support/TempFolder.h"
 #include "kit/DriveList.h"
 #include "kit/FileList.h"
@@ -64,8 +65,6 @@ private slots:
   void folderDoubleClickAndRefresh();
   void folderNonUtf8Name();
   void folderWithALineBreakStaysOneRow();
-  void driveOfPath_data();
-  void driveOfPath();
   void driveChangesAndCurrentFolders();
   void drivesOfThisMachine();
   void filePatterns_data();
@@ -232,33 +231,12 @@ void TestLists::folderWithALineBreakStaysOneRow() {
   QVERIFY2(!shown.contains(u'\n') && shown.contains(QChar(0x240A)), qPrintable(shown));
 }
 
-void TestLists::driveOfPath_data() {
-  QTest::addColumn<QString>("path");
-  QTest::addColumn<QString>("drive");
-  QTest::newRow("on the root volume") << "/home/user" << "/";
-  QTest::newRow("the root itself") << "/" << "/";
-  QTest::newRow("inside a mount") << "/media/usb/photos" << "/media/usb";
-  QTest::newRow("the mount point itself") << "/media/usb" << "/media/usb";
-  QTest::newRow("the longer mount wins") << "/media/usb2/x" << "/media/usb2";
-  QTest::newRow("a name that only starts like a mount") << "/media/usbx" << "/";
-  QTest::newRow("a nested mount") << "/media/usb/inner/a" << "/media/usb/inner";
-  QTest::newRow("relative") << "media/usb" << "";
-}
-
-void TestLists::driveOfPath() {
-  if (names::NativeStyle != names::PathStyle::Posix) QSKIP("POSIX mount points");
-  QFETCH(QString, path);
-  QFETCH(QString, drive);
-  const std::vector<std::u16string> roots{u"/", u"/media/usb", u"/media/usb2", u"/media/usb/inner"};
-  QCOMPARE(Q(kit::DriveOfPath(U(path), roots)), drive);
-}
-
 void TestLists::driveChangesAndCurrentFolders() {
   Tree tree;
   const std::u16string volume = tree.Of(u"A");  // stands for a mounted volume
   const std::u16string absent = tree.Of(u"no-medium");
-  kit::DriveList::SetVolumeSource([&] {
-    return std::vector<kit::Volume>{{u"/", {}}, {volume, u"USB"}, {absent, {}}};
+  platform::SetVolumeSource([&] {
+    return std::vector<platform::Volume>{{u"/", {}}, {volume, u"USB"}, {absent, {}}};
   });
   {
     kit::DriveList drives;
@@ -299,20 +277,20 @@ void TestLists::driveChangesAndCurrentFolders() {
     QCOMPARE(enter.count(), 1);
     QCOMPARE(changed.count(), 2);
   }
-  kit::DriveList::SetVolumeSource({});
+  platform::SetVolumeSource({});
 }
 
 void TestLists::drivesOfThisMachine() {
-  const std::vector<kit::Volume> volumes = kit::DriveList::Volumes();
+  const std::vector<platform::Volume> volumes = platform::Volumes();
   QVERIFY(!volumes.empty());
   if (names::NativeStyle == names::PathStyle::Posix) QCOMPARE(Q(volumes.front().root), QStringLiteral("/"));
-  for (const kit::Volume& volume : volumes) {
+  for (const platform::Volume& volume : volumes) {
     QVERIFY2(platform::Fs().IsFolder(volume.root), qPrintable(Q(volume.root)));
     QVERIFY2(!Q(volume.root).startsWith("/proc") && !Q(volume.root).startsWith("/sys"), qPrintable(Q(volume.root)));
   }
   kit::DriveList drives;
   // Tests running beside this one mount and unmount FAT images: the count may change between the two readings.
-  const int after = static_cast<int>(kit::DriveList::Volumes().size());
+  const int after = static_cast<int>(platform::Volumes().size());
   QVERIFY2(drives.DriveCount() == static_cast<int>(volumes.size()) || drives.DriveCount() == after,
            qPrintable(QString::number(drives.DriveCount())));
   // Every folder lies on one of the drives.

@@ -6,6 +6,7 @@
 #include "core/res/resMorvane.h"
 #include "dialogs/frmMenuMente.h"
 #include "names/basAll.h"
+#include "platform/Volumes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
 #include "kit/DriveList.h"
@@ -160,9 +161,9 @@ class TestMdiInDir : public QObject {
     tree.temp.MakeFolder(u"volume/photos");
     const std::u16string volume = tree.Of(u"volume");
     const std::u16string gone = tree.Of(u"unplugged");
-    kit::DriveList::SetVolumeSource([&] { return std::vector<kit::Volume>{{u"/", {}}, {volume, {}}, {gone, {}}}; });
+    platform::SetVolumeSource([&] { return std::vector<platform::Volume>{{u"/", {}}, {volume, {}}, {gone, {}}}; });
     // The machine's own volumes again after the test, also when a check fails.
-    const std::shared_ptr<void> restore(nullptr, [](void*) { kit::DriveList::SetVolumeSource({}); });
+    const std::shared_ptr<void> restore(nullptr, [](void*) { platform::SetVolumeSource({}); });
     {
       Harness h;
       auto window = panetest::Open(h);
