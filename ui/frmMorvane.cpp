@@ -88,7 +88,7 @@ void frmMorvane::CreatePanel() {
   panelFont.setPointSizeF(9.75);
   pnlMorvane->setFont(panelFont);
   pnlMorvane->setFixedHeight(kit::TwipsToPixelsY(615, this));
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < core::kConvModeCount; ++i) {
     btnExe[i] = new QPushButton(pnlMorvane);
     btnExe[i]->setObjectName(QStringLiteral("btnExe%1").arg(i));
     btnExe[i]->setGeometry(kit::TwipsToPixelsX(120 + 960 * i, this), kit::TwipsToPixelsY(120, this),
@@ -159,10 +159,7 @@ bool frmMorvane::IsNormalState() const {
 }
 
 void frmMorvane::WindowLoadFailed(const std::u16string& message) {
-  try {
-    m_session.ui.Message(message);
-  } catch (...) {
-  }
+  m_session.ui.Message(message);
   EndProgram();
 }
 
@@ -257,24 +254,19 @@ bool frmMorvane::event(QEvent* event) {
 void frmMorvane::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void frmMorvane::BtnEnabledChange() {
-  try {
-    SetConversionButtonsEnabled(m_session.targets.Count() > 0);
-  } catch (...) {
-  }
+  SetConversionButtonsEnabled(m_session.targets.Count() > 0);
 }
 
 void frmMorvane::btnExe_Click(int index) {
-  if (m_running || index < 0 || index > 6) return;
+  const std::optional<core::ConvMode> mode = core::ConvModeFromIndex(index);
+  if (m_running || !mode) return;
   m_running = true;
   m_runTotal = m_session.targets.Count();
   UpdatePreview();  // the run shows the plain list
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  try {
-    core::RunInteractive(m_session, static_cast<std::int16_t>(index), *this);
-  } catch (...) {
-  }
+  core::RunInteractive(m_session, static_cast<std::int16_t>(*mode), *this);
   // After a cancel the list shows the first entry left, not the place where the run stopped.
   if (m_session.targets.Count() > 0) m_session.targets.SetTopLine(0);
   m_running = false;

@@ -12,6 +12,7 @@
 #include "platform/SysError.h"
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"
+#include "tests/core/RenameRun.h"
 #include "tests/support/CaseBlindFs.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -27,8 +28,8 @@ namespace {
 using core::PlanOutcome;
 using testsupport::TempFolder;
 
-const std::u16string kTemp = u".Tmpらりぃ";
-const std::u16string kFailed = u"　ファイル名を変更できませんでした";
+using coretest::kFailed;
+using coretest::kTemp;
 
 const char* Name(PlanOutcome outcome) {
   switch (outcome) {
