@@ -199,7 +199,7 @@ private:
   bool m_framePaced = false;                  // a run draws the window itself
   bool m_paintingFrame = false;
   int m_runTotal = 0;
-  std::array<QShortcut*, 7> m_exeKeys{};
+  std::array<QShortcut*, core::kConvModeCount> m_exeKeys{};
   int m_pointedButton = -1;  // the conversion button under the pointer
   int m_focusedButton = -1;  // the conversion button with the keyboard focus
   QShortcut* m_cancelKey = nullptr;  // the entries of the run under way
