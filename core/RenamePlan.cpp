@@ -16,7 +16,9 @@ namespace {
 
 constexpr auto kStyle = names::NativeStyle;
 
-bool IsSeparator(char16_t c) { return c == names::Separator(kStyle) || (kStyle == names::PathStyle::Windows && c == u'/'); }
+bool IsSeparator(char16_t c) {
+  return c == names::Separator(kStyle) || (kStyle == names::PathStyle::Windows && c == u'/');
+}
 
 // A name left by an interrupted run ("NAME.Tmpらりぃ"), also one that an upper-case run has since turned into
 // "NAME.TMPらりぃ": converting it again would only bury the file's real name deeper.

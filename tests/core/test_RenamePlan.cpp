@@ -93,6 +93,9 @@ std::vector<PlanCase> Cases() {
       // Where case is not told apart the new name answers for the file's own entry: not taken.
       {"case_only_own_entry", {u"readme.txt"}, {}, {u"readme.txt"}, 0, {O::Rename}, false, true},
       {"case_only_own_entry_83", {u"readme.txt"}, {}, {u"readme.txt"}, 4, {O::Rename}, false, true},
+      // The file's own entry needs the temporary name, which would pass 255 bytes.
+      {"temporary_name_too_long_where_needed", {std::u16string(246, u'a') + u".txt"}, {},
+       {std::u16string(246, u'a') + u".txt"}, 0, {O::TooLong}, false, true, true},
       {"case_blind_taken_by_other", {u"longname1.txt", u"longname.txt"}, {}, {u"longname1.txt"}, 4,
        {O::TakenByOther}, false, true},
   };
