@@ -84,7 +84,13 @@ void RunPlanner::Remember(const std::u16string& newPath) {
   ++m_givenCount;
 }
 
-PlanEntry RunPlanner::Plan(const std::u16string& path) {
+PlanEntry RunPlanner::Plan(const std::u16string& path) { return PlanWith(path, nullptr); }
+
+PlanEntry RunPlanner::Plan(const std::u16string& path, const platform::EntryInfo& justLookedUp) {
+  return PlanWith(path, &justLookedUp);
+}
+
+PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::EntryInfo* justLookedUp) {
   PlanEntry entry;
   entry.oldPath = path;
   entry.mode = m_mode.value_or(ConvMode::Upper);
@@ -111,7 +117,7 @@ PlanEntry RunPlanner::Plan(const std::u16string& path) {
 
   // One lookup tells both that the file is still there and that no folder has taken its place.
   platform::FileSystem& fs = platform::Fs();
-  const std::optional<platform::EntryInfo> old = fs.Lookup(path);
+  const std::optional<platform::EntryInfo> old = justLookedUp ? *justLookedUp : fs.Lookup(path);
   if (!old) return decide(PlanOutcome::NotAFile, platform::NotFoundError());
   if (old->kind == platform::EntryKind::Folder) return decide(PlanOutcome::NotAFile, platform::IsFolderError());
   if (!fs.NameFits(folder, *name)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+struct EntryInfo;
+}
+
 namespace core {
 
 struct Options;
@@ -46,8 +50,11 @@ public:
   RunPlanner(std::int16_t intMode, const Options& options, PlanDepth depth = PlanDepth::Preview);
 
   PlanEntry Plan(const std::u16string& path);
+  // The same for a caller that has just looked the file up (Fs().Lookup): that one lookup serves the plan too.
+  PlanEntry Plan(const std::u16string& path, const platform::EntryInfo& justLookedUp);
 
 private:
+  PlanEntry PlanWith(const std::u16string& path, const platform::EntryInfo* justLookedUp);
   bool TakenEarlier(const std::u16string& newPath) const;
   void Remember(const std::u16string& newPath);
 

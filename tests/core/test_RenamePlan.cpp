@@ -165,6 +165,23 @@ TEST_P(RunPlan, ThePreviewAndTheRealRunAgreeEntryForEntry) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, RunPlan, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
+// A lookup the caller has just made serves the plan: the plan makes none of its own, and still sees a folder.
+TEST(RunPlan, ALookupJustMadeServesThePlan) {
+  TempFolder folder;
+  folder.Write(u"readme.txt", "r");
+  folder.MakeFolder(u"sub");
+  const core::Options options = core::DefaultOptions();
+  core::RunPlanner planner(core::ConvMode::Upper, options, core::PlanDepth::Run);
+  const auto file = platform::Fs().Lookup(folder.TextOf(u"readme.txt"));
+  const auto sub = platform::Fs().Lookup(folder.TextOf(u"sub"));
+  ASSERT_TRUE(file && sub);
+  coretest::FaultFs fs;
+  fs.failLookup = [](const std::u16string&) { return true; };
+  EXPECT_STREQ(Name(planner.Plan(folder.TextOf(u"readme.txt"), *file).outcome), "Rename");
+  EXPECT_STREQ(Name(planner.Plan(folder.TextOf(u"sub"), *sub).outcome), "NotAFile");
+  EXPECT_STREQ(Name(planner.Plan(folder.TextOf(u"readme.txt")).outcome), "NotAFile");
+}
+
 TEST(RunPlan, ReasonsNameTheOutcomeOrTheSystemsError) {
   core::PlanEntry entry;
   entry.outcome = PlanOutcome::TakenByOther;
