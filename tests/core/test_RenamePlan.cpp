@@ -182,6 +182,30 @@ TEST(RunPlan, ALookupJustMadeServesThePlan) {
   EXPECT_STREQ(Name(planner.Plan(folder.TextOf(u"readme.txt")).outcome), "NotAFile");
 }
 
+// The new names given are remembered across a long run, and one given back is free again.
+TEST(RunPlan, NewNamesGivenStayTakenForTheRunUnlessGivenBack) {
+  const core::Options options = core::DefaultOptions();
+  core::RunPlanner planner(core::ConvMode::Lower, options, core::PlanDepth::Run);
+  const platform::EntryInfo file{platform::EntryKind::File, {}};
+  const std::u16string folder = platform::Fs().TempDir();
+  auto number = [](int i) {
+    const std::string digits = std::to_string(i);
+    return std::u16string(digits.begin(), digits.end());
+  };
+  std::vector<core::PlanEntry> first;
+  for (int i = 0; i < 5000; ++i) {
+    first.push_back(planner.Plan(folder + u"FILE" + number(i) + u".TXT", file));
+    ASSERT_EQ(first.back().outcome, PlanOutcome::Rename) << i;
+  }
+  for (int i = 0; i < 5000; i += 499) {
+    EXPECT_EQ(planner.Plan(folder + u"File" + number(i) + u".TXT", file).outcome, PlanOutcome::TakenInRun) << i;
+  }
+  planner.NotRenamed(first[1234]);
+  EXPECT_EQ(planner.Plan(folder + u"File1234.TXT", file).outcome, PlanOutcome::Rename);
+  EXPECT_EQ(planner.Plan(folder + u"FILE1234.txt", file).outcome, PlanOutcome::TakenInRun);
+  EXPECT_EQ(planner.Plan(folder + u"File1235.TXT", file).outcome, PlanOutcome::TakenInRun);
+}
+
 TEST(RunPlan, ReasonsNameTheOutcomeOrTheSystemsError) {
   core::PlanEntry entry;
   entry.outcome = PlanOutcome::TakenByOther;
