@@ -5,8 +5,9 @@
 #include "app/cli/ExitCode.h"
 #include "core/Options.h"
 #include "core/SettingsStore.h"
-#include "platform/Console.h"
 #include "core/Version.h"
+#include "platform/Console.h"
+#include "platform/Process.h"
 #include "platform/SettingsBackend.h"
 #include "platform/StopSignal.h"
 #include "platform/SysError.h"
@@ -53,17 +54,4 @@ int Run(std::vector<std::u16string> args) {
 
 }  // namespace
 
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-  std::vector<std::u16string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
-  return Run(std::move(args));
-}
-#else
-int main(int argc, char** argv) {
-  std::vector<std::u16string> args;
-  // Lossless: bytes that are not UTF-8 survive, so such a file can still be named and renamed.
-  for (int i = 1; i < argc; ++i) args.push_back(platform::TextFromNative(argv[i]));
-  return Run(std::move(args));
-}
-#endif
+int main(int argc, char** argv) { return Run(platform::Arguments(argc, argv)); }

@@ -19,6 +19,12 @@ namespace platform {
 // Windows, where the same split serves.
 // A relative argument is taken against the current folder, as a shell user means it: the target list only
 // takes full paths.
+std::vector<std::u16string> Arguments(int argc, char** argv) {
+  std::vector<std::u16string> arguments;
+  for (int i = 1; i < argc && argv[i]; ++i) arguments.push_back(TextFromNative(argv[i]));
+  return arguments;
+}
+
 std::u16string ArgumentText(int argc, char** argv) {
   std::u16string text;
   std::string currentDir;

@@ -5,6 +5,7 @@
 #include "platform/win32/WidePath.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 namespace platform {
 
@@ -31,6 +32,16 @@ std::u16string ArgumentText(int, char**) {
   const wchar_t* commandLine = GetCommandLineW();
   if (!commandLine) return {};
   return win32::ArgumentTextOf(win32::TextFromWide(commandLine, wcslen(commandLine)));
+}
+
+std::vector<std::u16string> Arguments(int, char**) {
+  std::vector<std::u16string> arguments;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(win32::TextFromWide(wide[i], wcslen(wide[i])));
+  LocalFree(wide);
+  return arguments;
 }
 
 std::u16string ProgramDir() {
