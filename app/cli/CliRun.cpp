@@ -235,7 +235,7 @@ ExitCode RunCli(CliConfig config) {
       }
       list = opened.file;
     }
-  } else if (config.paths.empty()) {
+  } else if (config.pathArgs.empty()) {
     platform::WriteErr(u"morvane2-cli: no path given (see --help)\n");
     return ExitCode::UsageError;
   }
@@ -245,7 +245,7 @@ ExitCode RunCli(CliConfig config) {
   const bool progressWanted = CliProgress::Wanted(platform::StdoutIsTerminal(), platform::StderrIsTerminal());
   std::uint64_t total = 0;
   if (progressWanted) {
-    total = config.paths.size();
+    total = config.pathArgs.size();
     if (list) {
       const std::uint64_t listed = CountEntries(list, config.listSeparator);
       total = list == stdin || listed == 0 ? 0 : total + listed;
@@ -253,11 +253,9 @@ ExitCode RunCli(CliConfig config) {
   }
   CliProgress progress(progressWanted, total, [](const std::u16string& text) { platform::WriteErr(text); });
   runner.SetProgress(&progress);
-  for (auto& path : config.paths) {
+  for (const std::uint32_t index : config.pathArgs) {
     if (!runner.GoingOn()) break;
-    runner.Path(path);
-    // Done with: the list of arguments shrinks as the run goes on.
-    std::u16string().swap(path);
+    runner.Path(config.argument(index));
   }
   bool listRead = true;
   if (list) {

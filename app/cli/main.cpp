@@ -15,7 +15,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -28,12 +27,13 @@ int PrintText(const std::string& text) {
   return static_cast<int>(cli::ExitCode::SomeNotRenamed);
 }
 
-int Run(std::vector<std::u16string> args) {
+int Run(const platform::ArgumentList& args) {
   // Before any file is opened: a stream the program was started without must not lend its number to one.
   platform::ReserveStandardStreams();
   cli::CliOptions cliOptions;
   std::string error;
-  if (!cli::ParseCliOptions(std::move(args), cliOptions, error)) {
+  const auto argument = [&args](std::size_t index) { return args.At(index); };
+  if (!cli::ParseCliOptions(cli::ArgumentSource{args.Count(), argument}, cliOptions, error)) {
     platform::WriteErr(u"morvane2-cli: " + platform::TextFromUtf8(error) + u"\n");
     return static_cast<int>(cli::ExitCode::UsageError);
   }
@@ -49,9 +49,9 @@ int Run(std::vector<std::u16string> args) {
   }
   // From here on a signal stops the run between two files instead of in the middle of one.
   platform::InstallStopHandlers();
-  return static_cast<int>(cli::RunCli(cli::MakeCliConfig(std::move(cliOptions), stored)));
+  return static_cast<int>(cli::RunCli(cli::MakeCliConfig(std::move(cliOptions), stored, argument)));
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(platform::Arguments(argc, argv)); }
+int main(int argc, char** argv) { return Run(platform::ArgumentList(argc, argv)); }

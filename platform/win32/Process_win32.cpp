@@ -34,14 +34,21 @@ std::u16string ArgumentText(int, char**) {
   return win32::ArgumentTextOf(win32::TextFromWide(commandLine, wcslen(commandLine)));
 }
 
-std::vector<std::u16string> Arguments(int, char**) {
-  std::vector<std::u16string> arguments;
+ArgumentList::ArgumentList(int, char**) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!wide) return arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(win32::TextFromWide(wide[i], wcslen(wide[i])));
-  LocalFree(wide);
-  return arguments;
+  if (!wide) return;
+  m_wide = wide;
+  m_count = count > 1 ? static_cast<std::size_t>(count - 1) : 0;
+}
+
+ArgumentList::~ArgumentList() {
+  if (m_wide) LocalFree(m_wide);
+}
+
+std::u16string ArgumentList::At(std::size_t index) const {
+  const wchar_t* argument = static_cast<wchar_t**>(m_wide)[index + 1];
+  return win32::TextFromWide(argument, wcslen(argument));
 }
 
 std::u16string ProgramDir() {
