@@ -77,6 +77,10 @@ public:
 
 private:
   void PathSteps(const std::u16string& given) {
+    // A relative path against a current folder that is gone would name some other file, under "/" or anywhere.
+    if (!IsAbsolute(given) && m_currentDir.empty()) {
+      return Fail(given, u"the current folder cannot be read, skipped");
+    }
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
     const std::u16string longPath = resolved.empty() ? resolved : LongPath(resolved);
     if (longPath.empty()) {
@@ -110,14 +114,16 @@ private:
     m_renamed.Clear();
   }
 
-  // The current folder is read once: the run never changes it.
+  static bool IsAbsolute(const std::u16string& given) {
+    // Windows paths are made whole by the resolution itself (GetFullPathNameW).
+    if constexpr (kStyle == names::PathStyle::Posix) return given[0] == u'/';
+    return true;
+  }
+
+  // The current folder is read once: the run never changes it. Only called with a current folder known.
   std::u16string Absolute(const std::u16string& given) const {
-    if constexpr (kStyle == names::PathStyle::Posix) {
-      if (given[0] != u'/') {
-        return m_currentDir.back() == kSeparator ? m_currentDir + given : m_currentDir + kSeparator + given;
-      }
-    }
-    return given;
+    if (IsAbsolute(given)) return given;
+    return m_currentDir.back() == kSeparator ? m_currentDir + given : m_currentDir + kSeparator + given;
   }
 
   // core::LongPathGet, with the canonical folder kept from the file before: the run renames files, never

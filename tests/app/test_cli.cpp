@@ -370,6 +370,28 @@ TEST(Cli, RelativePathsAreTakenAgainstTheCurrentFolderAndDuplicatesCollapse) {
   EXPECT_TRUE(fs::exists(folder.Path() / "sub" / "b.txt"));
 }
 
+// A current folder removed under the run: a relative path then names nothing, and is never taken against "/".
+TEST(Cli, RelativePathsAreRefusedWhenTheCurrentFolderIsGone) {
+  TempFolder folder;
+  folder.MakeFolder(u"gone");
+  MakeTree(folder, {u"zz.txt"});
+  const fs::path saved = fs::current_path();
+  fs::current_path(folder.Path() / "gone");
+  fs::remove(folder.Path() / "gone");
+  Cli cli;
+  const CliResult dry = cli.Run({"-n", "-m", "upper", "zz.txt"});
+  const CliResult run = cli.Run({"-m", "upper", "zz.txt", Native(folder, u"zz.txt")});
+  fs::current_path(saved);
+  EXPECT_EQ(dry.status, 1);
+  EXPECT_EQ(dry.out, "");
+  EXPECT_EQ(dry.err, "morvane2-cli: zz.txt: the current folder cannot be read, skipped\n");
+  // An absolute path still goes its way.
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, dry.err);
+  EXPECT_EQ(run.out, RenamedLines(folder, u"zz.txt", u"ZZ.TXT") + kDone);
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"ZZ.TXT"}));
+}
+
 TEST(Cli, NamesThatAreNotUtf8SurviveByteForByte) {
   TempFolder folder;
   const std::string oddName = "\xff\xfe-ODD.TXT";
