@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -43,12 +44,7 @@ public:
   explicit Runner(const CliConfig& config)
       : m_config(config),
         m_context{m_log, m_renamed, m_config.options},
-        m_planner(config.mode, m_config.options, config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run) {
-    // Each line is taken as it is appended, so the log itself never needs to hold more than one file's lines.
-    m_log.Subscribe([this](const core::ListChange& change) {
-      if (change.kind == core::ListChange::Kind::Inserted) m_output.Add(m_log.Line(change.index));
-    });
-  }
+        m_planner(config.mode, m_config.options, config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 
@@ -67,6 +63,7 @@ public:
     const int signal = platform::StopSignal();
     if (!m_config.dryRun && !m_output.Failed()) {
       m_log.ListInAdd(resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
+      TakeLog();
     }
     if (!m_output.Close()) {
       Complain(u"write error", platform::ErrorText(m_output.Error()));
@@ -109,9 +106,20 @@ private:
       m_planner.NotRenamed(entry);
       Fail(given, core::StepReason(report));
     }
-    // The lines are printed already and the renamed files are not shown: emptied, both stay one file long.
-    m_log.RefreshForm();
+    TakeLog();
+    // The renamed files are not shown: emptied, the list stays one file long.
     m_renamed.Clear();
+  }
+
+  // The file's lines go from the log to the output here, outside the step, so that a line that cannot be taken
+  // is a failure of the output and not a line silently missing. Emptied, the log stays one file long.
+  void TakeLog() {
+    try {
+      for (int i = 0; i < m_log.Count(); ++i) m_output.Add(m_log.Line(i));
+    } catch (const std::bad_alloc&) {
+      m_output.Fail(ENOMEM);
+    }
+    m_log.RefreshForm();
   }
 
   static bool IsAbsolute(const std::u16string& given) {
