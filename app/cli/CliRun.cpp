@@ -3,6 +3,7 @@
 
 #include "app/cli/CliOutput.h"
 #include "app/cli/CliProgress.h"
+#include "app/cli/CompactSet.h"
 #include "app/cli/FileIdSet.h"
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
@@ -23,6 +24,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -38,6 +40,10 @@ void Complain(const std::u16string& what, const std::u16string& why) {
   // Standard error is where failures are told; when it fails too, there is nowhere left to tell it.
   platform::WriteErr(u"morvane2-cli: " + what + u": " + why + u"\n");
 }
+
+struct PathKeyHash {
+  std::uint64_t operator()(std::uint64_t key) const noexcept { return key; }
+};
 
 class Runner {
 public:
@@ -81,7 +87,7 @@ private:
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
     const std::u16string longPath = resolved.empty() ? resolved : LongPath(resolved);
     if (longPath.empty()) {
-      if (!resolved.empty() && DoneUnderNewName(resolved)) return;
+      if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
       return Fail(given, u"no such file, skipped");
     }
     // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
@@ -98,6 +104,10 @@ private:
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
       m_output.Add(names::VisibleText(entry.oldPath) + u"\t" + (renamed ? names::VisibleText(entry.newPath) : u""));
       if (!renamed) Fail(given, core::PlanReason(entry));
+      // The real run would find the file under this name from now on.
+      if (entry.outcome == core::PlanOutcome::Rename && entry.newPath != entry.oldPath) {
+        m_plannedNames.Insert(PathKey(entry.newPath));
+      }
       return;
     }
     core::StepReport report;
@@ -139,14 +149,18 @@ private:
   std::u16string LongPath(const std::u16string& absolute) {
     const std::u16string folder = names::DirNamePart(absolute, kStyle);
     if (folder.empty() || folder == absolute) return core::LongPathGet(absolute);
+    if (LongFolder(folder).empty()) return {};
+    const auto name = platform::Fs().EntryName(absolute);
+    if (!name || name->empty()) return {};
+    return m_longFolder.back() == kSeparator ? m_longFolder + *name : m_longFolder + kSeparator + *name;
+  }
+
+  const std::u16string& LongFolder(const std::u16string& folder) {
     if (folder != m_folder) {
       m_folder = folder;
       m_longFolder = core::LongPathGet(folder);
     }
-    if (m_longFolder.empty()) return {};
-    const auto name = platform::Fs().EntryName(absolute);
-    if (!name || name->empty()) return {};
-    return m_longFolder.back() == kSeparator ? m_longFolder + *name : m_longFolder + kSeparator + *name;
+    return m_longFolder;
   }
 
   // A file renamed a moment ago no longer answers to the name it was given by, but the name the conversion
@@ -157,6 +171,27 @@ private:
     if (newPath.empty() || newPath == path) return false;
     const std::optional<platform::FileId> id = platform::Fs().Identity(newPath);
     return id && m_doneFiles.Contains(*id);
+  }
+
+  // The dry run renames nothing, so a later spelling of a new name it planned finds no file: it is the file the
+  // real run would have renamed a moment before, named twice and done once there too.
+  bool PlannedUnderNewName(const std::u16string& path) {
+    if (!m_config.dryRun) return false;
+    const std::u16string folder = names::DirNamePart(path, kStyle);
+    const std::u16string longFolder = folder.empty() || folder == path ? folder : LongFolder(folder);
+    if (longFolder.empty()) return false;
+    const std::u16string name = names::FileNamePart(path, kStyle);
+    const std::u16string longPath =
+        longFolder.back() == kSeparator ? longFolder + name : longFolder + kSeparator + name;
+    if (m_plannedNames.Contains(PathKey(longPath))) return true;
+    const std::u16string newPath = core::NewPathGet(longPath, m_config.mode, m_config.options);
+    return !newPath.empty() && m_plannedNames.Contains(PathKey(newPath));
+  }
+
+  // Eight bytes a planned name; two paths sharing a 64-bit hash are too unlikely to weigh against holding every
+  // path of a long list.
+  static std::uint64_t PathKey(const std::u16string& path) {
+    return MixBits(std::hash<std::u16string>{}(path));
   }
 
   void Fail(const std::u16string& given, const std::u16string& why) {
@@ -174,6 +209,7 @@ private:
   core::RenameContext m_context;
   core::RunPlanner m_planner;
   FileIdSet m_doneFiles;  // the files done, so that a file named twice is renamed once
+  CompactSet<std::uint64_t, PathKeyHash> m_plannedNames{0};  // dry run: the new names planned, by PathKey
   ExitCode m_status = ExitCode::AllRenamed;
   const std::u16string m_currentDir = platform::Fs().CurrentDir();
   std::u16string m_folder;      // the folder of the file before, as given

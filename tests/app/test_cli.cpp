@@ -160,6 +160,8 @@ TEST(Cli, DryRunPrintsOldAndNewAndChangesNothing) {
 // for a predicted failure, with its reason on standard error) must be what the real run then does on the same
 // folder, entry for entry, with the same exit status and the same failures told.
 TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
+  // An entry that is the file of an earlier entry under its new name: done once, no line, no failure.
+  const std::u16string kSameFile = u"(the earlier file)";
   const std::u16string longName = std::u16string(100, u'a') + u".txt";  // three times longer in full-width
   const struct {
     const char* name;
@@ -178,6 +180,8 @@ TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
       {"too long for the file system", "zenkaku", {longName}, {longName}, {u""}},
       {"no valid name", "hankaku", {u"．．"}, {u"．．"}, {u""}},
       {"a temporary name left behind", "upper", {u"f.txt.Tmpらりぃ"}, {u"f.txt.Tmpらりぃ"}, {u""}},
+      {"a later entry names the new name", "upper", {u"a.txt"}, {u"a.txt", u"A.TXT"}, {u"A.TXT", kSameFile}},
+      {"a later entry names the new name, lower", "lower", {u"B.TXT"}, {u"B.TXT", u"b.txt"}, {u"b.txt", kSameFile}},
   };
   Cli cli;
   for (const auto& row : rows) {
@@ -195,6 +199,7 @@ TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
     std::string expected;
     long failures = 0;
     for (std::size_t i = 0; i < row.named.size(); ++i) {
+      if (row.after[i] == kSameFile) continue;
       expected += Native(folder, row.named[i]) + "\t" + (row.after[i].empty() ? "" : Native(folder, row.after[i])) + "\n";
       if (row.after[i].empty()) ++failures;
     }
@@ -208,6 +213,11 @@ TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), failures) << run.err;
     for (std::size_t i = 0; i < row.named.size(); ++i) {
       SCOPED_TRACE(U8(row.named[i]));
+      if (row.after[i] == kSameFile) {
+        EXPECT_EQ(run.err.find(Native(folder, row.named[i]) + ": "), std::string::npos) << run.err;
+        EXPECT_EQ(dry.err.find(Native(folder, row.named[i]) + ": "), std::string::npos) << dry.err;
+        continue;
+      }
       const std::u16string& now = row.after[i].empty() ? row.named[i] : row.after[i];
       EXPECT_TRUE(fs::exists(folder.NativeOf(now)));
       if (now != row.named[i]) EXPECT_FALSE(fs::exists(folder.NativeOf(row.named[i])));
