@@ -28,6 +28,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace cli {
 
@@ -95,8 +96,9 @@ private:
     if (!info) return Fail(given, u"no such file, skipped");
     if (info->kind == platform::EntryKind::Folder) return Fail(given, u"is a folder, skipped");
     if (!core::FileOpenCheck(longPath)) return Fail(given, u"cannot be read, skipped");
-    // One file is one entry, whatever spelling named it (another letter case, a link to its folder).
-    if (!m_doneFiles.Insert(info->id)) return;
+    // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
+    // of more than one hard link has an entry under each name, and each entry is converted.
+    if (!m_doneFiles.Insert(info->id) && (info->links <= 1 || EntryDone(info->id, longPath))) return;
 
     const core::PlanEntry entry = m_planner.Plan(longPath, *info);
     if (m_config.dryRun) {
@@ -104,6 +106,7 @@ private:
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
       m_output.Add(names::VisibleText(entry.oldPath) + u"\t" + (renamed ? names::VisibleText(entry.newPath) : u""));
       if (!renamed) Fail(given, core::PlanReason(entry));
+      if (info->links > 1) m_linkedEntries.emplace(info->id, entry.oldPath);
       // The real run would find the file under this name from now on.
       if (entry.outcome == core::PlanOutcome::Rename && entry.newPath != entry.oldPath) {
         m_plannedNames.Insert(PathKey(entry.newPath));
@@ -111,10 +114,15 @@ private:
       return;
     }
     core::StepReport report;
-    if (core::ExecutePlanEntry(m_context, entry, &report) != 0) {
+    const bool renamed = core::ExecutePlanEntry(m_context, entry, &report) == 0;
+    if (!renamed) {
       // The new name it did not take is free for the entries after it.
       m_planner.NotRenamed(entry);
       Fail(given, core::StepReason(report));
+    }
+    if (info->links > 1) {
+      const bool moved = renamed && entry.outcome == core::PlanOutcome::Rename;
+      m_linkedEntries.emplace(info->id, moved ? entry.newPath : entry.oldPath);
     }
     TakeLog();
     // The renamed files are not shown: emptied, the list stays one file long.
@@ -163,6 +171,15 @@ private:
     return m_longFolder;
   }
 
+  // True when the path names an entry done before, of a file with more than one.
+  bool EntryDone(const platform::FileId& id, const std::u16string& path) {
+    const auto [first, last] = m_linkedEntries.equal_range(id);
+    for (auto it = first; it != last; ++it) {
+      if (platform::Fs().SameEntry(it->second, path)) return true;
+    }
+    return false;
+  }
+
   // A file renamed a moment ago no longer answers to the name it was given by, but the name the conversion
   // gives that spelling finds it: named twice, done once. Decided by identity, so that a file of that name which
   // this run did not touch still makes the spelling a missing file.
@@ -209,6 +226,8 @@ private:
   core::RenameContext m_context;
   core::RunPlanner m_planner;
   FileIdSet m_doneFiles;  // the files done, so that a file named twice is renamed once
+  // The entries done of the files with more than one, where they are now: only such files cost a path.
+  std::unordered_multimap<platform::FileId, std::u16string, FileIdHash> m_linkedEntries;
   CompactSet<std::uint64_t, PathKeyHash> m_plannedNames{0};  // dry run: the new names planned, by PathKey
   ExitCode m_status = ExitCode::AllRenamed;
   const std::u16string m_currentDir = platform::Fs().CurrentDir();

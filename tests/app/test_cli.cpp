@@ -402,6 +402,54 @@ TEST(Cli, RelativePathsAreRefusedWhenTheCurrentFolderIsGone) {
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"ZZ.TXT"}));
 }
 
+// Two hard links of one file are two entries, each converted under its own name; the same entry named again
+// (here while its name stays) is still one.
+TEST(Cli, HardLinksAreEntriesOfTheirOwn) {
+  for (const bool dry : {false, true}) {
+    SCOPED_TRACE(dry ? "dry run" : "run");
+    TempFolder folder;
+    MakeTree(folder, {u"x.txt", u"z.txt"});
+    fs::create_hard_link(folder.NativeOf(u"x.txt"), folder.NativeOf(u"y.txt"));
+    fs::create_hard_link(folder.NativeOf(u"z.txt"), folder.NativeOf(u"w.txt"));
+    Cli cli;
+    std::vector<std::string> args = {"-m",
+                                     "upper",
+                                     Native(folder, u"x.txt"),
+                                     Native(folder, u"y.txt"),
+                                     Native(folder, u"z.txt"),
+                                     Native(folder, u"w.txt"),
+                                     folder.Path().string() + "/./z.txt"};
+    if (dry) args.insert(args.begin(), "-n");
+    const CliResult result = cli.Run(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    if (dry) {
+      EXPECT_EQ(result.out, Native(folder, u"x.txt") + "\t" + Native(folder, u"X.TXT") + "\n" +
+                                Native(folder, u"y.txt") + "\t" + Native(folder, u"Y.TXT") + "\n" +
+                                Native(folder, u"z.txt") + "\t" + Native(folder, u"Z.TXT") + "\n" +
+                                Native(folder, u"w.txt") + "\t" + Native(folder, u"W.TXT") + "\n");
+      continue;
+    }
+    EXPECT_EQ(result.out, RenamedLines(folder, u"x.txt", u"X.TXT") + RenamedLines(folder, u"y.txt", u"Y.TXT") +
+                              RenamedLines(folder, u"z.txt", u"Z.TXT") + RenamedLines(folder, u"w.txt", u"W.TXT") +
+                              kDone);
+    EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"W.TXT", "content of z.txt"},
+                                                                         {u"X.TXT", "content of x.txt"},
+                                                                         {u"Y.TXT", "content of x.txt"},
+                                                                         {u"Z.TXT", "content of z.txt"}}));
+    EXPECT_TRUE(fs::equivalent(folder.NativeOf(u"X.TXT"), folder.NativeOf(u"Y.TXT")));
+  }
+  // Names that stay: each link logs its own line, and the first named again adds none.
+  TempFolder folder;
+  MakeTree(folder, {u"x.txt"});
+  fs::create_hard_link(folder.NativeOf(u"x.txt"), folder.NativeOf(u"y.txt"));
+  Cli cli;
+  const CliResult result = cli.Run({"-m", "lower", "x.txt", "y.txt", "./x.txt"}, folder.Path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, FailedLines(folder, u"x.txt", kSame) + FailedLines(folder, u"y.txt", kSame) + kDone);
+}
+
 TEST(Cli, NamesThatAreNotUtf8SurviveByteForByte) {
   TempFolder folder;
   const std::string oddName = "\xff\xfe-ODD.TXT";
