@@ -86,7 +86,7 @@ private:
       return Fail(given, u"the current folder cannot be read, skipped");
     }
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
-    const std::u16string longPath = resolved.empty() ? resolved : LongPath(resolved);
+    const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Get(resolved);
     if (longPath.empty()) {
       if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
       return Fail(given, u"no such file, skipped");
@@ -152,25 +152,6 @@ private:
     return m_currentDir.back() == kSeparator ? m_currentDir + given : m_currentDir + kSeparator + given;
   }
 
-  // core::LongPathGet, with the canonical folder kept from the file before: the run renames files, never
-  // folders, so a list of one folder's files costs one lookup per file instead of one per component.
-  std::u16string LongPath(const std::u16string& absolute) {
-    const std::u16string folder = names::DirNamePart(absolute, kStyle);
-    if (folder.empty() || folder == absolute) return core::LongPathGet(absolute);
-    if (LongFolder(folder).empty()) return {};
-    const auto name = platform::Fs().EntryName(absolute);
-    if (!name || name->empty()) return {};
-    return m_longFolder.back() == kSeparator ? m_longFolder + *name : m_longFolder + kSeparator + *name;
-  }
-
-  const std::u16string& LongFolder(const std::u16string& folder) {
-    if (folder != m_folder) {
-      m_folder = folder;
-      m_longFolder = core::LongPathGet(folder);
-    }
-    return m_longFolder;
-  }
-
   // True when the path names an entry done before, of a file with more than one.
   bool EntryDone(const platform::FileId& id, const std::u16string& path) {
     const auto [first, last] = m_linkedEntries.equal_range(id);
@@ -194,12 +175,8 @@ private:
   // real run would have renamed a moment before, named twice and done once there too.
   bool PlannedUnderNewName(const std::u16string& path) {
     if (!m_config.dryRun) return false;
-    const std::u16string folder = names::DirNamePart(path, kStyle);
-    const std::u16string longFolder = folder.empty() || folder == path ? folder : LongFolder(folder);
-    if (longFolder.empty()) return false;
-    const std::u16string name = names::FileNamePart(path, kStyle);
-    const std::u16string longPath =
-        longFolder.back() == kSeparator ? longFolder + name : longFolder + kSeparator + name;
+    const std::u16string longPath = m_longPaths.InLongFolder(path);
+    if (longPath.empty()) return false;
     if (m_plannedNames.Contains(PathKey(longPath))) return true;
     const std::u16string newPath = core::NewPathGet(longPath, m_config.mode, m_config.options);
     return !newPath.empty() && m_plannedNames.Contains(PathKey(newPath));
@@ -231,8 +208,7 @@ private:
   CompactSet<std::uint64_t, PathKeyHash> m_plannedNames{0};  // dry run: the new names planned, by PathKey
   ExitCode m_status = ExitCode::AllRenamed;
   const std::u16string m_currentDir = platform::Fs().CurrentDir();
-  std::u16string m_folder;      // the folder of the file before, as given
-  std::u16string m_longFolder;  // and its canonical long form
+  core::LongPathCache m_longPaths;
 };
 
 // Reads the list piece by piece, so that a list of any length takes no more memory than its longest path. False
