@@ -64,6 +64,7 @@ public:
     PathSteps(given);
     // The file's lines go out once its steps are done, so a run killed at any moment has printed all it did.
     m_output.Flush();
+    platform::NoteFileDone();
   }
 
   ExitCode Finish() {
@@ -312,6 +313,7 @@ ExitCode RunCli(CliConfig config) {
   }
   progress.Finish();
   ExitCode status = runner.Finish();
+  platform::NoteFileDone();
   if (!listRead) {
     platform::WriteErr(u"morvane2-cli: reading the list file failed\n");
     if (status == ExitCode::AllRenamed || status == ExitCode::SomeNotRenamed) status = ExitCode::UsageError;

@@ -32,4 +32,7 @@ void InstallStopHandlers() {
 
 int StopSignal() { return g_stopSignal; }
 
+// The signals wait for nothing: the process lives on after each of them until the run stops itself.
+void NoteFileDone() {}
+
 }  // namespace platform
