@@ -66,7 +66,8 @@ public:
 private:
   int Move(const std::u16string& from, const std::u16string& to) {
     // Never onto another name: two names that meet make the rename fail, never lose a file.
-    // A rename that throws (no memory for the path's system form) is a rename not made, so a hop still goes back.
+    // A rename that runs out of memory (for the path's system form) is a rename not made, so a hop still goes
+    // back; any other exception is a programming error and goes on up.
     const int error = IgnoreFailure([&] { return platform::Fs().RenameNoReplace(from, to).error; },
                                     platform::OutOfMemoryError());
     if (m_observer) m_observer->AfterRename(from, to, error == 0);

@@ -22,6 +22,7 @@
 #include <iterator>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -145,6 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         StepFault{"name83_direct_rename_throws", 4, {1}, FailWith::Exception, 0, u"readme.txt", 1}),
     [](const testing::TestParamInfo<StepFault>& info) { return std::string(info.param.name); });
+
+// A programming error in a rename is no failure of the disk: it reaches the caller, not the log as "not renamed".
+TEST(RenameStepErrors, ALogicErrorFromTheRenameReachesTheCaller) {
+  TempFolder folder;
+  folder.Write(u"readme.txt", "precious");
+  FaultFs fs;
+  fs.beforeRename = [](int, const std::u16string&, const std::u16string&) { throw std::logic_error("planted"); };
+  EXPECT_THROW(Change(folder.TextOf(u"readme.txt"), 0), std::logic_error);
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "precious"}}));
+}
 
 // ---- Adding a file: the lookup and the open check ----
 
