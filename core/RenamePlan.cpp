@@ -133,10 +133,11 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
 
   if (m_depth == PlanDepth::Preview && fs.Lookup(entry.newPath)) {
     if (!fs.SameEntry(path, entry.newPath)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
-    // The file's own entry answers to the new name: the step goes through the temporary name, which must fit.
-    if (!fs.NameFits(folder, names::FileNamePart(path, kStyle) + kTempSuffix)) {
-      return decide(PlanOutcome::TooLong, platform::NameTooLongError());
-    }
+    // The file's own entry answers to the new name: the step goes through the temporary name, which must fit
+    // and be free.
+    const std::u16string tempName = names::FileNamePart(path, kStyle) + kTempSuffix;
+    if (!fs.NameFits(folder, tempName)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
+    if (fs.Lookup(folder + tempName)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
   }
   Remember(entry.newPath);
   return decide(PlanOutcome::Rename);

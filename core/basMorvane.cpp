@@ -105,6 +105,8 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
   const int first = disk.Rename(oldPath, tempPath);
   if (first != 0) {
     Failed(report, first);
+    // Another file (one left by an interrupted run) holds the temporary name.
+    if (platform::IsExistsError(first)) report.outcome = PlanOutcome::TakenByOther;
     return false;
   }
   const int second = disk.Rename(tempPath, newPath);

@@ -96,6 +96,9 @@ std::vector<PlanCase> Cases() {
       // The file's own entry needs the temporary name, which would pass 255 bytes.
       {"temporary_name_too_long_where_needed", {std::u16string(246, u'a') + u".txt"}, {},
        {std::u16string(246, u'a') + u".txt"}, 0, {O::TooLong}, false, true, true},
+      // The hop's temporary name is held by a file an interrupted run left.
+      {"temporary_name_taken_where_needed", {u"readme.txt", u"readme.txt" + kTemp}, {}, {u"readme.txt"}, 0,
+       {O::TakenByOther}, false, true},
       {"case_blind_taken_by_other", {u"longname1.txt", u"longname.txt"}, {}, {u"longname1.txt"}, 4,
        {O::TakenByOther}, false, true},
   };
