@@ -143,6 +143,12 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   return decide(PlanOutcome::Rename);
 }
 
+NoNameReason NoNameReasonOf(ConvMode mode) {
+  if (mode == ConvMode::UpperUnlessLfn) return NoNameReason::LfnKept;
+  if (mode == ConvMode::Name83) return NoNameReason::No83Form;
+  return NoNameReason::NoShortName;
+}
+
 std::u16string StepReason(const StepReport& report) {
   switch (report.outcome) {
     case PlanOutcome::Rename:
@@ -152,9 +158,15 @@ std::u16string StepReason(const StepReport& report) {
     case PlanOutcome::Unchanged:
       return {};
     case PlanOutcome::NoName:
-      if (report.mode == ConvMode::UpperUnlessLfn) return u"a long name, kept in this mode";
-      if (report.mode == ConvMode::Name83) return u"no 8.3 form of the name";
-      return u"no short name";
+      switch (NoNameReasonOf(report.mode)) {
+        case NoNameReason::LfnKept:
+          return u"a long name, kept in this mode";
+        case NoNameReason::No83Form:
+          return u"no 8.3 form of the name";
+        case NoNameReason::NoShortName:
+          return u"no short name";
+      }
+      return {};
     case PlanOutcome::TakenByOther:
       return u"a file of that name exists";
     case PlanOutcome::TakenInRun:

@@ -38,9 +38,15 @@ void LogRenamed(RunLog& log, const std::u16string& newPath) {
 // The message of an entry that is not renamed.
 std::int16_t RefusalMessage(const PlanEntry& entry) {
   if (entry.outcome != PlanOutcome::NoName) return resMorvane::id::kLogNotRenamed;
-  if (entry.mode == ConvMode::UpperUnlessLfn) return resMorvane::id::kLogLfnKept;
-  if (entry.mode == ConvMode::Name83) return resMorvane::id::kLogName83Lfn;
-  return resMorvane::id::kLogNotRenamed;  // no short name
+  switch (NoNameReasonOf(entry.mode)) {
+    case NoNameReason::LfnKept:
+      return resMorvane::id::kLogLfnKept;
+    case NoNameReason::No83Form:
+      return resMorvane::id::kLogName83Lfn;
+    case NoNameReason::NoShortName:
+      return resMorvane::id::kLogNotRenamed;
+  }
+  return resMorvane::id::kLogNotRenamed;
 }
 
 // One rename on disk, with the observer told before and after; a refusal of the observer moves nothing.

@@ -225,6 +225,36 @@ TEST(RunPlan, ReasonsNameTheOutcomeOrTheSystemsError) {
   EXPECT_NE(core::StepReason(failed).find(u"left as /x/a.txt" + kTemp), std::u16string::npos);
 }
 
+// The one answer per mode for a name the mode does not give, and the log line that follows from it.
+TEST(RunPlan, EachModeWithoutANameHasOneReason) {
+  using core::ConvMode;
+  using core::NoNameReason;
+  const struct {
+    ConvMode mode;
+    NoNameReason reason;
+    const char16_t* logLine;
+  } cases[] = {
+      {ConvMode::UpperUnlessLfn, NoNameReason::LfnKept, u"　変更してもＬＦＮの為変更しません"},
+      {ConvMode::Name83, NoNameReason::No83Form, u"　８＋３形式にしてもＬＦＮの為変更しません"},
+      {ConvMode::Sfn, NoNameReason::NoShortName, u"　ファイル名を変更できませんでした"},
+  };
+  const core::Options options = core::DefaultOptions();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    EXPECT_EQ(core::NoNameReasonOf(c.mode), c.reason);
+    core::PlanEntry entry;
+    entry.oldPath = platform::Fs().TempDir() + u"Long File Name.txt";
+    entry.outcome = PlanOutcome::NoName;
+    entry.mode = c.mode;
+    core::RunLog log;
+    core::RenamedList renamed;
+    core::RenameContext context{log, renamed, options};
+    EXPECT_EQ(core::ExecutePlanEntry(context, entry), 1);
+    ASSERT_EQ(log.Count(), 2);
+    EXPECT_EQ(log.Line(1), c.logLine);
+  }
+}
+
 // Records every rename it is told of; refuses the ones it is told to.
 class RecordingObserver : public core::RenameObserver {
 public:
