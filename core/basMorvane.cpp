@@ -13,6 +13,7 @@
 #include "names/VisibleText.h"
 #include "names/Zenkaku.h"
 #include "names/basAll.h"
+#include "platform/DeferStops.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
 
@@ -106,8 +107,10 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
   }
 
   // The new name already names this very file (a change of letter case where case is not told apart): the
-  // rename goes through a free name.
+  // rename goes through a free name. A stop signal waits until the file has its old or its new name again; the
+  // direct rename above is one atomic call and needs no such guard.
   const std::u16string tempPath = oldPath + kTempSuffix;
+  const platform::DeferStops deferStops;
   const int first = disk.Rename(oldPath, tempPath);
   if (first != 0) {
     Failed(report, first);
