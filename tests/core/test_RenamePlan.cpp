@@ -225,6 +225,25 @@ TEST(RunPlan, ReasonsNameTheOutcomeOrTheSystemsError) {
   EXPECT_NE(core::StepReason(failed).find(u"left as /x/a.txt" + kTemp), std::u16string::npos);
 }
 
+// A run does not look the new name's length up again: the rename's own "name too long" is the same outcome.
+TEST(RunPlan, TheRenamesNameTooLongIsTooLong) {
+  TempFolder folder;
+  folder.Write(u"readme.txt", "precious");
+  const core::Options options = core::DefaultOptions();
+  core::RunLog log;
+  core::RenamedList renamed;
+  core::RenameContext context{log, renamed, options};
+  coretest::FaultFs fs;
+  fs.renameError = platform::NameTooLongError();
+  fs.failRename = [](int, const std::u16string&, const std::u16string&) { return true; };
+  core::RunPlanner planner(core::ConvMode::Upper, options, core::PlanDepth::Run);
+  core::StepReport report;
+  EXPECT_EQ(core::ExecutePlanEntry(context, planner.Plan(folder.TextOf(u"readme.txt")), &report), 1);
+  EXPECT_STREQ(Name(report.outcome), "TooLong");
+  EXPECT_EQ(core::StepReason(report), u"name too long");
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "precious"}}));
+}
+
 // The one answer per mode for a name the mode does not give, and the log line that follows from it.
 TEST(RunPlan, EachModeWithoutANameHasOneReason) {
   using core::ConvMode;
