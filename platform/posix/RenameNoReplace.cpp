@@ -1,6 +1,8 @@
 // Renaming that never replaces another file (POSIX).
 #include "platform/posix/RenameNoReplace.h"
 
+#include "platform/MadeNameObserver.h"
+#include "platform/Text.h"
 #include "platform/posix/FolderCase.h"
 
 #include <atomic>
@@ -43,6 +45,16 @@ bool LinkRefused(int error) {
          error == EINVAL;
 }
 
+// Tells the observer, if any, of a name about to be made; false when it could not keep the record.
+bool BeforeMake(MadeNameObserver::Kind kind, const std::string& from, const std::string& made) {
+  MadeNameObserver* observer = CurrentMadeNameObserver();
+  return !observer || observer->BeforeMake(kind, TextFromNative(from), TextFromNative(made));
+}
+
+void Gone(MadeNameObserver::Kind kind, const std::string& made) {
+  if (MadeNameObserver* observer = CurrentMadeNameObserver()) observer->Gone(kind, TextFromNative(made));
+}
+
 // The last resort, where neither RENAME_NOREPLACE nor hard links are offered (FAT through FUSE). Creating the
 // target with O_EXCL claims the name atomically, and the rename then replaces only that empty placeholder of
 // ours. It also finds a name that the file system cannot store before the file is touched: fusefat refuses a
@@ -59,12 +71,20 @@ int ReserveAndRename(const std::string& from, const std::string& to) {
     if (errno != ENOENT) return errno;
     return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }
+  if (!BeforeMake(MadeNameObserver::Kind::Placeholder, from, to)) return EIO;
   const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) return errno;
+  if (fd < 0) {
+    const int error = errno;
+    Gone(MadeNameObserver::Kind::Placeholder, to);
+    return error;
+  }
   close(fd);
-  if (rename(from.c_str(), to.c_str()) == 0) return 0;
+  if (rename(from.c_str(), to.c_str()) == 0) {
+    Gone(MadeNameObserver::Kind::Placeholder, to);
+    return 0;
+  }
   const int error = errno;
-  unlink(to.c_str());
+  if (unlink(to.c_str()) == 0) Gone(MadeNameObserver::Kind::Placeholder, to);
   return error;
 }
 
@@ -125,11 +145,18 @@ int ChangeSpelling(const std::string& from, const std::string& to, RenameStrateg
   const PathParts toParts = SplitPath(to);
   if (FolderLists(toParts.folder, toParts.name, toParts.name).first) return 0;
   const std::string temporary = TemporaryName(toParts.folder);
-  if (const int error = MoveToFreeName(from, temporary, strategy)) return error;
-  if (const int error = MoveToFreeName(temporary, to, strategy)) {
-    MoveToFreeName(temporary, from, strategy);
+  constexpr auto kHidden = MadeNameObserver::Kind::HiddenName;
+  if (!BeforeMake(kHidden, from, temporary)) return EIO;
+  if (const int error = MoveToFreeName(from, temporary, strategy)) {
+    Gone(kHidden, temporary);
     return error;
   }
+  if (const int error = MoveToFreeName(temporary, to, strategy)) {
+    // Should the way back fail too, the hidden name stays on record and the next start puts the file back.
+    if (MoveToFreeName(temporary, from, strategy) == 0) Gone(kHidden, temporary);
+    return error;
+  }
+  Gone(kHidden, temporary);
   return 0;
 }
 
