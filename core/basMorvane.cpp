@@ -3,6 +3,7 @@
 
 #include "core/FileNames.h"
 #include "core/Options.h"
+#include "core/RenameObserver.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
 #include "core/res/resMorvane.h"
@@ -34,13 +35,17 @@ void LogRes(RunLog& log, std::int16_t id) {
   }
 }
 
-bool Rename(const std::u16string& from, const std::u16string& to) {
+bool Rename(RenameContext& context, const std::u16string& from, const std::u16string& to) {
+  // No rename without its record in the journal.
+  if (context.observer && !context.observer->BeforeRename(from, to)) return false;
+  bool done = false;
   try {
     // Never onto another file's name: two names that meet make the rename fail, never lose a file.
-    return platform::Fs().RenameNoReplace(from, to).ok();
+    done = platform::Fs().RenameNoReplace(from, to).ok();
   } catch (...) {
-    return false;
   }
+  if (context.observer) context.observer->AfterRename(from, to, done);
+  return done;
 }
 
 // The step renames files only: a folder put in the file's place since it was listed is left where it is.
@@ -115,7 +120,7 @@ std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPat
       } else if (newPath == oldPath) {
         LogRes(log, 20001);
         result = 0;
-      } else if (IsFolderNow(oldPath) || !Rename(oldPath, newPath)) {
+      } else if (IsFolderNow(oldPath) || !Rename(context, oldPath, newPath)) {
         LogRes(log, 20002);
       } else {
         result = 0;
@@ -130,15 +135,15 @@ std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPat
     } else {
       // Through the temporary name, so that a change of letter case alone also works where case is not told apart.
       const std::u16string tempPath = oldPath + kTempSuffix;
-      if (IsFolderNow(oldPath) || !Rename(oldPath, tempPath)) {
+      if (IsFolderNow(oldPath) || !Rename(context, oldPath, tempPath)) {
         LogRes(log, 20002);
-      } else if (Rename(tempPath, newPath)) {
+      } else if (Rename(context, tempPath, newPath)) {
         result = 0;
         LogRenamed(log, newPath);
       } else {
         LogRes(log, 20002);
         // Back to the old name; should that fail too, the file keeps the temporary name and nothing is lost.
-        Rename(tempPath, oldPath);
+        Rename(context, tempPath, oldPath);
       }
     }
   }

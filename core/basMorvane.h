@@ -18,10 +18,13 @@ inline const std::u16string kTempSuffix = u".Tmpらりぃ";
 // Mode 1 is computed like mode 0; the LFN rule is FileNameChange's.
 std::u16string NewPathGet(const std::u16string& strPathData, std::int16_t intMode, const Options& options);
 
+class RenameObserver;
+
 struct RenameContext {
   RunLog& log;
   RenamedList& renamed;
   const Options& options;
+  RenameObserver* observer = nullptr;
 };
 
 // Logs the file, computes its new name, renames it on disk (through the temporary name for every mode but 8+3)

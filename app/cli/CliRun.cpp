@@ -5,6 +5,7 @@
 
 #include "core/FileNames.h"
 #include "core/RenamedList.h"
+#include "core/RunJournal.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
@@ -16,6 +17,7 @@
 #include "platform/Text.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -102,8 +104,8 @@ std::FILE* OpenList(const std::u16string& name) {
 
 class Runner {
 public:
-  Runner(const CliConfig& config, std::FILE* out, std::FILE* err)
-      : m_config(config), m_out(out), m_err(err), m_context{m_log, m_renamed, m_config.options} {
+  Runner(const CliConfig& config, std::FILE* out, std::FILE* err, core::RenameObserver* journal)
+      : m_config(config), m_out(out), m_err(err), m_context{m_log, m_renamed, m_config.options, journal} {
     // Each line goes out as it is appended, so the log itself never needs to hold more than one file's lines.
     m_log.Subscribe([this](const core::ListChange& change) {
       if (change.kind == core::ListChange::Kind::Inserted) {
@@ -139,6 +141,8 @@ public:
       return;
     }
     if (core::FileNameChange(m_context, longPath, m_config.mode) != 0) m_status = ExitCode::SomeNotRenamed;
+    // Each file's lines leave at once: a run killed now still reports every file it renamed.
+    std::fflush(m_out);
     // The lines are printed already and the renamed files are not shown: emptied, both stay one file long.
     m_log.RefreshForm();
     m_renamed.Clear();
@@ -248,7 +252,19 @@ ExitCode RunCli(const CliConfig& config, std::FILE* out, std::FILE* err) {
     return ExitCode::UsageError;
   }
 
-  Runner runner(config, out, err);
+  // No rename without its journal: a run that cannot keep one does not start.
+  std::unique_ptr<core::RunJournal> journal;
+  if (!config.dryRun) {
+    core::JournalOpenError error;
+    journal = core::RunJournal::Start(config.mode, error);
+    if (!journal) {
+      WriteLine(err, u"morvane2-cli: " + core::JournalOpenErrorText(error));
+      if (list && list != stdin) std::fclose(list);
+      return ExitCode::SomeNotRenamed;
+    }
+  }
+
+  Runner runner(config, out, err, journal.get());
   // A count on the terminal where the log itself goes to a file or a pipe and the run would look stalled.
   const bool progressWanted =
       out == stdout && err == stderr && CliProgress::Wanted(platform::StdoutIsTerminal(), platform::StderrIsTerminal());
@@ -270,6 +286,10 @@ ExitCode RunCli(const CliConfig& config, std::FILE* out, std::FILE* err) {
   }
   progress.Finish();
   ExitCode status = runner.Finish();
+  if (journal && !journal->Mark("finished")) {
+    WriteLine(err, u"morvane2-cli: the journal " + names::VisibleText(journal->Path()) +
+                       u" could not be marked finished; the next start replays it");
+  }
   if (!listRead) {
     std::fprintf(err, "morvane2-cli: reading the list file failed\n");
     status = ExitCode::UsageError;

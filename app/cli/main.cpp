@@ -1,5 +1,6 @@
 // morvane2-cli: the headless program; renames the files named on its command line or in a list file.
 #include "app/cli/CliConfig.h"
+#include "app/cli/CliJournal.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliRun.h"
 #include "app/cli/ExitCode.h"
@@ -28,6 +29,19 @@ int Run(std::vector<std::u16string> args) {
   if (cliOptions.version) {
     std::puts("morvane2-cli 1.02");
     return static_cast<int>(cli::ExitCode::AllRenamed);
+  }
+
+  // Every start first puts back what an interrupted run left behind.
+  const cli::ExitCode recovered = cli::RecoverAtStart();
+  switch (cliOptions.action) {
+    case cli::CliAction::Recover:
+      return static_cast<int>(recovered);
+    case cli::CliAction::Undo:
+      return static_cast<int>(cli::UndoLastRun());
+    case cli::CliAction::History:
+      return static_cast<int>(cli::ShowHistory());
+    case cli::CliAction::Rename:
+      break;
   }
 
   // The settings are only read: the store is never flushed, so nothing of the user's settings changes.

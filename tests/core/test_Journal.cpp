@@ -97,7 +97,7 @@ public:
   TempFolder folder;
   std::u16string Old() { return folder.TextOf(u"report.txt"); }
   std::u16string Temp() { return Old() + kTempSuffix; }
-  std::u16string New() { return folder.TextOf(u"REPORT.TXT"); }
+  std::u16string New() { return folder.TextOf(u"renamed.txt"); }
   std::u16string Other() { return folder.TextOf(u"elsewhere.txt"); }
 };
 
@@ -147,7 +147,7 @@ const CrashCase kCrashes[] = {
        j.BeforeRename(t.Temp(), t.New());
        DiskRename(t.Temp(), t.New());
      },
-     {u"REPORT.TXT"},
+     {u"renamed.txt"},
      {}},
     {"on the way back after the new name was taken",
      [](RunJournal& j, JournalReplay& t) {
@@ -176,7 +176,7 @@ const CrashCase kCrashes[] = {
      [](RunJournal& j, JournalReplay& t) {
        j.BeforeRename(t.Old(), t.New());
        j.BeforeMake(platform::MadeNameObserver::Kind::Placeholder, t.Old(), t.New());
-       t.folder.Write(u"REPORT.TXT", "");
+       t.folder.Write(u"renamed.txt", "");
      },
      {u"report.txt"},
      {K::Removed}},
@@ -186,7 +186,7 @@ const CrashCase kCrashes[] = {
        j.BeforeMake(platform::MadeNameObserver::Kind::Placeholder, t.Old(), t.New());
        DiskRename(t.Old(), t.New());
      },
-     {u"REPORT.TXT"},
+     {u"renamed.txt"},
      {}},
     {"under a case change's hidden name",
      [](RunJournal& j, JournalReplay& t) {
@@ -269,9 +269,9 @@ TEST_F(JournalUndo, EachUndoTakesBackTheRunBefore) {
   folder.Write(u"a.txt", "a");
   folder.Write(u"b.txt", "b");
   const auto contents = folder.Contents();
-  Run({{u"a.txt", u"A.TXT"}, {u"b.txt", u"B.TXT"}});
-  Run({{u"A.TXT", u"first.txt"}});
-  ASSERT_EQ(folder.Names(), (std::vector<std::u16string>{u"B.TXT", u"first.txt"}));
+  Run({{u"a.txt", u"a1.txt"}, {u"b.txt", u"b1.txt"}});
+  Run({{u"a1.txt", u"first.txt"}});
+  ASSERT_EQ(folder.Names(), (std::vector<std::u16string>{u"b1.txt", u"first.txt"}));
 
   const std::vector<RunSummary> history = RunHistory();
   ASSERT_EQ(history.size(), 2u);
@@ -283,7 +283,7 @@ TEST_F(JournalUndo, EachUndoTakesBackTheRunBefore) {
   ASSERT_TRUE(undo.found);
   EXPECT_TRUE(undo.Clean());
   EXPECT_EQ(undo.items.size(), 1u);
-  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"A.TXT", u"B.TXT"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a1.txt", u"b1.txt"}));
   undo = UndoLastRun();
   ASSERT_TRUE(undo.found);
   EXPECT_TRUE(undo.Clean());
@@ -297,34 +297,35 @@ TEST_F(JournalUndo, EachUndoTakesBackTheRunBefore) {
 }
 
 TEST_F(JournalUndo, ARunWithCollisionsComesBackAsItWas) {
-  // b.txt cannot take B.TXT, which another file holds; c.txt then takes b.txt's old name.
+  // Two renames fail on names that are taken and go back; then the files move round into each other's names.
   folder.Write(u"b.txt", "b");
-  folder.Write(u"B.TXT", "other B");
+  folder.Write(u"taken.txt", "taken");
   folder.Write(u"c.txt", "c");
   const auto contents = folder.Contents();
-  Run({{u"b.txt", u"B.TXT"}, {u"B.TXT", u"x.txt"}, {u"c.txt", u"b.txt"}, {u"x.txt", u"c.txt"}});
-  ASSERT_NE(folder.Contents(), contents);
+  Run({{u"b.txt", u"taken.txt"}, {u"c.txt", u"b.txt"}, {u"taken.txt", u"x.txt"}, {u"c.txt", u"taken.txt"},
+       {u"b.txt", u"c.txt"}});
+  ASSERT_EQ(folder.Names(), (std::vector<std::u16string>{u"c.txt", u"taken.txt", u"x.txt"}));
   EXPECT_TRUE(UndoLastRun().Clean());
   EXPECT_EQ(folder.Contents(), contents);
 }
 
 TEST_F(JournalUndo, AFileChangedSinceIsSkippedAndNothingIsReplaced) {
   for (const char16_t* name : {u"a.txt", u"b.txt", u"c.txt", u"d.txt"}) folder.Write(name, platform::NativeFromText(name));
-  Run({{u"a.txt", u"A.TXT"}, {u"b.txt", u"B.TXT"}, {u"c.txt", u"C.TXT"}, {u"d.txt", u"D.TXT"}});
-  DiskRename(folder.TextOf(u"A.TXT"), folder.TextOf(u"moved.txt"));  // renamed by another program
-  fs::remove(folder.NativeOf(u"B.TXT"));                             // removed, and a new file in its place
-  folder.Write(u"B.TXT", "a new B");
+  Run({{u"a.txt", u"a1.txt"}, {u"b.txt", u"b1.txt"}, {u"c.txt", u"c1.txt"}, {u"d.txt", u"d1.txt"}});
+  DiskRename(folder.TextOf(u"a1.txt"), folder.TextOf(u"moved.txt"));  // renamed by another program
+  fs::remove(folder.NativeOf(u"b1.txt"));                              // removed, and a new file in its place
+  folder.Write(u"b1.txt", "a new b1");
   folder.Write(u"c.txt", "a new c");  // a new file under an old name
   const auto before = folder.Contents();
 
   const UndoReport undo = UndoLastRun();
   ASSERT_EQ(undo.items.size(), 4u);
-  EXPECT_EQ(undo.items[0].kind, UndoItem::Kind::PutBack);  // D.TXT
+  EXPECT_EQ(undo.items[0].kind, UndoItem::Kind::PutBack);  // d1.txt
   EXPECT_EQ(undo.items[1].kind, UndoItem::Kind::NameTaken);
   EXPECT_EQ(undo.items[2].kind, UndoItem::Kind::NotThere);
   EXPECT_EQ(undo.items[3].kind, UndoItem::Kind::NotThere);
   EXPECT_FALSE(undo.Clean());
-  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"B.TXT", u"C.TXT", u"c.txt", u"d.txt", u"moved.txt"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"b1.txt", u"c.txt", u"c1.txt", u"d.txt", u"moved.txt"}));
   EXPECT_EQ(ContentSet(folder.Contents()), ContentSet(before));
 }
 
