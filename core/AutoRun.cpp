@@ -2,11 +2,15 @@
 #include "core/AutoRun.h"
 
 #include "core/CommandLine.h"
+#include "core/JournalRunLog.h"
+#include "core/RunJournal.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+
+#include <memory>
 
 namespace core {
 
@@ -22,8 +26,15 @@ void Call(const std::function<void()>& hook) {
 }  // namespace
 
 void AllFileExe(Session& session, std::int16_t mode) {
+  // No rename without its journal: a run that cannot keep one does not start.
+  JournalOpenError error;
+  const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
+  if (!journal) {
+    session.ui.Message(JournalOpenErrorMessage(error));
+    return;
+  }
   try {
-    RenameContext context{session.log, session.renamed, session.options};
+    RenameContext context{session.log, session.renamed, session.options, journal.get()};
     const int n = session.targets.Count();
     for (int i = 0; i < n && i < session.targets.Count(); ++i) {
       session.targets.SetTopLine(i);
@@ -32,6 +43,7 @@ void AllFileExe(Session& session, std::int16_t mode) {
     session.log.ListInAdd(resAll::ResText(31));
   } catch (...) {
   }
+  journal->Mark("finished");
 }
 
 bool AutoRun(Session& session, const AutoRunHooks& hooks) {
@@ -39,6 +51,7 @@ bool AutoRun(Session& session, const AutoRunHooks& hooks) {
     session.gblnAutoRun = true;
     Call(hooks.loadPanes);
     session.blnCancel = false;
+    LogRecovery(session.log, session.recovered);
     CommandLineSplit(session, session.argumentText);
     bool result = false;
     if (session.targets.Count() >= 1) {
@@ -70,6 +83,8 @@ StartUpResult StartUp(Session& session, const AutoRunHooks& hooks) {
     return StartUpResult::EndProgram;
   }
   OptionLoad(session.store, session.options);
+  // Before anything else is renamed: what an interrupted run left under a name of ours goes back first.
+  session.recovered = RecoverJournals();
   // A silent run ends the program without saving anything: the store is not flushed.
   if (session.options.Auto && !session.argumentText.empty() && AutoRun(session, hooks)) {
     return StartUpResult::EndProgram;

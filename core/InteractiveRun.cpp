@@ -1,13 +1,24 @@
 // The interactive run behind the conversion buttons, independent of the toolkit.
 #include "core/InteractiveRun.h"
 
+#include "core/RunJournal.h"
 #include "core/Session.h"
+#include "core/UserInterface.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
+
+#include <memory>
 
 namespace core {
 
 void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
+  // No rename without its journal: a run that cannot keep one does not start, and nothing on screen changes.
+  JournalOpenError error;
+  const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
+  if (!journal) {
+    session.ui.Message(JournalOpenErrorMessage(error));
+    return;
+  }
   TargetList& targets = session.targets;
   view.SetConversionButtonsEnabled(false);
   view.SetPanesEnabled(false);
@@ -17,7 +28,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   targets.SelectAll();
   view.SetCancelEnabled(true);
 
-  RenameContext context{session.log, session.renamed, session.options};
+  RenameContext context{session.log, session.renamed, session.options, journal.get()};
   const int n = targets.Count();
   for (int i = 0; i < n && i < targets.Count(); ++i) {
     targets.SetTopLine(i);
@@ -39,6 +50,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
       targets.Remove(i);
     }
   }
+  journal->Mark("finished");
   targets.SelectClear();
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? 30 : 31));
   session.blnCancel = false;
