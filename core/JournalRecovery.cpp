@@ -89,13 +89,20 @@ RecoveryReport RecoverJournals() {
   for (const std::u16string& path : JournalPaths(folder)) {
     std::string bytes;
     if (!platform::ReadJournalBytes(path, bytes).ok()) continue;  // removed meanwhile by another copy
-    if (const Journal first = ParseJournal(bytes); !first.valid || first.finished) continue;
+    const Journal first = ParseJournal(bytes);
+    // Not yet a journal: an empty file is one whose run was killed before it wrote its first line.
+    if (first.finished || (!first.valid && !bytes.empty())) continue;
     bool busy = false;
     platform::SysResult opened;
     auto file = platform::JournalFile::OpenExisting(path, opened, busy);
     if (!file) {
       if (!busy) report.unreadable.push_back(path);
       continue;  // a live owner's journal is its own
+    }
+    if (!first.valid) {
+      file.reset();
+      platform::RemoveFile(path);
+      continue;
     }
     // Read again under the lock: the owner may have finished between the first reading and the lock.
     if (!platform::ReadJournalBytes(path, bytes).ok()) {
