@@ -3,6 +3,7 @@
 
 #include "core/CommandLine.h"
 #include "core/JournalRunLog.h"
+#include "core/RenamePlan.h"
 #include "core/RunJournal.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
@@ -35,10 +36,11 @@ void AllFileExe(Session& session, std::int16_t mode) {
   }
   try {
     RenameContext context{session.log, session.renamed, session.options, journal.get()};
+    RunPlanner planner(mode, session.options, PlanDepth::Run);
     const int n = session.targets.Count();
     for (int i = 0; i < n && i < session.targets.Count(); ++i) {
       session.targets.SetTopLine(i);
-      FileNameChange(context, session.targets.Entry(i), mode);
+      ExecutePlanEntry(context, planner.Plan(session.targets.Entry(i)));
     }
     session.log.ListInAdd(resAll::ResText(31));
   } catch (...) {

@@ -1,6 +1,7 @@
 // The interactive run behind the conversion buttons, independent of the toolkit.
 #include "core/InteractiveRun.h"
 
+#include "core/RenamePlan.h"
 #include "core/RunJournal.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
@@ -29,6 +30,8 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   view.SetCancelEnabled(true);
 
   RenameContext context{session.log, session.renamed, session.options, journal.get()};
+  // One planner for the whole run, so that two entries converting to one name are seen as such.
+  RunPlanner planner(mode, session.options, PlanDepth::Run);
   const int n = targets.Count();
   for (int i = 0; i < n && i < targets.Count(); ++i) {
     targets.SetTopLine(i);
@@ -36,7 +39,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
     // The only place a click on the cancel button gets through; it takes effect before the next file.
     view.ProcessEvents();
     if (session.blnCancel) break;
-    if (FileNameChange(context, targets.Entry(i), mode) == 0) {
+    if (ExecutePlanEntry(context, planner.Plan(targets.Entry(i))) == 0) {
       targets.SetSelected(i, false);
       view.RepaintTargets();
     }

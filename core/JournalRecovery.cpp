@@ -7,6 +7,7 @@
 #include "names/VisibleText.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
+#include "platform/SysError.h"
 
 #include <optional>
 
@@ -58,7 +59,7 @@ void ReplayName(const Journal& journal, const JournalMadeName& made, RunJournal&
 }
 
 void Replay(const Journal& journal, RunJournal& writer, RecoveryReport& report) {
-  // Latest first: a name made on the way to another made name goes back before that one does.
+  // Latest first: a placeholder made on the way of a rename goes before the name that rename started from.
   for (auto it = journal.made.rbegin(); it != journal.made.rend(); ++it) {
     if (it->open) ReplayName(journal, *it, writer, report);
   }
@@ -128,7 +129,7 @@ std::u16string RecoveryText(const RecoveryItem& item) {
       return u"removed the empty placeholder an interrupted run left: " + made;
     case RecoveryItem::Kind::NameTaken:
       return u"left under the name an interrupted run gave it: " + made + u" (" + old + u": " +
-             platform::SystemErrorText(item.error) + u")";
+             platform::ErrorText(item.error) + u")";
     case RecoveryItem::Kind::CannotTell:
       return u"an interrupted run left no trace of " + old + u" (nor of " + made + u"); left alone";
   }

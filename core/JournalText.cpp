@@ -81,13 +81,11 @@ std::string JournalOkLine(std::uint64_t number, const std::optional<FileIdentity
 
 std::string JournalFailedLine(std::uint64_t number) { return "failed\t" + std::to_string(number) + "\n"; }
 
-std::string JournalMadeLine(bool placeholder, const std::u16string& from, const std::u16string& made) {
-  return std::string(placeholder ? "placeholder" : "hidden") + "\t" + Field(from) + "\t" + Field(made) + "\n";
+std::string JournalPlaceholderLine(const std::u16string& from, const std::u16string& made) {
+  return "placeholder\t" + Field(from) + "\t" + Field(made) + "\n";
 }
 
-std::string JournalGoneLine(bool placeholder, const std::u16string& made) {
-  return std::string("gone\t") + (placeholder ? "placeholder" : "hidden") + "\t" + Field(made) + "\n";
-}
+std::string JournalGoneLine(const std::u16string& made) { return "gone\t" + Field(made) + "\n"; }
 
 std::string JournalMarkLine(const char* mark, const std::u16string& time) {
   return std::string(mark) + "\t" + Field(time) + "\n";
@@ -159,17 +157,15 @@ Journal ParseJournal(const std::string& bytes) {
           journal.made[made->second].open = false;
         }
       }
-    } else if ((tag == "hidden" || tag == "placeholder") && fields.size() == 3) {
+    } else if (tag == "placeholder" && fields.size() == 3) {
       auto from = platform::UnescapedText(fields[1]);
       auto made = platform::UnescapedText(fields[2]);
       if (!from || !made) continue;
-      const auto kind = tag == "hidden" ? JournalMadeName::Kind::Hidden : JournalMadeName::Kind::Placeholder;
-      journal.made.push_back({kind, std::move(*from), std::move(*made), true, 0});
-    } else if (tag == "gone" && fields.size() == 3) {
-      const auto made = platform::UnescapedText(fields[2]);
-      if (!made || (fields[1] != "hidden" && fields[1] != "placeholder")) continue;
-      const auto kind = fields[1] == "hidden" ? JournalMadeName::Kind::Hidden : JournalMadeName::Kind::Placeholder;
-      if (JournalMadeName* open = OpenMade(journal, kind, *made)) open->open = false;
+      journal.made.push_back({JournalMadeName::Kind::Placeholder, std::move(*from), std::move(*made), true, 0});
+    } else if (tag == "gone" && fields.size() == 2) {
+      const auto made = platform::UnescapedText(fields[1]);
+      if (!made) continue;
+      if (JournalMadeName* open = OpenMade(journal, JournalMadeName::Kind::Placeholder, *made)) open->open = false;
     } else if (tag == "finished") {
       journal.finished = true;
     } else if (tag == "undo") {
@@ -184,30 +180,29 @@ Journal ParseJournal(const std::string& bytes) {
 }
 
 std::vector<JournalRenamedFile> Journal::RenamedFiles() const {
-  // Where each temporary name came from, so that old -> temporary -> new counts as old -> new.
+  // Where each temporary name came from, so that old -> temporary -> new counts as old -> new (for an undo too).
   std::map<std::u16string, std::u16string> origin;
   std::vector<JournalRenamedFile> files;
   std::map<std::pair<std::u16string, std::u16string>, std::size_t> byPaths;
   for (const JournalRename& rename : renames) {
     if (rename.outcome != RenameOutcome::Done) continue;
-    if (rename.undo) {
-      const auto found = byPaths.find({rename.to, rename.from});
-      if (found != byPaths.end()) files[found->second].undone = true;
-      continue;
-    }
     if (rename.to == rename.from + kTempSuffix) {
       origin[rename.to] = rename.from;
       continue;
     }
-    std::u16string oldPath = rename.from;
+    std::u16string from = rename.from;
     if (const auto found = origin.find(rename.from); found != origin.end()) {
-      oldPath = found->second;
+      from = found->second;
       origin.erase(found);
     }
     // Back from the temporary name to where it started: the file was not renamed.
-    if (oldPath == rename.to) continue;
-    byPaths[{oldPath, rename.to}] = files.size();
-    files.push_back({oldPath, rename.to, rename.identity, false});
+    if (from == rename.to) continue;
+    if (rename.undo) {
+      if (const auto found = byPaths.find({rename.to, from}); found != byPaths.end()) files[found->second].undone = true;
+      continue;
+    }
+    byPaths[{from, rename.to}] = files.size();
+    files.push_back({from, rename.to, rename.identity, false});
   }
   return files;
 }

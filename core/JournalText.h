@@ -15,9 +15,8 @@ namespace core {
 //   rename  1  /photos/IMG_1.JPG  /photos/IMG_1.JPG.Tmpらりぃ      before the rename
 //   ok  1  2049:1837265:0                                            after it, with the file's identity
 //   failed  1                                                       after a rename that did not happen
-//   hidden  /a/readme.txt  /a/.morvane2-case-4242-1                before a case change's hidden name is made
-//   placeholder  /a/x.txt  /a/X~1.TXT                         before an empty placeholder claims a name
-//   gone  hidden  /a/.morvane2-case-4242-1                      the made name is gone again
+//   placeholder  /a/x.txt  /a/X.TXT                                before an empty placeholder claims a name
+//   gone  /a/X.TXT                                                  the placeholder is gone again
 //   finished  2026-12-20 17:01:09
 //   undo  2026-12-20 17:05:00                                     an undo begins (renames follow as above)
 //   undone  2026-12-20 17:05:01
@@ -39,8 +38,8 @@ std::string JournalRunLine(const std::u16string& started, std::uint32_t pid, std
 std::string JournalRenameLine(std::uint64_t number, const std::u16string& from, const std::u16string& to);
 std::string JournalOkLine(std::uint64_t number, const std::optional<FileIdentity>& identity);
 std::string JournalFailedLine(std::uint64_t number);
-std::string JournalMadeLine(bool placeholder, const std::u16string& from, const std::u16string& made);
-std::string JournalGoneLine(bool placeholder, const std::u16string& made);
+std::string JournalPlaceholderLine(const std::u16string& from, const std::u16string& made);
+std::string JournalGoneLine(const std::u16string& made);
 // "finished", "undo", "undone" with the time.
 std::string JournalMarkLine(const char* mark, const std::u16string& time);
 
@@ -55,10 +54,10 @@ struct JournalRename {
   bool undo = false;                     // made while undoing the run
 };
 
-// A name the program made on its way: the temporary name of the hop, a case change's hidden name, an empty
-// placeholder. Open while it may still exist on disk.
+// A name the program made on its way: the temporary name of the hop, or an empty placeholder. Open while it may
+// still exist on disk.
 struct JournalMadeName {
-  enum class Kind { Temporary, Hidden, Placeholder };
+  enum class Kind { Temporary, Placeholder };
   Kind kind = Kind::Temporary;
   std::u16string from;  // where the file was before (a placeholder: the file that was to take its place)
   std::u16string made;

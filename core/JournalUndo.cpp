@@ -4,9 +4,11 @@
 #include "core/JournalStore.h"
 #include "core/JournalText.h"
 #include "core/RunJournal.h"
+#include "core/basMorvane.h"
 #include "names/VisibleText.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
+#include "platform/SysError.h"
 
 namespace core {
 
@@ -34,6 +36,24 @@ bool Undoable(const Journal& journal) {
   return false;
 }
 
+platform::SysResult JournaledRename(RunJournal& writer, const std::u16string& from, const std::u16string& to) {
+  if (!writer.BeforeRename(from, to)) return {platform::NotFoundError()};
+  const platform::SysResult result = platform::Fs().RenameNoReplace(from, to);
+  writer.AfterRename(from, to, result.ok());
+  return result;
+}
+
+// A change of letter case alone, where the folder takes both spellings for one entry, goes through the temporary
+// name as the run's did; everything else in one never-replacing rename.
+platform::SysResult Move(RunJournal& writer, const std::u16string& from, const std::u16string& to) {
+  if (!platform::Fs().SameEntry(from, to)) return JournaledRename(writer, from, to);
+  const std::u16string temporary = from + kTempSuffix;
+  if (const platform::SysResult hop = JournaledRename(writer, from, temporary); !hop.ok()) return hop;
+  const platform::SysResult result = JournaledRename(writer, temporary, to);
+  if (!result.ok()) JournaledRename(writer, temporary, from);
+  return result;
+}
+
 UndoItem PutBack(RunJournal& writer, const JournalRenamedFile& file) {
   UndoItem item{UndoItem::Kind::PutBack, file.newPath, file.oldPath, 0};
   // Only the very file the run renamed goes back: one renamed, removed or replaced since is not ours to move.
@@ -42,13 +62,7 @@ UndoItem PutBack(RunJournal& writer, const JournalRenamedFile& file) {
     item.kind = UndoItem::Kind::NotThere;
     return item;
   }
-  if (!writer.BeforeRename(file.newPath, file.oldPath)) {
-    item.kind = UndoItem::Kind::Failed;
-    item.error = platform::NotFoundError();
-    return item;
-  }
-  const platform::SysResult result = platform::Fs().RenameNoReplace(file.newPath, file.oldPath);
-  writer.AfterRename(file.newPath, file.oldPath, result.ok());
+  const platform::SysResult result = Move(writer, file.newPath, file.oldPath);
   if (!result.ok()) {
     item.kind = platform::IsExistsError(result.error) ? UndoItem::Kind::NameTaken : UndoItem::Kind::Failed;
     item.error = result.error;
@@ -130,7 +144,7 @@ std::u16string UndoText(const UndoItem& item) {
     case UndoItem::Kind::NameTaken:
       return u"skipped, the old name is taken by another file: " + now + u" -> " + old;
     case UndoItem::Kind::Failed:
-      return u"could not put back: " + now + u" -> " + old + u" (" + platform::SystemErrorText(item.error) + u")";
+      return u"could not put back: " + now + u" -> " + old + u" (" + platform::ErrorText(item.error) + u")";
   }
   return {};
 }

@@ -5,7 +5,6 @@
 
 namespace core {
 
-// Told of every rename the step makes on disk, before it and after it (the journal records them).
 class RenameObserver {
 public:
   virtual ~RenameObserver() = default;

@@ -3,6 +3,7 @@
 
 #include "core/JournalStore.h"
 #include "core/JournalText.h"
+#include "platform/SysError.h"
 
 namespace core {
 
@@ -21,12 +22,12 @@ std::optional<FileIdentity> IdentityAt(const std::u16string& path) {
 
 std::u16string JournalOpenErrorText(const JournalOpenError& error) {
   return u"cannot keep the run's journal in " + (error.folder.empty() ? u"(no home folder)" : error.folder) +
-         u": " + platform::SystemErrorText(error.error) + u"; nothing renamed";
+         u": " + platform::ErrorText(error.error) + u"; nothing renamed";
 }
 
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error) {
   return u"変換の記録を保存できないため、ファイル名は変更しません。\n" + error.folder + u"\n" +
-         platform::SystemErrorText(error.error);
+         platform::ErrorText(error.error);
 }
 
 std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenError& error) {
@@ -66,9 +67,9 @@ std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenErro
 
 RunJournal::RunJournal(std::unique_ptr<platform::JournalFile> file, std::u16string path, std::uint64_t lastNumber)
     : m_file(std::move(file)), m_path(std::move(path)), m_number(lastNumber),
-      m_previous(platform::SetMadeNameObserver(this)) {}
+      m_previous(platform::SetPlaceholderObserver(this)) {}
 
-RunJournal::~RunJournal() { platform::SetMadeNameObserver(m_previous); }
+RunJournal::~RunJournal() { platform::SetPlaceholderObserver(m_previous); }
 
 bool RunJournal::Write(const std::string& line) {
   if (m_error != 0) return false;
@@ -97,11 +98,11 @@ void RunJournal::RecordDone(std::uint64_t number, const std::u16string& to) {
   Write(JournalOkLine(number, IdentityAt(to)));
 }
 
-bool RunJournal::BeforeMake(Kind kind, const std::u16string& from, const std::u16string& made) {
-  return Write(JournalMadeLine(kind == Kind::Placeholder, from, made));
+bool RunJournal::BeforePlaceholder(const std::u16string& from, const std::u16string& made) {
+  return Write(JournalPlaceholderLine(from, made));
 }
 
-void RunJournal::Gone(Kind kind, const std::u16string& made) { Write(JournalGoneLine(kind == Kind::Placeholder, made)); }
+void RunJournal::PlaceholderGone(const std::u16string& made) { Write(JournalGoneLine(made)); }
 
 bool RunJournal::Mark(const char* mark) {
   if (!Write(JournalMarkLine(mark, JournalTimeNow()))) return false;

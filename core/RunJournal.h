@@ -3,7 +3,7 @@
 
 #include "core/RenameObserver.h"
 #include "platform/JournalFile.h"
-#include "platform/MadeNameObserver.h"
+#include "platform/PlaceholderObserver.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,7 @@ struct JournalOpenError {
 std::u16string JournalOpenErrorText(const JournalOpenError& error);
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error);
 
-class RunJournal final : public RenameObserver, public platform::MadeNameObserver {
+class RunJournal final : public RenameObserver, public platform::PlaceholderObserver {
 public:
   // Opens the journal of a new run (made durable before the first rename) and removes the oldest beyond the
   // kept ones; nothing, with the reason, when it cannot be written.
@@ -30,15 +30,15 @@ public:
   // Goes on with a journal already open under its lock (the replay after a crash, an undo); new renames are
   // numbered after `lastNumber`.
   RunJournal(std::unique_ptr<platform::JournalFile> file, std::u16string path, std::uint64_t lastNumber);
-  // While it lives, the journal is also told of the names the never-replacing rename makes on its way.
+  // While it lives, the journal is also told of the placeholders the never-replacing rename makes on its way.
   ~RunJournal() override;
   RunJournal(const RunJournal&) = delete;
   RunJournal& operator=(const RunJournal&) = delete;
 
   bool BeforeRename(const std::u16string& from, const std::u16string& to) override;
   void AfterRename(const std::u16string& from, const std::u16string& to, bool done) override;
-  bool BeforeMake(Kind kind, const std::u16string& from, const std::u16string& made) override;
-  void Gone(Kind kind, const std::u16string& made) override;
+  bool BeforePlaceholder(const std::u16string& from, const std::u16string& made) override;
+  void PlaceholderGone(const std::u16string& made) override;
 
   // The outcome of an earlier rename whose own outcome line is missing, as the disk shows it (after a crash).
   void RecordDone(std::uint64_t number, const std::u16string& to);
@@ -58,7 +58,7 @@ private:
   std::uint64_t m_number;
   std::uint64_t m_sinceSync = 0;
   int m_error = 0;  // of the first write that failed: from then on no rename is allowed without its record
-  platform::MadeNameObserver* m_previous;
+  platform::PlaceholderObserver* m_previous;
 };
 
 }  // namespace core

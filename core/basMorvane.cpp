@@ -3,7 +3,7 @@
 
 #include "core/FileNames.h"
 #include "core/Options.h"
-#include "core/RenameObserver.h"
+#include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
 #include "core/res/resMorvane.h"
@@ -13,6 +13,9 @@
 #include "names/Zenkaku.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
+#include "platform/SysError.h"
+
+#include <new>
 
 namespace core {
 
@@ -20,50 +23,95 @@ namespace {
 
 constexpr auto kStyle = names::NativeStyle;
 
-// A log line that cannot be appended is lost; the step goes on.
-void Log(RunLog& log, const std::u16string& line) {
-  try {
-    log.ListInAdd(line);
-  } catch (...) {
-  }
-}
-
-void LogRes(RunLog& log, std::int16_t id) {
-  try {
-    Log(log, resMorvane::ResText(id));
-  } catch (...) {
-  }
-}
-
-bool Rename(RenameContext& context, const std::u16string& from, const std::u16string& to) {
-  // No rename without its record in the journal.
-  if (context.observer && !context.observer->BeforeRename(from, to)) return false;
-  bool done = false;
-  try {
-    // Never onto another file's name: two names that meet make the rename fail, never lose a file.
-    done = platform::Fs().RenameNoReplace(from, to).ok();
-  } catch (...) {
-  }
-  if (context.observer) context.observer->AfterRename(from, to, done);
-  return done;
-}
-
-// The step renames files only: a folder put in the file's place since it was listed is left where it is.
-bool IsFolderNow(const std::u16string& path) {
-  try {
-    return platform::Fs().IsFolder(path);
-  } catch (...) {
-    return false;
-  }
-}
+void LogRes(RunLog& log, std::int16_t id) { log.ListInAdd(resMorvane::ResText(id)); }
 
 void LogRenamed(RunLog& log, const std::u16string& newPath) {
   LogRes(log, 20003);
-  try {
-    Log(log, u"　[ " + names::VisibleText(names::FileNamePart(newPath, kStyle)) + u" ]");
-  } catch (...) {
-  }
+  log.ListInAdd(u"　[ " + names::VisibleText(names::FileNamePart(newPath, kStyle)) + u" ]");
   LogRes(log, 20004);
+}
+
+// The message of an entry that is not renamed.
+std::int16_t RefusalMessage(const PlanEntry& entry) {
+  if (entry.outcome != PlanOutcome::NoName) return 20002;
+  if (entry.mode == ConvMode::UpperUnlessLfn) return 20000;
+  if (entry.mode == ConvMode::Name83) return 20005;
+  return 20002;  // no short name
+}
+
+// One rename on disk, with the observer told before and after; a refusal of the observer moves nothing.
+class DiskStep {
+public:
+  explicit DiskStep(RenameObserver* observer) : m_observer(observer) {}
+
+  // The system's error, or -1 when the observer refused; 0 on success.
+  int Rename(const std::u16string& from, const std::u16string& to) {
+    if (m_observer && !m_observer->BeforeRename(from, to)) return kRefused;
+    return Move(from, to);
+  }
+
+  // The way back after a failed second step: taken whatever the observer answers, since a file left under the
+  // temporary name is worse than a rename it could not record.
+  int RenameBack(const std::u16string& from, const std::u16string& to) {
+    if (m_observer) m_observer->BeforeRename(from, to);
+    return Move(from, to);
+  }
+
+  static constexpr int kRefused = -1;
+
+private:
+  int Move(const std::u16string& from, const std::u16string& to) {
+    // Never onto another name: two names that meet make the rename fail, never lose a file.
+    int error = 0;
+    try {
+      error = platform::Fs().RenameNoReplace(from, to).error;
+    } catch (const std::bad_alloc&) {
+      // No memory for the path's system form: a failure of this rename, so that a hop still goes back.
+      error = platform::OutOfMemoryError();
+    }
+    if (m_observer) m_observer->AfterRename(from, to, error == 0);
+    return error;
+  }
+
+  RenameObserver* m_observer;
+};
+
+// Renames a planned entry; fills the report with what the disk said.
+bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& report) {
+  DiskStep disk(context.observer);
+  const std::u16string& oldPath = entry.oldPath;
+  const std::u16string& newPath = entry.newPath;
+  const int direct = disk.Rename(oldPath, newPath);
+  if (direct == 0) return true;
+  report.error = direct == DiskStep::kRefused ? 0 : direct;
+  if (direct == DiskStep::kRefused) return false;
+  if (platform::IsNameTooLongError(direct)) {
+    report.outcome = PlanOutcome::TooLong;
+    return false;
+  }
+  if (!platform::IsExistsError(direct)) return false;
+  if (!platform::Fs().SameEntry(oldPath, newPath)) {
+    report.outcome = PlanOutcome::TakenByOther;
+    return false;
+  }
+
+  // The new name already names this very file (a change of letter case where case is not told apart): the
+  // rename goes through a free name.
+  const std::u16string tempPath = oldPath + kTempSuffix;
+  const int first = disk.Rename(oldPath, tempPath);
+  if (first != 0) {
+    report.error = first == DiskStep::kRefused ? 0 : first;
+    return false;
+  }
+  const int second = disk.Rename(tempPath, newPath);
+  if (second == 0) {
+    report.error = 0;
+    return true;
+  }
+  report.error = second == DiskStep::kRefused ? 0 : second;
+  // Back first, then the log: a writer killed at the log line must not strand the file under the temporary name.
+  if (disk.RenameBack(tempPath, oldPath) != 0) report.leftAs = tempPath;
+  return false;
 }
 
 }  // namespace
@@ -92,69 +140,39 @@ std::u16string NewPathGet(const std::u16string& strPathData, std::int16_t intMod
   }
 }
 
-std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, std::int16_t intMode) {
+std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, StepReport* report) {
   RunLog& log = context.log;
-  const std::u16string& oldPath = strPathData;
+  StepReport local;
+  StepReport& done = report ? *report : local;
+  done = {entry.outcome, entry.error, {}};
+
+  // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
+  log.ListInAdd(u"[ " + names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)) + u" ]");
   std::int16_t result = 1;
-  std::u16string newPath;
-
-  try {
-    // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
-    Log(log, u"[ " + names::VisibleText(names::ShortDispPath(oldPath, kStyle)) + u" ]");
-  } catch (...) {
-  }
-
-  bool lfn = false;
-  try {
-    lfn = intMode == 1 && !names::Is83Name(oldPath, kStyle);
-  } catch (...) {
-  }
-
-  if (lfn) {
-    LogRes(log, 20000);
-  } else {
-    newPath = NewPathGet(oldPath, intMode, context.options);
-    if (intMode == 4) {
-      if (newPath.empty()) {
-        LogRes(log, 20005);
-      } else if (newPath == oldPath) {
-        LogRes(log, 20001);
-        result = 0;
-      } else if (IsFolderNow(oldPath) || !Rename(context, oldPath, newPath)) {
-        LogRes(log, 20002);
-      } else {
-        result = 0;
-        LogRenamed(log, newPath);
-      }
-    } else if (newPath == oldPath) {
+  switch (entry.outcome) {
+    case PlanOutcome::Unchanged:
       LogRes(log, 20001);
       result = 0;
-    } else if (newPath.empty()) {
-      // No name to go to: the file is not moved to the temporary name for nothing.
-      LogRes(log, 20002);
-    } else {
-      // Through the temporary name, so that a change of letter case alone also works where case is not told apart.
-      const std::u16string tempPath = oldPath + kTempSuffix;
-      if (IsFolderNow(oldPath) || !Rename(context, oldPath, tempPath)) {
-        LogRes(log, 20002);
-      } else if (Rename(context, tempPath, newPath)) {
+      break;
+    case PlanOutcome::Rename:
+      if (RenameOnDisk(context, entry, done)) {
         result = 0;
-        LogRenamed(log, newPath);
+        LogRenamed(log, entry.newPath);
       } else {
         LogRes(log, 20002);
-        // Back to the old name; should that fail too, the file keeps the temporary name and nothing is lost.
-        Rename(context, tempPath, oldPath);
       }
-    }
+      break;
+    default:
+      LogRes(log, RefusalMessage(entry));
+      break;
   }
-
-  if (result == 0) {
-    try {
-      context.renamed.ListInAdd(newPath);
-    } catch (...) {
-    }
-  }
+  if (result == 0) context.renamed.ListInAdd(entry.newPath);
   return result;
+}
+
+std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, std::int16_t intMode) {
+  RunPlanner planner(intMode, context.options, PlanDepth::Run);
+  return ExecutePlanEntry(context, planner.Plan(strPathData));
 }
 
 }  // namespace core

@@ -1,6 +1,8 @@
 // The per-file rename step shared by the silent and the interactive run.
 #pragma once
 
+#include "core/RenameObserver.h"
+
 #include <cstdint>
 #include <string>
 
@@ -18,17 +20,16 @@ inline const std::u16string kTempSuffix = u".Tmpらりぃ";
 // Mode 1 is computed like mode 0; the LFN rule is FileNameChange's.
 std::u16string NewPathGet(const std::u16string& strPathData, std::int16_t intMode, const Options& options);
 
-class RenameObserver;
-
 struct RenameContext {
   RunLog& log;
   RenamedList& renamed;
   const Options& options;
-  RenameObserver* observer = nullptr;
+  RenameObserver* observer = nullptr;  // told of every rename on disk; none when null
 };
 
-// Logs the file, computes its new name, renames it on disk (through the temporary name for every mode but 8+3)
-// and logs the outcome; 0 when the file now bears the new name, 1 when it was not renamed.
+// Plans the one file (core/RenamePlan.h) and executes the plan: logs the file, renames it on disk in one step
+// (through the temporary name only where the new name already names the file's own entry) and logs the
+// outcome; 0 when the file now bears the new name, 1 when it was not renamed.
 std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, std::int16_t intMode);
 
 }  // namespace core

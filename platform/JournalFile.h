@@ -61,11 +61,6 @@ EntryState LookAtEntry(const std::u16string& path);
 
 std::uint32_t CurrentProcessId();
 
-// Codes in the system's own numbering for what the journal reports itself, and the test for a taken name.
-int NotFoundError();
-bool IsExistsError(int error);
 
-// The system's text for an error code of SysResult (strerror; FormatMessageW on Windows).
-std::u16string SystemErrorText(int error);
 
 }  // namespace platform

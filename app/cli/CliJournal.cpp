@@ -7,6 +7,7 @@
 #include "names/VisibleText.h"
 #include "platform/Console.h"
 #include "platform/JournalFile.h"
+#include "platform/SysError.h"
 
 #include <cstdio>
 #include <string>
@@ -56,7 +57,7 @@ ExitCode UndoLastRun() {
   }
   if (report.error != 0) {
     Err(u"cannot write to the journal " + names::VisibleText(report.run.path) + u": " +
-        platform::SystemErrorText(report.error) + u"; nothing undone");
+        platform::ErrorText(report.error) + u"; nothing undone");
     return ExitCode::SomeNotRenamed;
   }
   for (const core::UndoItem& item : report.items) {

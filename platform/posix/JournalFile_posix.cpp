@@ -169,9 +169,4 @@ EntryState LookAtEntry(const std::u16string& path) {
 
 std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(getpid()); }
 
-int NotFoundError() { return ENOENT; }
-bool IsExistsError(int error) { return error == EEXIST; }
-
-std::u16string SystemErrorText(int error) { return TextFromUtf8(std::strerror(error)); }
-
 }  // namespace platform

@@ -1,11 +1,10 @@
 // Renaming that never replaces another file (POSIX).
 #include "platform/posix/RenameNoReplace.h"
 
-#include "platform/MadeNameObserver.h"
+#include "platform/PlaceholderObserver.h"
 #include "platform/Text.h"
 #include "platform/posix/FolderCase.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -45,16 +44,6 @@ bool LinkRefused(int error) {
          error == EINVAL;
 }
 
-// Tells the observer, if any, of a name about to be made; false when it could not keep the record.
-bool BeforeMake(MadeNameObserver::Kind kind, const std::string& from, const std::string& made) {
-  MadeNameObserver* observer = CurrentMadeNameObserver();
-  return !observer || observer->BeforeMake(kind, TextFromNative(from), TextFromNative(made));
-}
-
-void Gone(MadeNameObserver::Kind kind, const std::string& made) {
-  if (MadeNameObserver* observer = CurrentMadeNameObserver()) observer->Gone(kind, TextFromNative(made));
-}
-
 // The last resort, where neither RENAME_NOREPLACE nor hard links are offered (FAT through FUSE). Creating the
 // target with O_EXCL claims the name atomically, and the rename then replaces only that empty placeholder of
 // ours. It also finds a name that the file system cannot store before the file is touched: fusefat refuses a
@@ -71,20 +60,25 @@ int ReserveAndRename(const std::string& from, const std::string& to) {
     if (errno != ENOENT) return errno;
     return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }
-  if (!BeforeMake(MadeNameObserver::Kind::Placeholder, from, to)) return EIO;
+  // Recorded before it exists: a crash between its creation and the rename leaves it for the next start to remove.
+  PlaceholderObserver* observer = CurrentPlaceholderObserver();
+  if (observer && !observer->BeforePlaceholder(TextFromNative(from), TextFromNative(to))) return EIO;
+  const auto gone = [&] {
+    if (observer) observer->PlaceholderGone(TextFromNative(to));
+  };
   const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) {
     const int error = errno;
-    Gone(MadeNameObserver::Kind::Placeholder, to);
+    gone();
     return error;
   }
   close(fd);
   if (rename(from.c_str(), to.c_str()) == 0) {
-    Gone(MadeNameObserver::Kind::Placeholder, to);
+    gone();
     return 0;
   }
   const int error = errno;
-  if (unlink(to.c_str()) == 0) Gone(MadeNameObserver::Kind::Placeholder, to);
+  if (unlink(to.c_str()) == 0) gone();
   return error;
 }
 
@@ -113,10 +107,16 @@ bool SameFolder(const std::string& a, const std::string& b) {
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// True when the existing target is the source's own directory entry reached through another spelling.
-bool SameEntry(const std::string& from, const struct stat& source, const std::string& to) {
-  struct stat target;
-  if (lstat(to.c_str(), &target) != 0) return false;
+}  // namespace
+
+SysResult RenameNoReplaceNative(const std::string& from, const std::string& to, RenameStrategy first) {
+  if (from.empty() || to.empty()) return {ENOENT};
+  return {MoveToFreeName(from, to, first)};
+}
+
+bool SameEntryNative(const std::string& from, const std::string& to) {
+  struct stat source, target;
+  if (lstat(from.c_str(), &source) != 0 || lstat(to.c_str(), &target) != 0) return false;
   const PathParts fromParts = SplitPath(from);
   const PathParts toParts = SplitPath(to);
   if (!SameFolder(fromParts.folder, toParts.folder)) return false;
@@ -126,50 +126,11 @@ bool SameEntry(const std::string& from, const struct stat& source, const std::st
   if (sameInode && source.st_nlink <= 1) return true;
   // FUSE gives each spelling its own inode number, and hard links share one; so ask the folder: two names that
   // it both lists are two entries (README.TXT beside readme.txt on ext4), while a case-insensitive folder lists
-  // only one spelling of an entry. A folder that cannot be listed proves nothing, and the plain rename that a
-  // same entry gets would replace the other file.
+  // only one spelling of an entry. A folder that cannot be listed proves nothing, and counting two entries as
+  // one would let a rename through the temporary name take the other file's name.
   if (!NamesFoldEqual(fromParts.name, toParts.name)) return false;
   const Listed listed = FolderLists(toParts.folder, fromParts.name, toParts.name);
   return listed.complete && !(listed.first && listed.second);
-}
-
-std::string TemporaryName(const std::string& folder) {
-  static std::atomic<unsigned> counter{0};
-  return JoinPath(folder, ".morvane2-case-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-}
-
-// A case-only change of one entry. Some drivers (the Linux FAT driver, casefolded ext4) take a rename between
-// two spellings of one entry for a no-op; then the change goes through a free temporary name.
-int ChangeSpelling(const std::string& from, const std::string& to, RenameStrategy strategy) {
-  if (rename(from.c_str(), to.c_str()) != 0) return errno;
-  const PathParts toParts = SplitPath(to);
-  if (FolderLists(toParts.folder, toParts.name, toParts.name).first) return 0;
-  const std::string temporary = TemporaryName(toParts.folder);
-  constexpr auto kHidden = MadeNameObserver::Kind::HiddenName;
-  if (!BeforeMake(kHidden, from, temporary)) return EIO;
-  if (const int error = MoveToFreeName(from, temporary, strategy)) {
-    Gone(kHidden, temporary);
-    return error;
-  }
-  if (const int error = MoveToFreeName(temporary, to, strategy)) {
-    // Should the way back fail too, the hidden name stays on record and the next start puts the file back.
-    if (MoveToFreeName(temporary, from, strategy) == 0) Gone(kHidden, temporary);
-    return error;
-  }
-  Gone(kHidden, temporary);
-  return 0;
-}
-
-}  // namespace
-
-SysResult RenameNoReplaceNative(const std::string& from, const std::string& to, RenameStrategy first) {
-  if (from.empty() || to.empty()) return {ENOENT};
-  struct stat source;
-  if (lstat(from.c_str(), &source) != 0) return {errno};
-  const int error = MoveToFreeName(from, to, first);
-  if (error != EEXIST) return {error};
-  if (!SameEntry(from, source, to)) return {EEXIST};
-  return {ChangeSpelling(from, to, first)};
 }
 
 }  // namespace platform::posix

@@ -167,21 +167,4 @@ EntryState LookAtEntry(const std::u16string& path) {
 
 std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(GetCurrentProcessId()); }
 
-int NotFoundError() { return ERROR_PATH_NOT_FOUND; }
-bool IsExistsError(int error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
-
-std::u16string SystemErrorText(int error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string message =
-      length > 0 && text ? TextFromWide(text, length) : u"error " + TextFromWide(std::to_wstring(error));
-  if (text) LocalFree(text);
-  // The system's text ends with a line break.
-  while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u' '))
-    message.pop_back();
-  return message;
-}
-
 }  // namespace platform

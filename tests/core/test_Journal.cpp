@@ -175,7 +175,7 @@ const CrashCase kCrashes[] = {
     {"an empty placeholder claims the new name",
      [](RunJournal& j, JournalReplay& t) {
        j.BeforeRename(t.Old(), t.New());
-       j.BeforeMake(platform::MadeNameObserver::Kind::Placeholder, t.Old(), t.New());
+       j.BeforePlaceholder(t.Old(), t.New());
        t.folder.Write(u"renamed.txt", "");
      },
      {u"report.txt"},
@@ -183,20 +183,11 @@ const CrashCase kCrashes[] = {
     {"the placeholder already replaced by the file",
      [](RunJournal& j, JournalReplay& t) {
        j.BeforeRename(t.Old(), t.New());
-       j.BeforeMake(platform::MadeNameObserver::Kind::Placeholder, t.Old(), t.New());
+       j.BeforePlaceholder(t.Old(), t.New());
        DiskRename(t.Old(), t.New());
      },
      {u"renamed.txt"},
      {}},
-    {"under a case change's hidden name",
-     [](RunJournal& j, JournalReplay& t) {
-       j.BeforeRename(t.Old(), t.New());
-       const std::u16string hidden = t.folder.TextOf(u".morvane2-case-1-1");
-       j.BeforeMake(platform::MadeNameObserver::Kind::HiddenName, t.Old(), hidden);
-       DiskRename(t.Old(), hidden);
-     },
-     {u"report.txt"},
-     {K::Restored}},
 };
 
 class CrashPoints : public JournalReplay, public testing::WithParamInterface<CrashCase> {};

@@ -41,6 +41,9 @@ public:
   platform::SysResult RenameNoReplace(const std::u16string& a, const std::u16string& b) override {
     return Real().RenameNoReplace(a, b);
   }
+  std::optional<platform::EntryInfo> Lookup(const std::u16string& p) override { return Real().Lookup(p); }
+  bool SameEntry(const std::u16string& a, const std::u16string& b) override { return Real().SameEntry(a, b); }
+  bool NameFits(const std::u16string& f, const std::u16string& n) override { return Real().NameFits(f, n); }
   bool OrdinaryFileExists(const std::u16string& p) override { return Real().OrdinaryFileExists(p); }
   platform::SysResult WriteFileAtomic(const std::u16string& p, const std::string& b) override {
     return Real().WriteFileAtomic(p, b);
