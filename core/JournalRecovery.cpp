@@ -89,7 +89,10 @@ RecoveryReport RecoverJournals() {
   if (folder.empty()) return report;
   for (const std::u16string& path : JournalPaths(folder)) {
     std::string bytes;
-    if (!platform::ReadJournalBytes(path, bytes).ok()) continue;  // removed meanwhile by another copy
+    // Most journals are finished: their last line says so, and the rest of them is not read.
+    if (!platform::ReadJournalTail(path, kJournalTailBytes, bytes).ok()) continue;  // removed meanwhile
+    if (JournalTailFinished(bytes)) continue;
+    if (!platform::ReadJournalBytes(path, bytes).ok()) continue;
     const Journal first = ParseJournal(bytes);
     // Not yet a journal: an empty file is one whose run was killed before it wrote its first line.
     if (first.finished || (!first.valid && !bytes.empty())) continue;

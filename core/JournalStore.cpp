@@ -63,10 +63,13 @@ void PruneJournals(const std::u16string& folder, std::size_t keep) {
   const std::vector<std::u16string> paths = JournalPaths(folder);
   for (std::size_t i = 0; i + keep < paths.size(); ++i) {
     std::string bytes;
-    if (!platform::ReadJournalBytes(paths[i], bytes).ok()) continue;
-    const Journal journal = ParseJournal(bytes);
-    // An unreadable file is nobody's journal to put right; only one with files still to put back is kept.
-    if (journal.valid && !journal.finished) continue;
+    if (!platform::ReadJournalTail(paths[i], kJournalTailBytes, bytes).ok()) continue;
+    if (!JournalTailFinished(bytes)) {
+      // Only a journal with files still to put back is kept; an unreadable file is nobody's journal to put right.
+      if (!platform::ReadJournalBytes(paths[i], bytes).ok()) continue;
+      const Journal journal = ParseJournal(bytes);
+      if (journal.valid && !journal.finished) continue;
+    }
     platform::RemoveFile(paths[i]);
   }
 }

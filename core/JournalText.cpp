@@ -91,8 +91,10 @@ std::string JournalMarkLine(const char* mark, const std::u16string& time) {
   return std::string(mark) + "\t" + Field(time) + "\n";
 }
 
-Journal ParseJournal(const std::string& bytes) {
+Journal ParseJournal(const std::string& text) {
   Journal journal;
+  // A power cut can leave NUL bytes where the last blocks were not yet written: the data ends at the first.
+  const std::string bytes = text.substr(0, text.find('\0'));
   std::unordered_map<std::uint64_t, std::size_t> byNumber;
   std::unordered_map<std::size_t, std::size_t> madeByRename;
   bool undoing = false;
@@ -177,6 +179,14 @@ Journal ParseJournal(const std::string& bytes) {
     }
   }
   return journal;
+}
+
+bool JournalTailFinished(const std::string& text) {
+  const std::string tail = text.substr(0, text.find_last_not_of('\0') + 1);
+  if (tail.empty() || tail.back() != '\n') return false;
+  const std::size_t start = tail.rfind('\n', tail.size() - 2);
+  const std::string last = tail.substr(start == std::string::npos ? 0 : start + 1);
+  return last.rfind("finished\t", 0) == 0 || last.rfind("undone\t", 0) == 0;
 }
 
 std::vector<JournalRenamedFile> Journal::RenamedFiles() const {

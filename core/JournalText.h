@@ -90,4 +90,10 @@ struct Journal {
 
 Journal ParseJournal(const std::string& bytes);
 
+// How many of a journal's last bytes JournalTailFinished needs.
+inline constexpr std::size_t kJournalTailBytes = 4096;
+// True when the last bytes of a journal end on the mark of a run or an undo that came to its end: such a
+// journal needs no replay, and is not read whole at every start.
+bool JournalTailFinished(const std::string& tail);
+
 }  // namespace core

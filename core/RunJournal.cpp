@@ -12,12 +12,6 @@ namespace {
 // A power cut costs at most the renames since the last flush to disk.
 constexpr std::uint64_t kRenamesPerSync = 1000;
 
-std::optional<FileIdentity> IdentityAt(const std::u16string& path) {
-  const platform::EntryState state = platform::LookAtEntry(path);
-  if (!state.exists) return std::nullopt;
-  return FileIdentity{state.volume, state.file, state.born};
-}
-
 }  // namespace
 
 std::u16string JournalOpenErrorText(const JournalOpenError& error) {
@@ -69,7 +63,15 @@ RunJournal::RunJournal(std::unique_ptr<platform::JournalFile> file, std::u16stri
     : m_file(std::move(file)), m_path(std::move(path)), m_number(lastNumber),
       m_previous(platform::SetPlaceholderObserver(this)) {}
 
-RunJournal::~RunJournal() { platform::SetPlaceholderObserver(m_previous); }
+RunJournal::~RunJournal() {
+  platform::SetPlaceholderObserver(m_previous);
+  m_worker.reset();
+}
+
+JournalWorker& RunJournal::Worker() {
+  if (!m_worker) m_worker = std::make_unique<JournalWorker>(*m_file);
+  return *m_worker;
+}
 
 bool RunJournal::Write(const std::string& line) {
   if (m_error != 0) return false;
@@ -78,25 +80,28 @@ bool RunJournal::Write(const std::string& line) {
 }
 
 bool RunJournal::Sync() {
+  if (m_error == 0 && m_worker) m_error = m_worker->Drain();
   if (m_error == 0) m_error = m_file->Sync().error;
   return m_error == 0;
 }
 
 bool RunJournal::BeforeRename(const std::u16string& from, const std::u16string& to) {
+  // A write or flush that failed on the journal's thread stops the run as one that failed here would.
+  if (m_error == 0 && m_worker) m_error = m_worker->Error();
   if (!Write(JournalRenameLine(++m_number, from, to))) return false;
-  if (++m_sinceSync < kRenamesPerSync) return true;
-  m_sinceSync = 0;
-  return Sync();
+  if (++m_sinceSync >= kRenamesPerSync) {
+    m_sinceSync = 0;
+    // The run goes on while the disk catches up: a power cut costs at most the records since the flush before.
+    Worker().RequestSync();
+  }
+  return true;
 }
 
 void RunJournal::AfterRename(const std::u16string&, const std::u16string& to, bool done) {
-  // A lost outcome line is no danger: the replay looks at the disk for a rename without one.
-  Write(done ? JournalOkLine(m_number, IdentityAt(to)) : JournalFailedLine(m_number));
+  Worker().Outcome(m_number, to, done);
 }
 
-void RunJournal::RecordDone(std::uint64_t number, const std::u16string& to) {
-  Write(JournalOkLine(number, IdentityAt(to)));
-}
+void RunJournal::RecordDone(std::uint64_t number, const std::u16string& to) { Worker().Outcome(number, to, true); }
 
 bool RunJournal::BeforePlaceholder(const std::u16string& from, const std::u16string& made) {
   return Write(JournalPlaceholderLine(from, made));
@@ -105,6 +110,8 @@ bool RunJournal::BeforePlaceholder(const std::u16string& from, const std::u16str
 void RunJournal::PlaceholderGone(const std::u16string& made) { Write(JournalGoneLine(made)); }
 
 bool RunJournal::Mark(const char* mark) {
+  // The outcomes go first, so that the mark stays the last line of a journal that came to its end.
+  if (m_worker && m_error == 0) m_error = m_worker->Drain();
   if (!Write(JournalMarkLine(mark, JournalTimeNow()))) return false;
   m_sinceSync = 0;
   return Sync();

@@ -1,6 +1,7 @@
 // The journal a run keeps while it renames: every rename recorded before it happens and marked after.
 #pragma once
 
+#include "core/JournalWorker.h"
 #include "core/RenameObserver.h"
 #include "platform/JournalFile.h"
 #include "platform/PlaceholderObserver.h"
@@ -52,6 +53,7 @@ public:
 private:
   bool Write(const std::string& line);
   bool Sync();
+  JournalWorker& Worker();
 
   std::unique_ptr<platform::JournalFile> m_file;
   std::u16string m_path;
@@ -59,6 +61,7 @@ private:
   std::uint64_t m_sinceSync = 0;
   int m_error = 0;  // of the first write that failed: from then on no rename is allowed without its record
   platform::PlaceholderObserver* m_previous;
+  std::unique_ptr<JournalWorker> m_worker;  // started with the first rename
 };
 
 }  // namespace core

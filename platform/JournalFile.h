@@ -32,6 +32,7 @@ public:
   JournalFile& operator=(const JournalFile&) = delete;
 
   // Writes all the bytes at the end. Once it returns they survive a crash of the process (not yet a power cut).
+  // Two threads may append at once: each call's bytes stay together.
   SysResult Append(const std::string& bytes);
   // Makes everything written so far durable against a power cut (fdatasync; FlushFileBuffers on Windows).
   SysResult Sync();
@@ -43,6 +44,8 @@ private:
 
 // The whole file (another process's journal is read without its lock).
 SysResult ReadJournalBytes(const std::u16string& path, std::string& bytes);
+// Its last bytes, at most `count` of them: enough to tell a finished journal without reading all of it.
+SysResult ReadJournalTail(const std::u16string& path, std::size_t count, std::string& bytes);
 // Removes a file (a journal beyond the kept ones, a placeholder left behind).
 SysResult RemoveFile(const std::u16string& path);
 

@@ -142,6 +142,30 @@ SysResult ReadJournalBytes(const std::u16string& path, std::string& bytes) {
   return {posix::ReadWholeFile(NativeFromText(path), bytes)};
 }
 
+SysResult ReadJournalTail(const std::u16string& path, std::size_t count, std::string& bytes) {
+  const int fd = open(NativeFromText(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return {errno};
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = errno != 0 ? errno : EINVAL;
+    close(fd);
+    return {error};
+  }
+  const off_t size = st.st_size;
+  const off_t start = size > static_cast<off_t>(count) ? size - static_cast<off_t>(count) : 0;
+  bytes.assign(static_cast<std::size_t>(size - start), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done, start + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  close(fd);
+  return SysResult::Ok();
+}
+
 SysResult RemoveFile(const std::u16string& path) {
   return {unlink(NativeFromText(path).c_str()) == 0 ? 0 : errno};
 }

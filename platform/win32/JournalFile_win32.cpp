@@ -136,6 +136,39 @@ SysResult ReadJournalBytes(const std::u16string& path, std::string& bytes) {
   return result;
 }
 
+SysResult ReadJournalTail(const std::u16string& path, std::size_t count, std::string& bytes) {
+  const HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(handle, &size)) {
+    const SysResult error = LastError();
+    CloseHandle(handle);
+    return error;
+  }
+  LARGE_INTEGER start;
+  start.QuadPart = size.QuadPart > static_cast<LONGLONG>(count) ? size.QuadPart - static_cast<LONGLONG>(count) : 0;
+  SysResult result;
+  bytes.clear();
+  if (SetFilePointerEx(handle, start, nullptr, FILE_BEGIN)) {
+    char buffer[65536];
+    for (;;) {
+      DWORD got = 0;
+      if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+        result = LastError();
+        break;
+      }
+      if (got == 0) break;
+      bytes.append(buffer, got);
+    }
+  } else {
+    result = LastError();
+  }
+  CloseHandle(handle);
+  return result;
+}
+
 SysResult RemoveFile(const std::u16string& path) {
   if (!DeleteFileW(ExtendedPath(path).c_str())) return LastError();
   return SysResult::Ok();
