@@ -1,4 +1,4 @@
-// The seven conversions, numbered as the conversion buttons and the setting AutoExe number them.
+// The conversion modes: the index of the seven conversion buttons and the value of the setting AutoExe.
 #pragma once
 
 #include <cstdint>
@@ -6,12 +6,21 @@
 
 namespace core {
 
-enum class ConvMode : std::int16_t { Upper = 0, UpperUnlessLfn = 1, Lower = 2, Sfn = 3, Name83 = 4, Zenkaku = 5, Hankaku = 6 };
+enum class ConvMode : std::int16_t {
+  Upper = 0,
+  UpperUnlessLfn = 1,
+  Lower = 2,
+  Sfn = 3,
+  Name83 = 4,
+  Zenkaku = 5,
+  Hankaku = 6,
+};
 
+// The seven conversion buttons, 0 to 6.
 inline constexpr int kConvModeCount = 7;
 
-// The conversion of a button index or a setting value; nothing outside 0 to 6.
-inline std::optional<ConvMode> ConvModeFromIndex(int index) {
+// The mode of a button index or a stored AutoExe; nothing outside 0 to 6 (such a value converts to no name).
+constexpr std::optional<ConvMode> ConvModeFromIndex(int index) {
   if (index < 0 || index >= kConvModeCount) return std::nullopt;
   return static_cast<ConvMode>(index);
 }

@@ -2,6 +2,7 @@
 #include "core/basMorvane.h"
 
 #include "core/FileNames.h"
+#include "core/IgnoreFailure.h"
 #include "core/Options.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
@@ -15,28 +16,31 @@
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
 
-#include <new>
-
 namespace core {
 
 namespace {
 
 constexpr auto kStyle = names::NativeStyle;
 
-void LogRes(RunLog& log, std::int16_t id) { log.ListInAdd(resMorvane::ResText(id)); }
+// A log line that cannot be appended is lost; the step goes on.
+void Log(RunLog& log, const std::u16string& line) {
+  IgnoreFailure([&] { log.ListInAdd(line); });
+}
+
+void LogRes(RunLog& log, std::int16_t id) { Log(log, resMorvane::ResText(id)); }
 
 void LogRenamed(RunLog& log, const std::u16string& newPath) {
-  LogRes(log, 20003);
-  log.ListInAdd(u"　[ " + names::VisibleText(names::FileNamePart(newPath, kStyle)) + u" ]");
-  LogRes(log, 20004);
+  LogRes(log, resMorvane::id::kLogRenamedFrom);
+  Log(log, u"　[ " + names::VisibleText(names::FileNamePart(newPath, kStyle)) + u" ]");
+  LogRes(log, resMorvane::id::kLogRenamedTo);
 }
 
 // The message of an entry that is not renamed.
 std::int16_t RefusalMessage(const PlanEntry& entry) {
-  if (entry.outcome != PlanOutcome::NoName) return 20002;
-  if (entry.mode == ConvMode::UpperUnlessLfn) return 20000;
-  if (entry.mode == ConvMode::Name83) return 20005;
-  return 20002;  // no short name
+  if (entry.outcome != PlanOutcome::NoName) return resMorvane::id::kLogNotRenamed;
+  if (entry.mode == ConvMode::UpperUnlessLfn) return resMorvane::id::kLogLfnKept;
+  if (entry.mode == ConvMode::Name83) return resMorvane::id::kLogName83Lfn;
+  return resMorvane::id::kLogNotRenamed;  // no short name
 }
 
 // One rename on disk, with the observer told before and after; a refusal of the observer moves nothing.
@@ -62,19 +66,23 @@ public:
 private:
   int Move(const std::u16string& from, const std::u16string& to) {
     // Never onto another name: two names that meet make the rename fail, never lose a file.
-    int error = 0;
-    try {
-      error = platform::Fs().RenameNoReplace(from, to).error;
-    } catch (const std::bad_alloc&) {
-      // No memory for the path's system form: a failure of this rename, so that a hop still goes back.
-      error = platform::OutOfMemoryError();
-    }
+    // A rename that throws (no memory for the path's system form) is a rename not made, so a hop still goes back.
+    const int error = IgnoreFailure([&] { return platform::Fs().RenameNoReplace(from, to).error; },
+                                    platform::OutOfMemoryError());
     if (m_observer) m_observer->AfterRename(from, to, error == 0);
     return error;
   }
 
   RenameObserver* m_observer;
 };
+
+// Notes a failed disk step in the report: stopped by the observer, or the system's error (a name too long is
+// its own outcome).
+void Failed(StepReport& report, int error) {
+  report.stopped = error == DiskStep::kRefused;
+  report.error = report.stopped ? 0 : error;
+  if (platform::IsNameTooLongError(report.error)) report.outcome = PlanOutcome::TooLong;
+}
 
 // Renames a planned entry; fills the report with what the disk said.
 bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& report) {
@@ -83,12 +91,7 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
   const std::u16string& newPath = entry.newPath;
   const int direct = disk.Rename(oldPath, newPath);
   if (direct == 0) return true;
-  report.error = direct == DiskStep::kRefused ? 0 : direct;
-  if (direct == DiskStep::kRefused) return false;
-  if (platform::IsNameTooLongError(direct)) {
-    report.outcome = PlanOutcome::TooLong;
-    return false;
-  }
+  Failed(report, direct);
   if (!platform::IsExistsError(direct)) return false;
   if (!platform::Fs().SameEntry(oldPath, newPath)) {
     report.outcome = PlanOutcome::TakenByOther;
@@ -100,7 +103,7 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
   const std::u16string tempPath = oldPath + kTempSuffix;
   const int first = disk.Rename(oldPath, tempPath);
   if (first != 0) {
-    report.error = first == DiskStep::kRefused ? 0 : first;
+    Failed(report, first);
     return false;
   }
   const int second = disk.Rename(tempPath, newPath);
@@ -108,7 +111,7 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
     report.error = 0;
     return true;
   }
-  report.error = second == DiskStep::kRefused ? 0 : second;
+  Failed(report, second);
   // Back first, then the log: a writer killed at the log line must not strand the file under the temporary name.
   if (disk.RenameBack(tempPath, oldPath) != 0) report.leftAs = tempPath;
   return false;
@@ -116,42 +119,42 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
 
 }  // namespace
 
-std::u16string NewPathGet(const std::u16string& strPathData, std::int16_t intMode, const Options& options) {
-  try {
-    switch (intMode) {
-      case 0:
-      case 1:
-        return names::UpperNameGet(strPathData, kStyle);
-      case 2:
-        return names::LowerNameGet(strPathData, kStyle);
-      case 3:
-        return SfnNameGet(strPathData);
-      case 4:
-        return names::Name83Get(strPathData, kStyle);
-      case 5:
-        return names::ZenkakuName(strPathData, options.DblExp, kStyle);
-      case 6:
-        return names::HankakuName(strPathData, options.DblExp, options.Hira, kStyle);
-      default:
-        return {};
-    }
-  } catch (...) {
-    return {};
+std::u16string NewPathGet(const std::u16string& strPathData, ConvMode mode, const Options& options) {
+  switch (mode) {
+    case ConvMode::Upper:
+    case ConvMode::UpperUnlessLfn:
+      return names::UpperNameGet(strPathData, kStyle);
+    case ConvMode::Lower:
+      return names::LowerNameGet(strPathData, kStyle);
+    case ConvMode::Sfn:
+      return SfnNameGet(strPathData);
+    case ConvMode::Name83:
+      return names::Name83Get(strPathData, kStyle);
+    case ConvMode::Zenkaku:
+      return names::ZenkakuName(strPathData, options.DblExp, kStyle);
+    case ConvMode::Hankaku:
+      return names::HankakuName(strPathData, options.DblExp, options.Hira, kStyle);
   }
+  return {};
+}
+
+std::u16string NewPathGet(const std::u16string& strPathData, std::int16_t intMode, const Options& options) {
+  const std::optional<ConvMode> mode = ConvModeFromIndex(intMode);
+  return mode ? NewPathGet(strPathData, *mode, options) : std::u16string();
 }
 
 std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, StepReport* report) {
   RunLog& log = context.log;
   StepReport local;
   StepReport& done = report ? *report : local;
-  done = {entry.outcome, entry.error, {}};
+  done = {entry.outcome, entry.error, {}, false, entry.mode};
 
   // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
-  log.ListInAdd(u"[ " + names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)) + u" ]");
+  Log(log, u"[ " + names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)) + u" ]");
   std::int16_t result = 1;
   switch (entry.outcome) {
     case PlanOutcome::Unchanged:
-      LogRes(log, 20001);
+      LogRes(log, resMorvane::id::kLogSameName);
       result = 0;
       break;
     case PlanOutcome::Rename:
@@ -159,15 +162,20 @@ std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, St
         result = 0;
         LogRenamed(log, entry.newPath);
       } else {
-        LogRes(log, 20002);
+        LogRes(log, resMorvane::id::kLogNotRenamed);
       }
       break;
     default:
       LogRes(log, RefusalMessage(entry));
       break;
   }
-  if (result == 0) context.renamed.ListInAdd(entry.newPath);
+  if (result == 0) IgnoreFailure([&] { context.renamed.ListInAdd(entry.newPath); });
   return result;
+}
+
+std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, ConvMode mode) {
+  RunPlanner planner(mode, context.options, PlanDepth::Run);
+  return ExecutePlanEntry(context, planner.Plan(strPathData));
 }
 
 std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, std::int16_t intMode) {

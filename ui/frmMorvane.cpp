@@ -6,8 +6,8 @@
 #include "core/UserInterface.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmOption.h"
-#include "ui/OptionsFont.h"
-#include "ui/ProgramIcon.h"
+#include "kit/OptionsFont.h"
+#include "kit/ProgramIcon.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"
 #include "ui/mdiInFile.h"
@@ -26,7 +26,7 @@ namespace ui {
 
 frmMorvane::frmMorvane(core::Session& session, QWidget* parent) : QMainWindow(parent), m_session(session) {
   setObjectName(QStringLiteral("frmMorvane"));
-  setWindowIcon(ProgramIcon());
+  setWindowIcon(kit::ProgramIcon());
   CreateActions();
   CreatePanel();
   // The conversion buttons follow the target list wherever it changes; a run sets them itself at its end.
@@ -82,21 +82,21 @@ void frmMorvane::CreatePanel() {
 
   pnlMorvane = new QWidget(central);
   pnlMorvane->setObjectName(QStringLiteral("pnlMorvane"));
-  QFont panelFont(DisplayFontFamily(u"ＭＳ 明朝"));
+  QFont panelFont(kit::DisplayFontFamily(u"ＭＳ 明朝"));
   panelFont.setPointSizeF(9.75);
   pnlMorvane->setFont(panelFont);
-  pnlMorvane->setFixedHeight(TwipsToPixelsY(615, this));
-  for (int i = 0; i < 7; ++i) {
+  pnlMorvane->setFixedHeight(kit::TwipsToPixelsY(615, this));
+  for (int i = 0; i < core::kConvModeCount; ++i) {
     btnExe[i] = new QPushButton(pnlMorvane);
     btnExe[i]->setObjectName(QStringLiteral("btnExe%1").arg(i));
-    btnExe[i]->setGeometry(TwipsToPixelsX(120 + 960 * i, this), TwipsToPixelsY(120, this),
-                           TwipsToPixelsX(855, this), TwipsToPixelsY(375, this));
+    btnExe[i]->setGeometry(kit::TwipsToPixelsX(120 + 960 * i, this), kit::TwipsToPixelsY(120, this),
+                           kit::TwipsToPixelsX(855, this), kit::TwipsToPixelsY(375, this));
     connect(btnExe[i], &QPushButton::clicked, this, [this, i] { btnExe_Click(i); });
   }
   btnCancel = new QPushButton(pnlMorvane);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnCancel->setGeometry(TwipsToPixelsX(6840, this), TwipsToPixelsY(120, this), TwipsToPixelsX(1335, this),
-                         TwipsToPixelsY(375, this));
+  btnCancel->setGeometry(kit::TwipsToPixelsX(6840, this), kit::TwipsToPixelsY(120, this),
+                         kit::TwipsToPixelsX(1335, this), kit::TwipsToPixelsY(375, this));
   connect(btnCancel, &QPushButton::clicked, this, &frmMorvane::btnCancel_Click);
 
   m_mdiArea = new QMdiArea(central);
@@ -120,7 +120,7 @@ void frmMorvane::CreatePanes() {
   for (PaneWindow* pane : Panes()) {
     m_mdiArea->addSubWindow(pane);
     // Cascaded: where a pane stands when no stored place applies.
-    pane->move(TwipsToPixelsX(300 * i, this), TwipsToPixelsY(300 * i, this));
+    pane->move(kit::TwipsToPixelsX(300 * i, this), kit::TwipsToPixelsY(300 * i, this));
     pane->hide();
     ++i;
   }
@@ -139,7 +139,7 @@ void frmMorvane::DeletePanes() {
 
 std::array<PaneWindow*, 5> frmMorvane::Panes() const { return {m_inDir, m_inFile, m_file, m_status, m_outFile}; }
 
-std::array<CommonWindow*, 4> frmMorvane::Dialogs() const {
+std::array<kit::CommonWindow*, 4> frmMorvane::Dialogs() const {
   return {m_about, m_defaultWindow, m_option, m_menuMenteWindow};
 }
 
@@ -148,10 +148,7 @@ bool frmMorvane::IsNormalState() const {
 }
 
 void frmMorvane::WindowLoadFailed(const std::u16string& message) {
-  try {
-    m_session.ui.Message(message);
-  } catch (...) {
-  }
+  m_session.ui.Message(message);
   EndProgram();
 }
 
@@ -222,22 +219,17 @@ void frmMorvane::PaintRunFrame() {
 void frmMorvane::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void frmMorvane::BtnEnabledChange() {
-  try {
-    SetConversionButtonsEnabled(m_session.targets.Count() > 0);
-  } catch (...) {
-  }
+  SetConversionButtonsEnabled(m_session.targets.Count() > 0);
 }
 
 void frmMorvane::btnExe_Click(int index) {
-  if (m_running || index < 0 || index > 6) return;
+  const std::optional<core::ConvMode> mode = core::ConvModeFromIndex(index);
+  if (m_running || !mode) return;
   m_running = true;
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  try {
-    core::RunInteractive(m_session, static_cast<std::int16_t>(index), *this);
-  } catch (...) {
-  }
+  core::RunInteractive(m_session, static_cast<std::int16_t>(*mode), *this);
   m_running = false;
   SetFramePacing(false);
 }

@@ -3,6 +3,7 @@
 
 #include "core/JournalUndo.h"
 #include "core/Session.h"
+#include "tests/core/FaultFs.h"
 #include "tests/core/JournalHome.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
@@ -90,6 +91,37 @@ TEST(RunInteractive, RenamesEverythingInTheOrderOfItsSteps) {
   EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 1), u"全て終了しました");
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"A.TXT", u"B.TXT"}));
   EXPECT_EQ(f.session.renamed.Count(), 2);
+}
+
+// Two entries that convert to one name: the run's one plan sees the second meet the first's new name and leaves
+// it where it is, without a rename on disk; it stays in the list for another conversion.
+TEST(RunInteractive, TheSecondOfTwoEntriesMeetingInOneNameStays) {
+  Fixture f;
+  f.Targets({u"longname1.txt", u"longname2.txt"});
+  RecordingView view(f.session);
+  coretest::FaultFs fs;
+  core::RunInteractive(f.session, 4, view);
+  EXPECT_EQ(fs.renames.size(), 1u);
+  EXPECT_EQ(f.Entries(), std::vector<std::u16string>{f.folder.TextOf(u"longname2.txt")});
+  EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"LONGNAME.TXT", u"longname2.txt"}));
+  ASSERT_EQ(f.session.log.Count(), 7);  // four lines for the first file, two for the second, the closing line
+  EXPECT_NE(f.session.log.Line(4).find(u"longname2.txt ]"), std::u16string::npos);
+  EXPECT_EQ(f.session.log.Line(5), u"　ファイル名を変更できませんでした");
+}
+
+// When the first of the two fails on disk, its new name stays free, and the second takes it.
+TEST(RunInteractive, ANameLeftFreeByAFailedRenameGoesToTheNextEntry) {
+  Fixture f;
+  f.Targets({u"longname1.txt", u"longname2.txt"});
+  RecordingView view(f.session);
+  coretest::FaultFs fs;
+  fs.renameError = EACCES;
+  fs.failRename = [](int count, const std::u16string&, const std::u16string&) { return count == 1; };
+  core::RunInteractive(f.session, 4, view);
+  EXPECT_EQ(fs.renames.size(), 2u);
+  EXPECT_EQ(f.Entries(), std::vector<std::u16string>{f.folder.TextOf(u"longname1.txt")});
+  EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"LONGNAME.TXT", u"longname1.txt"}));
+  EXPECT_EQ(f.folder.Contents()[u"LONGNAME.TXT"], "longname2.txt");
 }
 
 TEST(RunInteractive, CancelDuringTheThirdFileStopsBeforeTheFourth) {
