@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # kill -9 at random moments of a morvane2-cli run over many files (upper case, lower case and full width, case-only
-# changes among them); after the next start (of morvane2-cli, and of the window once when it is given): no file
+# changes among them, which take the temporary name as where case is not told apart); after the next start (of morvane2-cli, and of the window once when it is given): no file
 # under a temporary or hidden name of ours, none lost, every content intact, no journal left unfinished.
 # Usage: journal_kill_test.sh CLI [TRIALS] [FILES] [WINDOW_PROGRAM]
 set -euo pipefail
@@ -13,6 +13,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/m2kill.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+# Every case-only change takes the temporary name, as on a disk that ignores letter case.
+export MORVANE2_TEST_FOLD_CASE=1
 journals="$XDG_STATE_HOME/Pelkora's Soft/Morvane2"
 files=$work/files
 fail() {
