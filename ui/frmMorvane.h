@@ -171,6 +171,8 @@ private:
   void EndProgram();
   QAction* MenuBarAction(int item) const;
   std::optional<QFont> RunFontDialog(const QFont& initial);
+  // The largest point size (within the kept range) at which every conversion button's caption fits the button.
+  int LargestFittingFontSize(const QFont& font) const;
   // During a run the window is drawn once per screen frame, not at every change.
   void SetFramePacing(bool paced);
   // "N / M" after the caption during a run, at each frame; the plain caption at its end.

@@ -85,16 +85,15 @@ private:
       if (!resolved.empty() && DoneUnderNewName(resolved)) return;
       return Fail(given, u"no such file, skipped");
     }
-    // The open check also refuses folders; only then is it worth asking which of the two it was.
-    if (!core::FileOpenCheck(longPath)) {
-      return Fail(given, platform::Fs().IsFolder(longPath) ? u"is a folder, skipped" : u"cannot be read, skipped");
-    }
+    // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
+    const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(longPath);
+    if (!info) return Fail(given, u"no such file, skipped");
+    if (info->kind == platform::EntryKind::Folder) return Fail(given, u"is a folder, skipped");
+    if (!core::FileOpenCheck(longPath)) return Fail(given, u"cannot be read, skipped");
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder).
-    const std::optional<platform::FileId> id = platform::Fs().Identity(longPath);
-    if (!id) return Fail(given, u"no such file, skipped");
-    if (!m_doneFiles.Insert(*id)) return;
+    if (!m_doneFiles.Insert(info->id)) return;
 
-    const core::PlanEntry entry = m_planner.Plan(longPath);
+    const core::PlanEntry entry = m_planner.Plan(longPath, *info);
     if (m_config.dryRun) {
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
@@ -103,7 +102,11 @@ private:
       return;
     }
     core::StepReport report;
-    if (core::ExecutePlanEntry(m_context, entry, &report) != 0) Fail(given, core::StepReason(report));
+    if (core::ExecutePlanEntry(m_context, entry, &report) != 0) {
+      // The new name it did not take is free for the entries after it.
+      m_planner.NotRenamed(entry);
+      Fail(given, core::StepReason(report));
+    }
     // The lines are printed already and the renamed files are not shown: emptied, both stay one file long.
     m_log.RefreshForm();
     m_renamed.Clear();
