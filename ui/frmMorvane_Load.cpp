@@ -86,6 +86,7 @@ void frmMorvane::WindowSide() {
   btnCancel->setEnabled(false);
   m_status->RefreshForm();
   core::LogRecovery(m_session.log, m_session.recovered);
+  UpdateUndoEnabled();
   if (!m_session.argumentText.empty()) core::CommandLineSplit(m_session, m_session.argumentText);
   m_activated = false;
 }
