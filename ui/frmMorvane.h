@@ -87,6 +87,8 @@ public:
   void mnuFont_Click();
   void mnuLogCopy_Click();
   void mnuLogSave_Click();
+  // Takes back the most recent run after a question, logging each file put back; Ctrl+Z.
+  void mnuLogUndo_Click();
   void mnuInDirDefault_Click();
   void mnuOption_Click();
   void mnuHelp_Click();
@@ -97,6 +99,8 @@ public:
   // PaneHost. The one menu bar shows the items of the current pane: an item is enabled while that pane's
   // Menu_Enabled flag is true (with no current pane, while every pane's is).
   void UpdateMenuBar() override;
+  // The undo item is enabled while a kept run can be taken back and no run is under way.
+  void UpdateUndoEnabled();
   // A window's load failed: its message is shown and the program ends without saving.
   void WindowLoadFailed(const std::u16string& message) override;
   bool IsNormalState() const override;
@@ -141,6 +145,7 @@ public:
   QMenu* mnuLog = nullptr;
   QAction* mnuLogCopy = nullptr;
   QAction* mnuLogSave = nullptr;
+  QAction* mnuLogUndo = nullptr;
   QMenu* mnuDefault = nullptr;
   QAction* mnuInDirDefault = nullptr;
   QAction* mnuOption = nullptr;
@@ -200,11 +205,11 @@ private:
   QElapsedTimer m_frameClock;                 // since the end of the last frame drawn during a run
   bool m_framePaced = false;                  // a run draws the window itself
   bool m_paintingFrame = false;
-  int m_runTotal = 0;
+  int m_runTotal = 0;  // the entries of the run under way
   std::array<QShortcut*, core::kConvModeCount> m_exeKeys{};
   int m_pointedButton = -1;  // the conversion button under the pointer
   int m_focusedButton = -1;  // the conversion button with the keyboard focus
-  QShortcut* m_cancelKey = nullptr;  // the entries of the run under way
+  QShortcut* m_cancelKey = nullptr;
   int m_targetSubscription = 0;
   bool m_windowed = false;      // the window side of the load completed
   bool m_activated = false;     // the first activation has shown the panes
