@@ -17,3 +17,24 @@ function(morvane2_add_gtest name)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
+
+# morvane2_qt_test_platform(NAME): the Qt Test executable NAME runs on the offscreen platform on Windows too.
+# Under Wine a variable reaches the Windows program only with WINE before its name (Wine keeps the build machine's
+# QT_* to itself); the static Qt links the offscreen plugin only when asked, and that platform takes its fonts
+# from one folder (the IPA fonts, so that Japanese text has widths as on a Japanese Windows).
+function(morvane2_qt_test_platform name)
+  if(NOT WIN32)
+    return()
+  endif()
+  qt_import_plugins(${name} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+  set(_fonts ${CMAKE_BINARY_DIR}/test-fonts)
+  if(NOT EXISTS ${_fonts})
+    file(MAKE_DIRECTORY ${_fonts})
+    file(GLOB _ipa /usr/share/fonts/opentype/ipafont-*/*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+    foreach(_font IN LISTS _ipa)
+      get_filename_component(_file ${_font} NAME)
+      file(CREATE_LINK ${_font} ${_fonts}/${_file} SYMBOLIC)
+    endforeach()
+  endif()
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR=Z:${_fonts})
+endfunction()
