@@ -21,12 +21,13 @@ endfunction()
 # morvane2_qt_test_platform(NAME): the Qt Test executable NAME runs on the offscreen platform on Windows too.
 # Under Wine a variable reaches the Windows program only with WINE before its name (Wine keeps the build machine's
 # QT_* to itself); the static Qt links the offscreen plugin only when asked, and that platform takes its fonts
-# from one folder (the IPA fonts, so that Japanese text has widths as on a Japanese Windows).
+# from one folder (the IPA fonts, so that Japanese text has widths as on a Japanese Windows). Qt Test writes to the
+# debugger instead of standard output when standard error is no console, unless told otherwise.
 function(morvane2_qt_test_platform name)
   if(NOT WIN32)
     return()
   endif()
-  qt_import_plugins(${name} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+  target_link_libraries(${name} PRIVATE Qt6::QOffscreenIntegrationPlugin Qt6::QOffscreenIntegrationPlugin_init)
   set(_fonts ${CMAKE_BINARY_DIR}/test-fonts)
   if(NOT EXISTS ${_fonts})
     file(MAKE_DIRECTORY ${_fonts})
@@ -36,5 +37,6 @@ function(morvane2_qt_test_platform name)
       file(CREATE_LINK ${_font} ${_fonts}/${_file} SYMBOLIC)
     endforeach()
   endif()
-  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR=Z:${_fonts})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR=Z:${_fonts}
+    WINEQT_FORCE_STDERR_LOGGING=1)
 endfunction()

@@ -54,7 +54,7 @@ for exe in morvane2.exe morvane2-cli.exe; do
       kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|shell32.dll|ole32.dll|oleaut32.dll|comdlg32.dll|imm32.dll|\
       winmm.dll|ws2_32.dll|uxtheme.dll|dwmapi.dll|shlwapi.dll|version.dll|netapi32.dll|userenv.dll|uuid.dll|\
       setupapi.dll|d3d9.dll|d3d11.dll|dxgi.dll|d2d1.dll|dwrite.dll|msvcrt.dll|wtsapi32.dll|winspool.drv|\
-      authz.dll|mpr.dll|comctl32.dll|api-ms-win-*) ;;
+      authz.dll|mpr.dll|comctl32.dll|shcore.dll|api-ms-win-*) ;;
       *) fail "$exe needs $dll, which Windows does not bring" ;;
     esac
   done < <("$objdump" -p "$top/$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
