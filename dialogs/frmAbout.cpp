@@ -2,10 +2,11 @@
 #include "dialogs/frmAbout.h"
 
 #include "core/Session.h"
+#include "core/Version.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
-#include "ui/OptionsFont.h"
-#include "ui/ProgramIcon.h"
+#include "kit/OptionsFont.h"
+#include "kit/ProgramIcon.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +16,7 @@ namespace dialogs {
 
 namespace {
 
-const QString kVersion = QStringLiteral("Ver.1.02");
+const QString kVersion = QStringLiteral("Ver.") + QString::fromUtf16(core::kVersion);
 const QString kCredit = QStringLiteral("作者：Pelkora's Soft");
 
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
@@ -54,15 +55,15 @@ frmAbout::frmAbout(core::Session& session, QWidget* parent)
   setAutoFillBackground(true);
 
   auto place = [this](QWidget* control, double left, double top, double width, double height) {
-    control->setGeometry(ui::TwipsToPixelsX(left, this), ui::TwipsToPixelsY(top, this),
-                         ui::TwipsToPixelsX(width, this), ui::TwipsToPixelsY(height, this));
+    control->setGeometry(kit::TwipsToPixelsX(left, this), kit::TwipsToPixelsY(top, this),
+                         kit::TwipsToPixelsX(width, this), kit::TwipsToPixelsY(height, this));
   };
 
   imgAbout = new QLabel(this);
   imgAbout->setObjectName(QStringLiteral("imgAbout"));
   imgAbout->setScaledContents(true);
   imgAbout->setAttribute(Qt::WA_TransparentForMouseEvents);
-  imgAbout->setPixmap(ui::ProgramPixmap(64));
+  imgAbout->setPixmap(kit::ProgramPixmap(64));
   place(imgAbout, 120, 0, 480, 480);
 
   lblAboutProgName = MakeLabel(this, "lblAboutProgName", QColor(0, 0, 255));
@@ -89,11 +90,11 @@ frmAbout::frmAbout(core::Session& session, QWidget* parent)
   place(btnOK, 120, 2160, 4455, 375);
   connect(btnOK, &QPushButton::clicked, this, &frmAbout::btnOK_Click);
 
-  setFixedSize(ui::TwipsToPixelsX(4695, this), ui::TwipsToPixelsY(2625, this));
+  setFixedSize(kit::TwipsToPixelsX(4695, this), kit::TwipsToPixelsY(2625, this));
 }
 
-ui::PositionSpec frmAbout::Position() {
-  ui::PositionSpec place;
+kit::PositionSpec frmAbout::Position() {
+  kit::PositionSpec place;
   place.prefix = u"About_";
   place.bounds = true;
   place.defLeft = 1000;
@@ -102,30 +103,23 @@ ui::PositionSpec frmAbout::Position() {
 }
 
 bool frmAbout::LoadWindow() {
-  try {
-    if (!ui::RestorePosition(*this, m_session, Position())) return false;
-    SetFontData();
-    setWindowTitle(Text(resMorvane::ResText(7000)));
-    lblAboutTitle->setText(Text(resMorvane::ResText(7001)));
-    lblAboutProgName->setText(Text(resMorvane::ResText(9999)));
-    txtTorvelMail->setText(Text(resAll::ResText(7003)));
-    txtMail->setText(Text(resAll::ResText(7004)));
-    txtHttp->setText(Text(resAll::ResText(7005)));
-    return true;
-  } catch (...) {
-    return false;
-  }
+  if (!kit::RestorePosition(*this, m_session, Position())) return false;
+  SetFontData();
+  setWindowTitle(Text(resMorvane::ResText(resMorvane::id::kAboutCaption)));
+  lblAboutTitle->setText(Text(resMorvane::ResText(resMorvane::id::kAboutTitle)));
+  lblAboutProgName->setText(Text(resMorvane::ResText(resMorvane::id::kProgramCaption)));
+  txtTorvelMail->setText(Text(resAll::ResText(resAll::id::kAboutContact1)));
+  txtMail->setText(Text(resAll::ResText(resAll::id::kAboutContact2)));
+  txtHttp->setText(Text(resAll::ResText(resAll::id::kAboutContact3)));
+  return true;
 }
 
 void frmAbout::UnloadWindow() {
-  try {
-    ui::SavePosition(*this, m_session, Position());
-  } catch (...) {
-  }
+  kit::SavePosition(*this, m_session, Position());
 }
 
 void frmAbout::SetFontData() {
-  const QFont font = ui::OptionsFont(m_session.options);
+  const QFont font = kit::OptionsFont(m_session.options);
   for (QWidget* control : std::initializer_list<QWidget*>{this, btnOK, lblAboutTitle, lblAboutName, lblAboutVersion,
                                                          lblAboutProgName, txtTorvelMail, txtMail, txtHttp}) {
     control->setFont(font);

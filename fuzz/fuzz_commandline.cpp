@@ -6,6 +6,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
+#include "platform/ResolvedPath.h"
 #include "platform/Utf8.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
@@ -45,6 +46,17 @@ public:
     return !name.empty() && name[0] != u'd' && name[0] != u'D';
   }
   platform::SysResult RenameNoReplace(const std::u16string&, const std::u16string&) override { return {EROFS}; }
+  std::optional<platform::EntryInfo> Lookup(const std::u16string& path) override {
+    if (!EntryName(path)) return std::nullopt;
+    const std::u16string name = LastComponent(path);
+    return platform::EntryInfo{name[0] == u'd' || name[0] == u'D' ? platform::EntryKind::Folder
+                                                                    : platform::EntryKind::File,
+                               {}};
+  }
+  bool SameEntry(const std::u16string& a, const std::u16string& b) override {
+    return Stored(a) == Stored(b) && EntryName(a).has_value();
+  }
+  bool NameFits(const std::u16string&, const std::u16string& name) override { return name.size() <= 255; }
   bool OrdinaryFileExists(const std::u16string&) override { return false; }
   platform::SysResult WriteFileAtomic(const std::u16string&, const std::string&) override { return {EROFS}; }
   std::optional<std::vector<platform::DirEntry>> ListFolder(const std::u16string&) override { return std::nullopt; }
@@ -107,7 +119,9 @@ Expected Predict(const std::u16string& text) {
     ImaginedFs fs;
     return fs.EntryName(part);
   };
-  for (const std::u16string& path : tokens) {
+  for (const std::u16string& token : tokens) {
+    // "." and ".." components and doubled separators are resolved first (tested on their own with real folders).
+    const std::u16string path = !token.empty() && token[0] == u'/' ? platform::ResolvedPath(token) : token;
     const std::u16string longPath = names::LongPathGet(path, lookup, names::PathStyle::Posix);
     if (longPath.empty() || !ImaginedFs().CanOpenForReading(longPath)) continue;
     if (seen.count(longPath)) continue;

@@ -4,10 +4,11 @@
 #include "core/Session.h"
 #include "core/SettingsStore.h"
 #include "core/UserInterface.h"
+#include "core/res/resMorvane.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmOption.h"
-#include "ui/OptionsFont.h"
-#include "ui/ProgramIcon.h"
+#include "kit/OptionsFont.h"
+#include "kit/ProgramIcon.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"
 #include "ui/mdiInFile.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,7 +28,7 @@ namespace ui {
 
 frmMorvane::frmMorvane(core::Session& session, QWidget* parent) : QMainWindow(parent), m_session(session) {
   setObjectName(QStringLiteral("frmMorvane"));
-  setWindowIcon(ProgramIcon());
+  setWindowIcon(kit::ProgramIcon());
   CreateActions();
   CreatePanel();
   // The conversion buttons follow the target list wherever it changes; a run sets them itself at its end.
@@ -82,22 +84,31 @@ void frmMorvane::CreatePanel() {
 
   pnlMorvane = new QWidget(central);
   pnlMorvane->setObjectName(QStringLiteral("pnlMorvane"));
-  QFont panelFont(DisplayFontFamily(u"ＭＳ 明朝"));
+  QFont panelFont(kit::DisplayFontFamily(u"ＭＳ 明朝"));
   panelFont.setPointSizeF(9.75);
   pnlMorvane->setFont(panelFont);
-  pnlMorvane->setFixedHeight(TwipsToPixelsY(615, this));
-  for (int i = 0; i < 7; ++i) {
+  pnlMorvane->setFixedHeight(kit::TwipsToPixelsY(615, this));
+  for (int i = 0; i < core::kConvModeCount; ++i) {
     btnExe[i] = new QPushButton(pnlMorvane);
     btnExe[i]->setObjectName(QStringLiteral("btnExe%1").arg(i));
-    btnExe[i]->setGeometry(TwipsToPixelsX(120 + 960 * i, this), TwipsToPixelsY(120, this),
-                           TwipsToPixelsX(855, this), TwipsToPixelsY(375, this));
+    btnExe[i]->setGeometry(kit::TwipsToPixelsX(120 + 960 * i, this), kit::TwipsToPixelsY(120, this),
+                           kit::TwipsToPixelsX(855, this), kit::TwipsToPixelsY(375, this));
     connect(btnExe[i], &QPushButton::clicked, this, [this, i] { btnExe_Click(i); });
+    btnExe[i]->installEventFilter(this);  // the preview while it is pointed at or has the focus
+    // Ctrl+1 to Ctrl+7 press the buttons from the keyboard, as a click does; a disabled button ignores it. The
+    // keys are shortcuts of their own: a caption set on the button would replace one of the button's.
+    m_exeKeys[i] = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)), this);
+    connect(m_exeKeys[i], &QShortcut::activated, btnExe[i], &QPushButton::click);
   }
   btnCancel = new QPushButton(pnlMorvane);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnCancel->setGeometry(TwipsToPixelsX(6840, this), TwipsToPixelsY(120, this), TwipsToPixelsX(1335, this),
-                         TwipsToPixelsY(375, this));
+  btnCancel->setGeometry(kit::TwipsToPixelsX(6840, this), kit::TwipsToPixelsY(120, this),
+                         kit::TwipsToPixelsX(1335, this), kit::TwipsToPixelsY(375, this));
   connect(btnCancel, &QPushButton::clicked, this, &frmMorvane::btnCancel_Click);
+  // Escape is the cancel button's only during a run; otherwise it keeps its meaning in the panes.
+  m_cancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  m_cancelKey->setEnabled(false);
+  connect(m_cancelKey, &QShortcut::activated, btnCancel, &QPushButton::click);
 
   m_mdiArea = new QMdiArea(central);
   m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -120,7 +131,7 @@ void frmMorvane::CreatePanes() {
   for (PaneWindow* pane : Panes()) {
     m_mdiArea->addSubWindow(pane);
     // Cascaded: where a pane stands when no stored place applies.
-    pane->move(TwipsToPixelsX(300 * i, this), TwipsToPixelsY(300 * i, this));
+    pane->move(kit::TwipsToPixelsX(300 * i, this), kit::TwipsToPixelsY(300 * i, this));
     pane->hide();
     ++i;
   }
@@ -139,7 +150,7 @@ void frmMorvane::DeletePanes() {
 
 std::array<PaneWindow*, 5> frmMorvane::Panes() const { return {m_inDir, m_inFile, m_file, m_status, m_outFile}; }
 
-std::array<CommonWindow*, 4> frmMorvane::Dialogs() const {
+std::array<kit::CommonWindow*, 4> frmMorvane::Dialogs() const {
   return {m_about, m_defaultWindow, m_option, m_menuMenteWindow};
 }
 
@@ -148,10 +159,7 @@ bool frmMorvane::IsNormalState() const {
 }
 
 void frmMorvane::WindowLoadFailed(const std::u16string& message) {
-  try {
-    m_session.ui.Message(message);
-  } catch (...) {
-  }
+  m_session.ui.Message(message);
   EndProgram();
 }
 
@@ -169,7 +177,10 @@ void frmMorvane::SetConversionButtonsEnabled(bool enabled) {
   for (QPushButton* button : btnExe) button->setEnabled(enabled);
 }
 
-void frmMorvane::SetCancelEnabled(bool enabled) { btnCancel->setEnabled(enabled); }
+void frmMorvane::SetCancelEnabled(bool enabled) {
+  btnCancel->setEnabled(enabled);
+  m_cancelKey->setEnabled(enabled);
+}
 
 void frmMorvane::SetPanesEnabled(bool enabled) {
   for (PaneWindow* pane : Panes()) {
@@ -195,51 +206,82 @@ void frmMorvane::RepaintTargets() {
   if (!m_frameClock.isValid() || m_frameClock.hasExpired(kRunFrameMs)) PaintRunFrame();
 }
 
-std::vector<QWidget*> frmMorvane::FramePacedWidgets() const {
-  std::vector<QWidget*> widgets{pnlMorvane};
-  for (PaneWindow* pane : Panes()) {
-    if (pane) widgets.push_back(pane);
-  }
-  return widgets;
-}
-
 void frmMorvane::SetFramePacing(bool paced) {
-  for (QWidget* widget : FramePacedWidgets()) widget->setUpdatesEnabled(!paced);
+  m_framePaced = paced;
+  if (m_file) m_file->SetRunPacing(paced);
+  if (m_status) m_status->SetRunPacing(paced);
+  if (m_outFile) m_outFile->SetRunPacing(paced);
   m_frameClock.invalidate();
-  if (!paced && m_status) m_status->FollowNow();
+  if (!paced) PaintRunFrame();
 }
 
 void frmMorvane::PaintRunFrame() {
+  if (m_file) m_file->FlushRunFrame();
+  if (m_status) m_status->FlushRunFrame();
+  if (m_outFile) m_outFile->FlushRunFrame();
+  ShowRunProgress();
+  // What changed since the last frame is drawn, and only that: the rows and scroll bars the run moved.
+  m_paintingFrame = true;
+  QEvent request(QEvent::UpdateRequest);
+  QCoreApplication::sendEvent(this, &request);
+  m_paintingFrame = false;
+  // Measured from the end of the drawing: a frame that takes long still leaves the run its share of the time.
   m_frameClock.start();
-  if (m_status) m_status->FollowNow();
-  const std::vector<QWidget*> widgets = FramePacedWidgets();
-  // Turning updates on marks the widgets for drawing; the first repaint draws the window's every change.
-  for (QWidget* widget : widgets) widget->setUpdatesEnabled(true);
-  if (!widgets.empty()) widgets.front()->window()->repaint();
-  for (QWidget* widget : widgets) widget->setUpdatesEnabled(false);
+}
+
+QString frmMorvane::MainCaption() const { return QString::fromStdU16String(resMorvane::ResText(9999)); }
+
+void frmMorvane::ShowRunProgress() {
+  if (!m_framePaced) {
+    setWindowTitle(MainCaption());
+    return;
+  }
+  // The entry at the top is the one being worked on; it has left the selection once it bears its new name.
+  const core::TargetList& targets = m_session.targets;
+  const int top = targets.TopLine();
+  int done = 0;
+  if (top >= 0 && top < targets.Count()) done = targets.Selected(top) ? top : top + 1;
+  setWindowTitle(QStringLiteral("%1 - %2 / %3").arg(MainCaption()).arg(done).arg(m_runTotal));
+}
+
+bool frmMorvane::event(QEvent* event) {
+  // During a run the window is drawn at most once per screen frame, by the run itself; the requests that every
+  // change posts wait for that frame (their areas stay marked).
+  if (event->type() == QEvent::UpdateRequest && m_framePaced && !m_paintingFrame) return true;
+  return QMainWindow::event(event);
 }
 
 void frmMorvane::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void frmMorvane::BtnEnabledChange() {
-  try {
-    SetConversionButtonsEnabled(m_session.targets.Count() > 0);
-  } catch (...) {
-  }
+  SetConversionButtonsEnabled(m_session.targets.Count() > 0);
 }
 
 void frmMorvane::btnExe_Click(int index) {
-  if (m_running || index < 0 || index > 6) return;
+  const std::optional<core::ConvMode> mode = core::ConvModeFromIndex(index);
+  if (m_running || !mode) return;
   m_running = true;
+  m_runTotal = m_session.targets.Count();
+  UpdatePreview();  // the run shows the plain list
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  try {
-    core::RunInteractive(m_session, static_cast<std::int16_t>(index), *this);
-  } catch (...) {
-  }
+  core::RunInteractive(m_session, static_cast<std::int16_t>(*mode), *this);
+  // After a cancel the list shows the first entry left, not the place where the run stopped.
+  if (m_session.targets.Count() > 0) m_session.targets.SetTopLine(0);
   m_running = false;
   SetFramePacing(false);
+  UpdatePreview();  // the pointer may still rest on a button: the rest of the list, previewed anew
+}
+
+void frmMorvane::UpdatePreview() {
+  if (!m_file) return;
+  const int index = m_pointedButton >= 0 ? m_pointedButton : m_focusedButton;
+  if (m_running || index < 0 || !btnExe[index]->isEnabled()) {
+    m_file->ShowPreview(std::nullopt);
+  } else {
+    m_file->ShowPreview(core::ConvModeFromIndex(index));
+  }
 }
 
 void frmMorvane::btnCancel_Click() { m_session.blnCancel = true; }

@@ -1,11 +1,14 @@
 // frmMorvane: the main window, a multiple-document frame with the conversion buttons above its five panes.
 #pragma once
 
+#include "core/ConvMode.h"
 #include "core/InteractiveRun.h"
-#include "ui/CommonWindow.h"
-#include "ui/WindowPosition.h"
+#include "kit/CommonWindow.h"
+#include "kit/WindowPosition.h"
+#include "ui/PaneHost.h"
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMainWindow>
 
 #include <array>
@@ -19,6 +22,7 @@ class QAction;
 class QMdiArea;
 class QMenu;
 class QPushButton;
+class QShortcut;
 class QUrl;
 
 namespace core {
@@ -41,7 +45,7 @@ class mdiInFile;
 class mdiOutFile;
 class mdiStatus;
 
-class frmMorvane : public QMainWindow, public CommonWindow, public core::RunView {
+class frmMorvane : public QMainWindow, public kit::CommonWindow, public core::RunView, public PaneHost {
   Q_OBJECT
 public:
   enum class LoadResult {
@@ -90,18 +94,25 @@ public:
   void btnExe_Click(int index);
   void btnCancel_Click();
 
-  // The one menu bar shows the items of the current pane: an item is enabled while that pane's Menu_Enabled
-  // flag is true (with no current pane, while every pane's is). Called by the panes.
-  void UpdateMenuBar();
+  // PaneHost. The one menu bar shows the items of the current pane: an item is enabled while that pane's
+  // Menu_Enabled flag is true (with no current pane, while every pane's is).
+  void UpdateMenuBar() override;
   // A window's load failed: its message is shown and the program ends without saving.
-  void WindowLoadFailed(const std::u16string& message);
+  void WindowLoadFailed(const std::u16string& message) override;
+  bool IsNormalState() const override;
+  bool Running() const override { return m_running; }
+  dialogs::frmMenuMente* MenuMente() const override { return m_menuMente; }
+  void LoadFilePane() override;
+  void ShowInFileFolder(const std::u16string& folder) override;
+  void ShowInDirFolder(const std::u16string& folder) override;
+  void FocusTargets() override;
+  void FocusLog() override;
+
   bool ProgramEnded() const { return m_programEnded; }
-  bool IsNormalState() const;
-  bool Running() const { return m_running; }
   bool FirstActivationDone() const { return m_activated; }
   // The help document beside the program.
   QUrl HelpUrl() const;
-  static PositionSpec Position();
+  static kit::PositionSpec Position();
 
   // The windows, null before they are created.
   mdiInDir* InDir() const { return m_inDir; }
@@ -111,20 +122,19 @@ public:
   mdiOutFile* OutFile() const { return m_outFile; }
   std::array<PaneWindow*, 5> Panes() const;
   // frmAbout, frmDefault, frmOption, frmMenuMente: the order of loading and of unloading.
-  std::array<CommonWindow*, 4> Dialogs() const;
+  std::array<kit::CommonWindow*, 4> Dialogs() const;
   dialogs::frmAbout* About() const { return m_about; }
   dialogs::frmDefault* Default() const { return m_default; }
   dialogs::frmOption* Option() const { return m_option; }
-  dialogs::frmMenuMente* MenuMente() const { return m_menuMente; }
   QMdiArea* MdiArea() const { return m_mdiArea; }
 
   // Seams for tests: the font dialog (nothing when cancelled) and the opening of the help document.
   std::function<std::optional<QFont>(const QFont& initial)> fontChooser;
-  std::function<void(const QUrl& url)> urlOpener;
+  std::function<bool(const QUrl& url)> urlOpener;  // false: nothing could show it
 
   // Controls.
   QWidget* pnlMorvane = nullptr;
-  std::array<QPushButton*, 7> btnExe{};
+  std::array<QPushButton*, core::kConvModeCount> btnExe{};
   QPushButton* btnCancel = nullptr;
   QAction* mnuExit = nullptr;
   QAction* mnuFont = nullptr;
@@ -136,6 +146,8 @@ public:
   QAction* mnuOption = nullptr;
   QAction* mnuHelp = nullptr;
   QAction* mnuAbout = nullptr;
+  // The keys Ctrl+1 to Ctrl+7 of the conversion buttons.
+  QKeySequence ConversionKey(int index) const;
 
   // The smallest and largest point size the font dialog hands back.
   static constexpr int kFontSizeMin = 8;
@@ -144,6 +156,7 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -158,9 +171,13 @@ private:
   void EndProgram();
   QAction* MenuBarAction(int item) const;
   std::optional<QFont> RunFontDialog(const QFont& initial);
-  // During a run: the panes other than the target list, and the button panel, are drawn once per frame.
-  std::vector<QWidget*> FramePacedWidgets() const;
+  // During a run the window is drawn once per screen frame, not at every change.
   void SetFramePacing(bool paced);
+  // "N / M" after the caption during a run, at each frame; the plain caption at its end.
+  void ShowRunProgress();
+  // The target list previews the conversion of the button pointed at, else of the one with the focus.
+  void UpdatePreview();
+  QString MainCaption() const;
   void PaintRunFrame();
 
   core::Session& m_session;
@@ -174,11 +191,18 @@ private:
   dialogs::frmDefault* m_default = nullptr;
   dialogs::frmOption* m_option = nullptr;
   dialogs::frmMenuMente* m_menuMente = nullptr;
-  CommonWindow* m_defaultWindow = nullptr;
-  CommonWindow* m_menuMenteWindow = nullptr;
+  kit::CommonWindow* m_defaultWindow = nullptr;
+  kit::CommonWindow* m_menuMenteWindow = nullptr;
 
   static constexpr qint64 kRunFrameMs = 16;  // one frame of a 60 Hz screen
-  QElapsedTimer m_frameClock;                 // since the last frame drawn during a run
+  QElapsedTimer m_frameClock;                 // since the end of the last frame drawn during a run
+  bool m_framePaced = false;                  // a run draws the window itself
+  bool m_paintingFrame = false;
+  int m_runTotal = 0;
+  std::array<QShortcut*, 7> m_exeKeys{};
+  int m_pointedButton = -1;  // the conversion button under the pointer
+  int m_focusedButton = -1;  // the conversion button with the keyboard focus
+  QShortcut* m_cancelKey = nullptr;  // the entries of the run under way
   int m_targetSubscription = 0;
   bool m_windowed = false;      // the window side of the load completed
   bool m_activated = false;     // the first activation has shown the panes

@@ -5,12 +5,13 @@
 #include "core/WindowLayout.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
-#include "ui/OptionsFont.h"
+#include "kit/OptionsFont.h"
 #include "ui/PaneWindow.h"
 
 #include <QEvent>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -28,47 +29,50 @@ constexpr double kCancelWidthMin = 855;
 }  // namespace
 
 void frmMorvane::MDIForm_Resize() {
-  try {
-    const double clientWidth = PixelsToTwipsX(m_mdiArea->viewport()->width(), this);
-    const double clientHeight = PixelsToTwipsY(m_mdiArea->viewport()->height(), this);
-    if (m_session.options.Resize) {
-      const core::PaneTiling tiling = core::TilePanes(clientWidth, clientHeight);
-      const std::array<core::TwipsRect, 5> places{tiling.inDir, tiling.inFile, tiling.file, tiling.status,
-                                                  tiling.outFile};
-      const std::array<PaneWindow*, 5> panes = Panes();
-      for (std::size_t i = 0; i < panes.size(); ++i) {
-        if (!panes[i]) continue;
-        const core::TwipsRect& place = places[i];
-        panes[i]->setGeometry(TwipsToPixelsX(place.left, this), TwipsToPixelsY(place.top, this),
-                              TwipsToPixelsX(place.width, this), TwipsToPixelsY(place.height, this));
-      }
+  const double clientWidth = kit::PixelsToTwipsX(m_mdiArea->viewport()->width(), this);
+  const double clientHeight = kit::PixelsToTwipsY(m_mdiArea->viewport()->height(), this);
+  if (m_session.options.Resize) {
+    const core::PaneTiling tiling = core::TilePanes(clientWidth, clientHeight);
+    const std::array<core::TwipsRect, 5> places{tiling.inDir, tiling.inFile, tiling.file, tiling.status,
+                                                tiling.outFile};
+    const std::array<PaneWindow*, 5> panes = Panes();
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+      if (!panes[i]) continue;
+      const core::TwipsRect& place = places[i];
+      panes[i]->setGeometry(kit::TwipsToPixelsX(place.left, this), kit::TwipsToPixelsY(place.top, this),
+                            kit::TwipsToPixelsX(place.width, this), kit::TwipsToPixelsY(place.height, this));
     }
-    // Where W - 60 - 1335 would cover the half-width button (the first start's 8000 twips among them), the
-    // button stands 60 twips after it and gives up width, down to a conversion button's, to keep its right
-    // margin; only a still narrower frame cuts it.
-    const double cancelWidth =
-        core::RoundHalfEven(std::clamp(clientWidth - 60 - kCancelLeftMin, kCancelWidthMin, kCancelWidth));
-    btnCancel->resize(TwipsToPixelsX(cancelWidth, this), btnCancel->height());
-    const std::optional<int> cancelLeft = core::CancelButtonLeft(clientWidth, cancelWidth);
-    if (cancelLeft) btnCancel->move(TwipsToPixelsX(std::max(*cancelLeft, kCancelLeftMin), this), btnCancel->y());
-  } catch (...) {
   }
+  // Where W - 60 - 1335 would cover the half-width button (the first start's 8000 twips among them), the
+  // button stands 60 twips after it and gives up width, down to a conversion button's, to keep its right
+  // margin; only a still narrower frame cuts it.
+  const double cancelWidth =
+      core::RoundHalfEven(std::clamp(clientWidth - 60 - kCancelLeftMin, kCancelWidthMin, kCancelWidth));
+  btnCancel->resize(kit::TwipsToPixelsX(cancelWidth, this), btnCancel->height());
+  const std::optional<int> cancelLeft = core::CancelButtonLeft(clientWidth, cancelWidth);
+  if (cancelLeft) btnCancel->move(kit::TwipsToPixelsX(std::max(*cancelLeft, kCancelLeftMin), this), btnCancel->y());
 }
 
 void frmMorvane::SetFontData() {
-  const QFont font = OptionsFont(m_session.options);
+  const QFont font = kit::OptionsFont(m_session.options);
   for (QPushButton* button : btnExe) button->setFont(font);
   btnCancel->setFont(font);
   MDIForm_Resize();
 }
 
 void frmMorvane::SetToolTip(bool blnToolTip) {
-  for (int i = 0; i < 7; ++i) {
-    btnExe[i]->setToolTip(blnToolTip
-                              ? QString::fromStdU16String(resMorvane::ResText(static_cast<std::int16_t>(20 + i)))
-                              : QString());
+  for (int i = 0; i < core::kConvModeCount; ++i) {
+    const auto id = static_cast<std::int16_t>(resMorvane::id::kExeTip + i);
+    // The key that presses the button follows its text, as menus show theirs.
+    const QString key = ConversionKey(i).toString(QKeySequence::NativeText);
+    btnExe[i]->setToolTip(blnToolTip ? QStringLiteral("%1 (%2)").arg(QString::fromStdU16String(resMorvane::ResText(id)), key)
+                                     : QString());
   }
-  btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(10)) : QString());
+  btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(resAll::id::kCancelTip)) : QString());
+}
+
+QKeySequence frmMorvane::ConversionKey(int index) const {
+  return index >= 0 && index < 7 && m_exeKeys[index] ? m_exeKeys[index]->key() : QKeySequence();
 }
 
 void frmMorvane::showEvent(QShowEvent* event) {
@@ -83,6 +87,33 @@ void frmMorvane::showEvent(QShowEvent* event) {
 
 bool frmMorvane::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) MDIForm_Resize();
+  const auto button = std::find(btnExe.begin(), btnExe.end(), watched);
+  if (button != btnExe.end()) {
+    const int index = static_cast<int>(button - btnExe.begin());
+    switch (event->type()) {
+      case QEvent::Enter:
+        m_pointedButton = index;
+        UpdatePreview();
+        break;
+      case QEvent::Leave:
+        if (m_pointedButton == index) m_pointedButton = -1;
+        UpdatePreview();
+        break;
+      case QEvent::FocusIn:
+        m_focusedButton = index;
+        UpdatePreview();
+        break;
+      case QEvent::FocusOut:
+        if (m_focusedButton == index) m_focusedButton = -1;
+        UpdatePreview();
+        break;
+      case QEvent::EnabledChange:
+        UpdatePreview();
+        break;
+      default:
+        break;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -6,12 +6,9 @@
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "names/basAll.h"
-#include "ui/FileDrop.h"
+#include "kit/FileDrop.h"
 #include "ui/ListSelectionSync.h"
 #include "ui/RunListModel.h"
-#include "ui/frmMorvane.h"
-#include "ui/mdiInDir.h"
-#include "ui/mdiStatus.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -38,9 +35,10 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 }  // namespace
 
-PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", 3000, u"File_", 2565, 2730}; }
+PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", resMorvane::id::kFileCaption, u"File_", 2565, 2730}; }
 
-mdiFile::mdiFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+mdiFile::mdiFile(core::Session& session, PaneHost& host)
+    : PaneWindow(session, host, MakeSpec()), m_preview(session.targets, session.options) {
   InitDialogResources();
   lstFile = new QListView(Client());
   lstFile->setObjectName(QStringLiteral("lstFile"));
@@ -56,12 +54,13 @@ mdiFile::mdiFile(core::Session& session, frmMorvane& main) : PaneWindow(session,
   lstFile->viewport()->setAcceptDrops(true);
   lstFile->viewport()->installEventFilter(this);
   connect(m_model, &RunListModel::topLineChanged, this, [this](int index) {
-    if (index >= 0 && index < m_model->rowCount()) lstFile->scrollTo(m_model->index(index), QListView::PositionAtTop);
+    if (m_runPaced) {
+      m_pendingTop = index;
+    } else {
+      ShowTopLine(index);
+    }
   });
-  core::TargetList& targets = session.targets;
-  new ListSelectionSync(lstFile, m_model,
-                        {[&targets] { return targets.Count(); }, [&targets](int i) { return targets.Selected(i); },
-                         [&targets](int i, bool on) { targets.SetSelected(i, on); }});
+  new ListSelectionSync(lstFile, m_model, ListSelectionSync::FlagsOf(session.targets));
 
   auto button = [this](QPushButton*& control, const char* name, const char* icon, double left,
                        void (mdiFile::*handler)()) {
@@ -90,8 +89,8 @@ mdiFile::mdiFile(core::Session& session, frmMorvane& main) : PaneWindow(session,
 std::vector<QWidget*> mdiFile::FontControls() { return {lstFile, btnDel, btnDelAll}; }
 
 void mdiFile::SetCaptions() {
-  mnuAll->setText(QString::fromStdU16String(resAll::ResText(2006)));
-  mnuClear->setText(QString::fromStdU16String(resAll::ResText(2007)));
+  mnuAll->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectAllMenu)));
+  mnuClear->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectClearMenu)));
   mnuInCopy->setText(Morvane(3007));
 }
 
@@ -102,82 +101,97 @@ void mdiFile::SetToolTip(bool blnToolTip) {
 }
 
 void mdiFile::Form_Resize() {
-  try {
-    const double buttonHeight = PixelsToTwipsY(btnDel->height(), this);
-    // b = H - the button's height - 180: the margins and the gap above the buttons.
-    const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
-    if (!layout.move) return;
-    const double height = layout.height ? *layout.height : PixelsToTwipsY(lstFile->height(), this);
-    PlaceTwips(lstFile, layout.left, layout.top, layout.width, height);
-    const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
-    btnDel->move(TwipsToPixelsX(60, this), TwipsToPixelsY(top, this));
-    btnDelAll->move(TwipsToPixelsX(PixelsToTwipsX(btnDel->width(), this) + 120, this), TwipsToPixelsY(top, this));
-  } catch (...) {
-  }
+  const double buttonHeight = kit::PixelsToTwipsY(btnDel->height(), this);
+  // b = H - the button's height - 180: the margins and the gap above the buttons.
+  const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
+  if (!layout.move) return;
+  const double height = layout.height ? *layout.height : kit::PixelsToTwipsY(lstFile->height(), this);
+  PlaceTwips(lstFile, layout.left, layout.top, layout.width, height);
+  const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
+  btnDel->move(kit::TwipsToPixelsX(60, this), kit::TwipsToPixelsY(top, this));
+  btnDelAll->move(kit::TwipsToPixelsX(kit::PixelsToTwipsX(btnDel->width(), this) + 120, this),
+                  kit::TwipsToPixelsY(top, this));
 }
 
-void mdiFile::RepaintList() {
-  if (lstFile->isVisible()) lstFile->viewport()->repaint();
+void mdiFile::ShowPreview(std::optional<core::ConvMode> mode) {
+  if (!mode && !m_preview.Mode()) return;
+  m_preview.Show(mode);
+  if (!mode) {
+    m_model->SetDecoration(nullptr);
+    return;
+  }
+  m_model->SetDecoration([this](int row, int role) -> QVariant {
+    if (m_sizingRow) return {};
+    if (role == Qt::SizeHintRole) {
+      // A list of rows of one size measures its last row: measured plain, so that the preview plans no row
+      // the list does not show.
+      m_sizingRow = true;
+      const QSize size = lstFile->sizeHintForIndex(m_model->index(row));
+      m_sizingRow = false;
+      return size;
+    }
+    if (role != Qt::DisplayRole && role != Qt::ForegroundRole) return {};
+    const core::PlanEntry& entry = m_preview.Entry(row);
+    if (role == Qt::DisplayRole) return TargetPreview::Text(entry);
+    const std::optional<QColor> colour =
+        TargetPreview::Colour(entry, lstFile->palette().color(QPalette::Disabled, QPalette::Text));
+    return colour ? QVariant(*colour) : QVariant();
+  });
+}
+
+void mdiFile::SetRunPacing(bool paced) {
+  m_runPaced = paced;
+  if (!paced) FlushRunFrame();
+}
+
+void mdiFile::FlushRunFrame() {
+  const int index = m_pendingTop;
+  m_pendingTop = -1;
+  if (index >= 0) ShowTopLine(index);
+}
+
+void mdiFile::ShowTopLine(int index) {
+  // Each scroll asks the X server where the pointer is: once per frame, not once per file.
+  if (index >= 0 && index < m_model->rowCount()) lstFile->scrollTo(m_model->index(index), QListView::PositionAtTop);
 }
 
 void mdiFile::btnDel_Click() {
-  try {
-    core::TargetList& targets = m_session.targets;
-    for (int i = 0; i < targets.Count();) {
-      if (targets.Selected(i)) {
-        targets.Remove(i);  // the entries behind move up; i stays
-      } else {
-        ++i;
-      }
+  core::TargetList& targets = m_session.targets;
+  for (int i = 0; i < targets.Count();) {
+    if (targets.Selected(i)) {
+      targets.Remove(i);  // the entries behind move up; i stays
+    } else {
+      ++i;
     }
-    m_main.BtnEnabledChange();
-  } catch (...) {
   }
+  m_host.BtnEnabledChange();
 }
 
 void mdiFile::btnDelAll_Click() {
-  try {
-    m_session.targets.RefreshForm();
-  } catch (...) {
-  }
-  try {
-    m_main.BtnEnabledChange();
-  } catch (...) {
-  }
+  m_session.targets.RefreshForm();
+  m_host.BtnEnabledChange();
 }
 
 void mdiFile::mnuAll_Click() {
-  try {
-    m_session.targets.SelectAll();
-  } catch (...) {
-  }
+  m_session.targets.SelectAll();
 }
 
 void mdiFile::mnuClear_Click() {
-  try {
-    m_session.targets.SelectClear();
-  } catch (...) {
-  }
+  m_session.targets.SelectClear();
 }
 
 std::u16string mdiFile::FirstSelectGet() const {
-  try {
-    const core::TargetList& targets = m_session.targets;
-    for (int i = 0; i < targets.Count(); ++i) {
-      if (targets.Selected(i)) return targets.Entry(i);
-    }
-  } catch (...) {
+  const core::TargetList& targets = m_session.targets;
+  for (int i = 0; i < targets.Count(); ++i) {
+    if (targets.Selected(i)) return targets.Entry(i);
   }
   return {};
 }
 
 void mdiFile::mnuInCopy_Click() {
-  try {
-    const std::u16string path = FirstSelectGet();
-    if (path.empty()) return;
-    if (mdiInDir* inDir = m_main.InDir()) inDir->DirName(names::DirNamePart(path));
-  } catch (...) {
-  }
+  const std::u16string path = FirstSelectGet();
+  if (path.empty()) return;
+  m_host.ShowInDirFolder(names::DirNamePart(path));
 }
 
 bool mdiFile::DragEvent(QEvent* event) {
@@ -185,7 +199,7 @@ bool mdiFile::DragEvent(QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (OffersLocalFiles(drag->mimeData())) {
+      if (kit::OffersLocalFiles(drag->mimeData())) {
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
       } else {
@@ -197,16 +211,13 @@ bool mdiFile::DragEvent(QEvent* event) {
       return true;
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
-      try {
-        // Stops at the first refusal: the full list's message is shown once.
-        AddDroppedFiles(drop->mimeData(), m_session.targets);
-      } catch (...) {
-      }
-      if (OffersLocalFiles(drop->mimeData())) {
+      // Stops at the first refusal: the full list's message is shown once.
+      kit::AddDroppedFiles(drop->mimeData(), m_session.targets);
+      if (kit::OffersLocalFiles(drop->mimeData())) {
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
       }
-      m_main.BtnEnabledChange();
+      m_host.BtnEnabledChange();
       return true;
     }
     default:
@@ -222,7 +233,7 @@ bool mdiFile::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     // The focus moves on; the key still reaches the list.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (mdiStatus* status = m_main.Status()) status->lstKekka->setFocus();
+      m_host.FocusLog();
     }
   }
   return PaneWindow::eventFilter(watched, event);

@@ -10,11 +10,9 @@
 #include "names/VisibleText.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
-#include "ui/DriveList.h"
-#include "ui/FolderList.h"
-#include "ui/ShownFolder.h"
-#include "ui/frmMorvane.h"
-#include "ui/mdiInFile.h"
+#include "kit/DriveList.h"
+#include "kit/FolderList.h"
+#include "kit/ShownFolder.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -55,12 +53,12 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 }  // namespace
 
-PaneSpec mdiInDir::MakeSpec() { return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", 1000, u"InDir_", 1905, 2250}; }
+PaneSpec mdiInDir::MakeSpec() { return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", resMorvane::id::kInDirCaption, u"InDir_", 1905, 2250}; }
 
-mdiInDir::mdiInDir(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
-  drvDrive = new DriveList(Client());
+mdiInDir::mdiInDir(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
+  drvDrive = new kit::DriveList(Client());
   drvDrive->setObjectName(QStringLiteral("drvDrive"));
-  dlbDir = new FolderList(Client());
+  dlbDir = new kit::FolderList(Client());
   dlbDir->setObjectName(QStringLiteral("dlbDir"));
   txtDir = new QLineEdit(Client());
   txtDir->setObjectName(QStringLiteral("txtDir"));
@@ -75,9 +73,9 @@ mdiInDir::mdiInDir(core::Session& session, frmMorvane& main) : PaneWindow(sessio
   AddPopupSurface(txtDir);
   drvDrive->installEventFilter(this);
 
-  connect(drvDrive, &DriveList::DriveChanged, this, &mdiInDir::drvDrive_Change);
-  connect(drvDrive, &DriveList::EnterPressed, this, [this] { dlbDir->setFocus(); });
-  connect(dlbDir, &FolderList::PathChanged, this, &mdiInDir::dlbDir_Change);
+  connect(drvDrive, &kit::DriveList::DriveChanged, this, &mdiInDir::drvDrive_Change);
+  connect(drvDrive, &kit::DriveList::EnterPressed, this, [this] { dlbDir->setFocus(); });
+  connect(dlbDir, &kit::FolderList::PathChanged, this, &mdiInDir::dlbDir_Change);
 
   auto item = [this](const char* name, void (mdiInDir::*handler)()) {
     QAction* action = mnuPopup->addAction(QString());
@@ -98,16 +96,16 @@ mdiInDir::mdiInDir(core::Session& session, frmMorvane& main) : PaneWindow(sessio
   ShowAliases();
 
   InputBox = [this](const std::u16string& prompt, const std::u16string& title, const std::u16string& proposed) {
-    return AskInputBox(this, prompt, title, proposed);
+    return kit::AskInputBox(this, prompt, title, proposed);
   };
 }
 
 std::vector<QWidget*> mdiInDir::FontControls() { return {drvDrive, dlbDir, txtDir}; }
 
 void mdiInDir::SetCaptions() {
-  mnuRefresh->setText(All(1005));
-  mnuAdd->setText(All(1006));
-  mnuMente->setText(All(1007));
+  mnuRefresh->setText(All(resAll::id::kRefreshMenu));
+  mnuAdd->setText(All(resAll::id::kAliasAddMenu));
+  mnuMente->setText(All(resAll::id::kAliasMenteMenu));
 }
 
 void mdiInDir::SetToolTip(bool blnToolTip) {
@@ -134,7 +132,7 @@ bool mdiInDir::LoadData() {
   Dir_In_Yuko = settings.Dir_In_Yuko;
   // The file pane is loaded before it receives its first folder. Should its load fail, it has ended the program
   // with its own message.
-  if (mdiInFile* inFile = m_main.InFile()) inFile->EnsureLoaded();
+  m_host.LoadFilePane();
   DirName(Dir_In_Yuko ? Dir_In : settings.OldDir_In);
   return true;
 }
@@ -153,78 +151,54 @@ void mdiInDir::SaveExtra() {
   m_aliases.Save(m_session.store);
 }
 
-std::u16string mdiInDir::DirName() const { return ui::ShownFolder(*dlbDir); }
+std::u16string mdiInDir::DirName() const { return kit::ShownFolder(*dlbDir); }
 
 void mdiInDir::DirName(const std::u16string& strDirName) {
-  ui::ShowFolder(*drvDrive, *dlbDir, strDirName);
+  kit::ShowFolder(*drvDrive, *dlbDir, strDirName);
   RefreshForm();
 }
 
 void mdiInDir::RefreshForm() {
-  try {
-    drvDrive->Refresh();
-  } catch (...) {
-  }
-  try {
-    dlbDir->Refresh();
-  } catch (...) {
-  }
+  drvDrive->Refresh();
+  dlbDir->Refresh();
   dlbDir_Change();
 }
 
-void mdiInDir::drvDrive_Change() {
-  try {
-    if (dlbDir->SetPath(drvDrive->CurrentFolder())) return;
-  } catch (...) {
-  }
-  // A drive that cannot be opened now: back to the drive of the folder shown.
-  drvDrive->SetDrive(dlbDir->Path(), false);
-}
+void mdiInDir::drvDrive_Change() { kit::FollowDrive(*drvDrive, *dlbDir); }
 
 void mdiInDir::dlbDir_Change() {
-  // The folder list can walk into another mounted volume; the drive list follows without opening anything.
-  drvDrive->SetDrive(dlbDir->Path(), false);
+  kit::FollowFolder(*drvDrive, *dlbDir);
   SetDirText();
-  try {
-    if (mdiInFile* inFile = m_main.InFile()) inFile->DirName(dlbDir->Path());
-  } catch (...) {
-  }
+  m_host.ShowInFileFolder(dlbDir->Path());
 }
 
 void mdiInDir::SetDirText() {
-  try {
-    const std::u16string longPath = DirName();
-    const std::u16string shown = longPath.empty() ? std::u16string() : names::VisibleText(names::ShortDispPath(longPath));
-    txtDir->setText(QString::fromStdU16String(shown));
-  } catch (...) {
-    txtDir->clear();
-  }
+  const std::u16string longPath = DirName();
+  const std::u16string shown = longPath.empty() ? std::u16string() : names::VisibleText(names::ShortDispPath(longPath));
+  txtDir->setText(QString::fromStdU16String(shown));
 }
 
 void mdiInDir::FitControlHeights() {
   // The drive list and the text take the height their font needs, never less than designed.
-  drvDrive->resize(drvDrive->width(), std::max(TwipsToPixelsY(315, this), drvDrive->sizeHint().height()));
-  txtDir->resize(txtDir->width(), std::max(TwipsToPixelsY(375, this), txtDir->sizeHint().height()));
+  drvDrive->resize(drvDrive->width(), std::max(kit::TwipsToPixelsY(315, this), drvDrive->sizeHint().height()));
+  txtDir->resize(txtDir->width(), std::max(kit::TwipsToPixelsY(375, this), txtDir->sizeHint().height()));
 }
 
 void mdiInDir::Form_Resize() {
-  try {
-    FitControlHeights();
-    const double driveHeight = PixelsToTwipsY(drvDrive->height(), this);
-    const double textHeight = PixelsToTwipsY(txtDir->height(), this);
-    // b = H - 240 - the two heights: the margins and gaps around the folder list.
-    const core::FillLayout layout =
-        core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), 120 + driveHeight + textHeight);
-    if (!layout.move) return;
-    PlaceTwips(drvDrive, 60, 60, layout.width, driveHeight);
-    drvDrive->update();
-    const double listTop = driveHeight + 120;
-    const double listHeight = layout.height ? *layout.height : PixelsToTwipsY(dlbDir->height(), this);
-    PlaceTwips(dlbDir, 60, listTop, layout.width, listHeight);
-    const double b = core::RoundHalfEven(InnerHeightTwips() - 240 - driveHeight - textHeight);
-    PlaceTwips(txtDir, 60, listTop + b + 60, layout.width, textHeight);
-  } catch (...) {
-  }
+  FitControlHeights();
+  const double driveHeight = kit::PixelsToTwipsY(drvDrive->height(), this);
+  const double textHeight = kit::PixelsToTwipsY(txtDir->height(), this);
+  // b = H - 240 - the two heights: the margins and gaps around the folder list.
+  const core::FillLayout layout =
+      core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), 120 + driveHeight + textHeight);
+  if (!layout.move) return;
+  PlaceTwips(drvDrive, 60, 60, layout.width, driveHeight);
+  drvDrive->update();
+  const double listTop = driveHeight + 120;
+  const double listHeight = layout.height ? *layout.height : kit::PixelsToTwipsY(dlbDir->height(), this);
+  PlaceTwips(dlbDir, 60, listTop, layout.width, listHeight);
+  const double b = core::RoundHalfEven(InnerHeightTwips() - 240 - driveHeight - textHeight);
+  PlaceTwips(txtDir, 60, listTop + b + 60, layout.width, textHeight);
 }
 
 void mdiInDir::ShowAliases() {
@@ -239,46 +213,34 @@ void mdiInDir::ShowAliases() {
 }
 
 void mdiInDir::mnuRefresh_Click() {
-  try {
-    RefreshForm();
-  } catch (...) {
-  }
+  RefreshForm();
 }
 
 void mdiInDir::mnuAdd_Click() {
-  try {
-    if (!m_aliases.AddEnabled() || !InputBox) return;
-    const std::u16string dir = DirName();
-    const std::optional<std::u16string> answer = InputBox(
-        core::FolderAliases::AddPrompt(dir), core::FolderAliases::AddTitle(), core::FolderAliases::AddProposal(dir));
-    if (!answer || answer->empty()) return;
-    if (m_aliases.Add(*answer, dir, m_session.ui) == core::FolderAliases::AddResult::Added) ShowAliases();
-  } catch (...) {
-  }
+  if (!m_aliases.AddEnabled() || !InputBox) return;
+  const std::u16string dir = DirName();
+  const std::optional<std::u16string> answer = InputBox(
+      core::FolderAliases::AddPrompt(dir), core::FolderAliases::AddTitle(), core::FolderAliases::AddProposal(dir));
+  if (!answer || answer->empty()) return;
+  if (m_aliases.Add(*answer, dir, m_session.ui) == core::FolderAliases::AddResult::Added) ShowAliases();
 }
 
 void mdiInDir::mnuAddDir_Click(int index) {
-  try {
-    if (index < 0 || index >= m_aliases.Count()) return;
-    // A folder that is gone leads to the process's current folder.
-    DirName(m_aliases.JumpTarget(index));
-  } catch (...) {
-  }
+  if (index < 0 || index >= m_aliases.Count()) return;
+  // A folder that is gone leads to the process's current folder.
+  DirName(m_aliases.JumpTarget(index));
 }
 
 void mdiInDir::mnuMente_Click() {
-  try {
-    dialogs::frmMenuMente* dialog = m_main.MenuMente();
-    if (!m_aliases.MenteEnabled() || !dialog) return;
-    MenuMenteAdapter adapter(*dialog);
-    m_aliases.HandTo(adapter);
-    dialog->pstr_Me_Caption = resMorvane::ResText(1000);
-    dialog->exec();
-    if (!dialog->pblnOk) return;
-    m_aliases.TakeFrom(adapter);
-    ShowAliases();
-  } catch (...) {
-  }
+  dialogs::frmMenuMente* dialog = m_host.MenuMente();
+  if (!m_aliases.MenteEnabled() || !dialog) return;
+  MenuMenteAdapter adapter(*dialog);
+  m_aliases.HandTo(adapter);
+  dialog->pstr_Me_Caption = resMorvane::ResText(resMorvane::id::kInDirCaption);
+  dialog->exec();
+  if (!dialog->pblnOk) return;
+  m_aliases.TakeFrom(adapter);
+  ShowAliases();
 }
 
 }  // namespace ui

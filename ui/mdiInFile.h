@@ -2,7 +2,7 @@
 // them into the target list (the selected files, all listed files, all files with the immediate subfolders').
 #pragma once
 
-#include "ui/InputBox.h"
+#include "kit/InputBox.h"
 #include "ui/PaneWindow.h"
 
 #include <string>
@@ -10,14 +10,16 @@
 class QAction;
 class QPushButton;
 
-namespace ui {
-
+namespace kit {
 class FileList;
+}  // namespace kit
+
+namespace ui {
 
 class mdiInFile : public PaneWindow {
   Q_OBJECT
 public:
-  mdiInFile(core::Session& session, frmMorvane& main);
+  mdiInFile(core::Session& session, PaneHost& host);
 
   static PaneSpec MakeSpec();
 
@@ -40,9 +42,9 @@ public:
   void mnuFilter_Click();
 
   // The filter's input box (tests replace it).
-  InputBoxFunction InputBox;
+  kit::InputBoxFunction InputBox;
 
-  FileList* filFile = nullptr;
+  kit::FileList* filFile = nullptr;
   QPushButton* btnAdd = nullptr;
   QPushButton* btnAddAll = nullptr;
   QPushButton* btnAddAllAll = nullptr;

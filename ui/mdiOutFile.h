@@ -2,7 +2,7 @@
 // pop-up empties and re-checks the list, and a left press drags the selected files out to other programs.
 #pragma once
 
-#include "ui/FileDragData.h"
+#include "kit/FileDragData.h"
 #include "ui/PaneWindow.h"
 
 #include <functional>
@@ -20,11 +20,14 @@ class RunListModel;
 class mdiOutFile : public PaneWindow {
   Q_OBJECT
 public:
-  mdiOutFile(core::Session& session, frmMorvane& main);
+  mdiOutFile(core::Session& session, PaneHost& host);
 
   static PaneSpec MakeSpec();
 
   void SetToolTip(bool blnToolTip) override;
+  // During a run the list shows its changes when the run draws a frame (Flush), not at every change.
+  void SetRunPacing(bool paced);
+  void FlushRunFrame();
   void Form_Resize() override;
 
   void mnuDel_Click();

@@ -6,7 +6,6 @@
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "ui/RunListModel.h"
-#include "ui/frmMorvane.h"
 
 #include <QAction>
 #include <QListView>
@@ -15,10 +14,10 @@
 namespace ui {
 
 PaneSpec mdiStatus::MakeSpec() {
-  return {"mdiStatus", u"Morvane2 mdiStatus Form_Load ERR", 5000, u"Status_", 2520, 2280};
+  return {"mdiStatus", u"Morvane2 mdiStatus Form_Load ERR", resMorvane::id::kStatusCaption, u"Status_", 2520, 2280};
 }
 
-mdiStatus::mdiStatus(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+mdiStatus::mdiStatus(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   lstKekka = new QListView(Client());
   lstKekka->setObjectName(QStringLiteral("lstKekka"));
   lstKekka->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -46,24 +45,34 @@ void mdiStatus::LogCopy() { m_session.log.LogCopy(m_session.ui); }
 
 void mdiStatus::LogSave() { m_session.log.LogSave(m_session.ui); }
 
-void mdiStatus::SetCaptions() { mnuDel->setText(QString::fromStdU16String(resAll::ResText(2008))); }
+void mdiStatus::SetCaptions() { mnuDel->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kClearMenu))); }
 
 std::vector<QWidget*> mdiStatus::FontControls() { return {lstKekka}; }
 
 void mdiStatus::SetToolTip(bool blnToolTip) {
-  lstKekka->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(5001)) : QString());
+  lstKekka->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(resMorvane::id::kStatusListTip)) : QString());
 }
 
 void mdiStatus::Form_Resize() {
   const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips());
   if (!layout.move) return;
-  const double height = layout.height ? *layout.height : PixelsToTwipsY(lstKekka->height(), this);
+  const double height = layout.height ? *layout.height : kit::PixelsToTwipsY(lstKekka->height(), this);
   PlaceTwips(lstKekka, layout.left, layout.top, layout.width, height);
 }
 
 QWidget* mdiStatus::FirstFocus() { return lstKekka; }
 
 void mdiStatus::mnuDel_Click() { m_session.log.RefreshForm(); }
+
+void mdiStatus::SetRunPacing(bool paced) {
+  m_model->SetPaced(paced);
+  if (!paced) FollowNow();
+}
+
+void mdiStatus::FlushRunFrame() {
+  m_model->Flush();
+  FollowNow();
+}
 
 void mdiStatus::FollowNow() {
   const int index = m_pendingLine;
@@ -72,7 +81,7 @@ void mdiStatus::FollowNow() {
 }
 
 void mdiStatus::FollowCurrentLine(int index) {
-  if (m_main.Running()) {
+  if (m_host.Running()) {
     m_pendingLine = index;
     return;
   }

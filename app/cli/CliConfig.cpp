@@ -1,17 +1,19 @@
 // What the core needs for one run of morvane2-cli, made from the parsed options and the stored Options.
 #include "app/cli/CliConfig.h"
 
+#include <utility>
+
 namespace cli {
 
-CliConfig MakeCliConfig(const CliOptions& cliOptions, const core::Options& stored) {
+CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored) {
   CliConfig config;
   config.options = stored;
   config.mode = cliOptions.mode.value_or(stored.AutoExe);
   if (cliOptions.hira) config.options.Hira = *cliOptions.hira;
   if (cliOptions.dblExt) config.options.DblExp = *cliOptions.dblExt;
   config.dryRun = cliOptions.dryRun;
-  config.paths = cliOptions.paths;
-  config.filesFrom = cliOptions.filesFrom;
+  config.paths = std::move(cliOptions.paths);
+  config.filesFrom = std::move(cliOptions.filesFrom);
   config.listSeparator = cliOptions.nulSeparated ? '\0' : '\n';
   return config;
 }

@@ -1,29 +1,21 @@
 // The command line of morvane2-cli parsed into a plain struct.
 #include "app/cli/CliOptions.h"
 
+#include "core/ConvMode.h"
+#include "core/res/resMorvane.h"
 #include "platform/Text.h"
 
 #include <array>
+#include <utility>
 
 namespace cli {
 
 namespace {
 
-struct ModeName {
-  std::u16string_view english;
-  std::array<std::u16string_view, 2> captions;  // the button caption and the option dialog's caption
+// The English names, in ConvMode order; the Japanese captions come from the message table.
+const std::array<std::u16string_view, core::kConvModeCount> kModeNames = {
+    u"upper", u"upper-unless-lfn", u"lower", u"sfn", u"8+3", u"zenkaku", u"hankaku",
 };
-
-// In ConvMode order.
-const std::array<ModeName, 7> kModes = {{
-    {u"upper", {u"大文字", u"大文字"}},
-    {u"upper-unless-lfn", {u"LFN除", u"ＬＦＮ除"}},
-    {u"lower", {u"小文字", u"小文字"}},
-    {u"sfn", {u"SFN", u"ＳＦＮ"}},
-    {u"8+3", {u"8+3", u"８＋３"}},
-    {u"zenkaku", {u"全角", u"全角"}},
-    {u"hankaku", {u"半角", u"半角"}},
-}};
 
 std::u16string AsciiLower(const std::u16string& text) {
   std::u16string lower = text;
@@ -35,26 +27,48 @@ std::u16string AsciiLower(const std::u16string& text) {
 
 std::string Shown(const std::u16string& text) { return platform::Utf8FromText(text); }
 
+std::u16string ButtonCaption(int mode) {
+  return resMorvane::ResText(static_cast<std::int16_t>(resMorvane::id::kExeCaption + mode));
+}
+
+// The seven button captions as the help lists them: "大文字, LFN除, ...".
+std::string ButtonCaptions() {
+  std::u16string list;
+  for (int i = 0; i < core::kConvModeCount; ++i) list += (i > 0 ? u", " : u"") + ButtonCaption(i);
+  return Shown(list);
+}
+
 }  // namespace
 
 std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
-  if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'6') return static_cast<std::int16_t>(text[0] - u'0');
+  // A single digit is the ConvMode itself.
+  if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9') {
+    if (const auto mode = core::ConvModeFromIndex(text[0] - u'0')) return static_cast<std::int16_t>(*mode);
+    return std::nullopt;
+  }
   const std::u16string lower = AsciiLower(text);
-  for (std::size_t i = 0; i < kModes.size(); ++i) {
-    if (lower == kModes[i].english || text == kModes[i].captions[0] || text == kModes[i].captions[1]) {
+  for (int i = 0; i < core::kConvModeCount; ++i) {
+    // The button's caption and the Options dialog's caption of the same conversion.
+    const auto option = static_cast<std::int16_t>(resMorvane::id::kOptionExeCaption + i);
+    if (lower == kModeNames[i] || text == ButtonCaption(i) || text == resMorvane::ResText(option)) {
       return static_cast<std::int16_t>(i);
     }
   }
   return std::nullopt;
 }
 
-bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& options, std::string& error) {
+bool ParseCliOptions(std::vector<std::u16string> args, CliOptions& options, std::string& error) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::u16string& arg = args[i];
+    std::u16string& arg = args[i];
+    // An empty argument names no file; most often a variable that the script left unset.
+    if (arg.empty()) {
+      error = "an empty argument is not a path";
+      return false;
+    }
     // A lone "-" is a path like any other; "--" makes every later argument a path.
     if (optionsEnded || arg.size() < 2 || arg[0] != u'-') {
-      options.paths.push_back(arg);
+      options.paths.push_back(std::move(arg));
       continue;
     }
     if (arg == u"--") {
@@ -67,7 +81,7 @@ bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& option
         error = "option " + Shown(name) + " needs a value";
         return false;
       }
-      value = args[++i];
+      value = std::move(args[++i]);
       return true;
     };
     auto setMode = [&](const std::u16string& value) {
@@ -86,7 +100,7 @@ bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& option
         if (name == u"--mode") {
           if (!setMode(value)) return false;
         } else {
-          options.filesFrom = value;
+          options.filesFrom = std::move(value);
         }
         continue;
       }
@@ -132,6 +146,10 @@ bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& option
       }
     }
   }
+  if (options.nulSeparated && !options.filesFrom) {
+    error = "option -0 is for a list read with --files-from";
+    return false;
+  }
   return true;
 }
 
@@ -140,7 +158,9 @@ std::string HelpText() {
          "Renames each file to the name its conversion gives; never replaces another file.\n"
          "\n"
          "  -m, --mode MODE      upper, upper-unless-lfn, lower, sfn, 8+3, zenkaku, hankaku,\n"
-         "                       a button caption (大文字, LFN除, 小文字, SFN, 8+3, 全角, 半角) or 0 to 6;\n"
+         "                       a button caption (" +
+         ButtonCaptions() +
+         ") or 0 to 6;\n"
          "                       default: the conversion of the silent run in the settings (lower case)\n"
          "  -n, --dry-run        print each old path, a TAB and the new path; change nothing\n"
          "      --hira           the half-width conversion also converts hiragana\n"
@@ -153,7 +173,8 @@ std::string HelpText() {
          "      --version        show the version\n"
          "\n"
          "Folders and unreadable files are skipped. Standard output carries the run log.\n"
-         "Exit status: 0 every file bears its new name, 1 at least one was not renamed, 2 usage error.\n";
+         "Exit status: 0 every file bears its new name, 1 at least one was not renamed, 2 usage error,\n"
+         "128 + N stopped by signal N (Ctrl+C: 130) after the file it was on.\n";
 }
 
 }  // namespace cli

@@ -23,8 +23,9 @@ struct CliOptions {
 // A mode by English name (any letter case), button caption ("大文字", "LFN除", ...) or digit 0 to 6.
 std::optional<std::int16_t> ModeFromText(const std::u16string& text);
 
-// Parses the arguments after the program's name; false with a one-line message on a usage error.
-bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& options, std::string& error);
+// Parses the arguments after the program's name, moving each path into the options (a long list is held once);
+// false with a one-line message on a usage error: an empty argument, -0 without --files-from, and the like.
+bool ParseCliOptions(std::vector<std::u16string> args, CliOptions& options, std::string& error);
 
 // The text of --help.
 std::string HelpText();

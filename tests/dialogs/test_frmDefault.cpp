@@ -5,9 +5,11 @@
 #include "dialogs/frmDefault.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
+#include "platform/Volumes.h"
+#include "tests/support/ForwardingFs.h"
 #include "tests/support/TempFolder.h"
-#include "ui/DriveList.h"
-#include "ui/FolderList.h"
+#include "kit/DriveList.h"
+#include "kit/FolderList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,35 +34,17 @@ Q_DECLARE_METATYPE(std::optional<std::uint64_t>)
 namespace {
 
 // The real file system with a chosen answer for the free space.
-class FreeSpaceFs : public platform::FileSystem {
+class FreeSpaceFs : public testsupport::ForwardingFs {
 public:
   explicit FreeSpaceFs(std::optional<std::uint64_t> free) : m_free(free) {}
-  std::optional<std::u16string> EntryName(const std::u16string& p) override { return Real().EntryName(p); }
-  std::optional<std::u16string> ShortPath(const std::u16string& p) override { return Real().ShortPath(p); }
-  bool CanOpenForReading(const std::u16string& p) override { return Real().CanOpenForReading(p); }
-  platform::SysResult RenameNoReplace(const std::u16string& a, const std::u16string& b) override {
-    return Real().RenameNoReplace(a, b);
-  }
-  bool OrdinaryFileExists(const std::u16string& p) override { return Real().OrdinaryFileExists(p); }
-  platform::SysResult WriteFileAtomic(const std::u16string& p, const std::string& b) override {
-    return Real().WriteFileAtomic(p, b);
-  }
-  std::optional<std::vector<platform::DirEntry>> ListFolder(const std::u16string& p) override {
-    return Real().ListFolder(p);
-  }
-  bool IsFolder(const std::u16string& p) override { return Real().IsFolder(p); }
-  std::u16string TempDir() override { return Real().TempDir(); }
   std::optional<std::uint64_t> FreeBytes(const std::u16string& p) override {
     asked.push_back(p);
     return m_free;
   }
-  std::u16string CurrentDir() override { return Real().CurrentDir(); }
-  platform::SysResult SetCurrentDir(const std::u16string& p) override { return Real().SetCurrentDir(p); }
 
   std::vector<std::u16string> asked;
 
 private:
-  static platform::FileSystem& Real() { return platform::RealFileSystem(); }
   std::optional<std::uint64_t> m_free;
 };
 
@@ -128,7 +112,7 @@ void TestFrmDefault::window() {
   QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
   QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   QVERIFY(dialog.minimumSize() != dialog.maximumSize());  // resizable
-  QCOMPARE(dialog.width(), ui::TwipsToPixelsX(5000, &dialog));
+  QCOMPARE(dialog.width(), kit::TwipsToPixelsX(5000, &dialog));
   QCOMPARE(dialog.lblDrive->textFormat(), Qt::PlainText);  // "&" is an ordinary character
   QVERIFY(dialog.txtDir->isReadOnly());
 
@@ -276,7 +260,7 @@ void TestFrmDefault::switchNotOffered() {
   QVERIFY(dialog.LoadWindow());
   Configure(dialog, true, false);
   Open(dialog);
-  QCOMPARE(dialog.lblDrive->x(), ui::TwipsToPixelsX(435, &dialog));
+  QCOMPARE(dialog.lblDrive->x(), kit::TwipsToPixelsX(435, &dialog));
   dialog.hide();
 
   Configure(dialog, false, false);
@@ -286,7 +270,7 @@ void TestFrmDefault::switchNotOffered() {
   QVERIFY(!dialog.cbxDrive->isVisible());
   QVERIFY(dialog.Yuko());
   QVERIFY(dialog.dlbDir->isEnabled() && dialog.txtDir->isEnabled());
-  QCOMPARE(dialog.lblDrive->x(), ui::TwipsToPixelsX(60, &dialog));
+  QCOMPARE(dialog.lblDrive->x(), kit::TwipsToPixelsX(60, &dialog));
   QVERIFY(!dialog.btnOk->isEnabled());
 }
 
@@ -370,7 +354,7 @@ void TestFrmDefault::driveWithoutMedium() {
 #endif
   TempFolder temp;
   const std::u16string absent = temp.TextOf(u"no-medium");
-  ui::DriveList::SetVolumeSource([&] { return std::vector<ui::Volume>{{u"/", {}}, {absent, {}}}; });
+  platform::SetVolumeSource([&] { return std::vector<platform::Volume>{{u"/", {}}, {absent, {}}}; });
   {
     Run run;
     frmDefault dialog(run.session);
@@ -385,7 +369,7 @@ void TestFrmDefault::driveWithoutMedium() {
     QCOMPARE(dialog.drvDrive->currentIndex(), 0);
     QCOMPARE(Q(dialog.dlbDir->Path()), Q(temp.Text()));
   }
-  ui::DriveList::SetVolumeSource({});
+  platform::SetVolumeSource({});
 }
 
 void TestFrmDefault::walkingIntoAnotherVolume() {
@@ -396,7 +380,7 @@ void TestFrmDefault::walkingIntoAnotherVolume() {
   temp.MakeFolder(u"usb");
   temp.MakeFolder(u"usb/photos");
   const std::u16string volume = temp.TextOf(u"usb");
-  ui::DriveList::SetVolumeSource([&] { return std::vector<ui::Volume>{{u"/", {}}, {volume, {}}}; });
+  platform::SetVolumeSource([&] { return std::vector<platform::Volume>{{u"/", {}}, {volume, {}}}; });
   {
     FreeSpaceFs fs(std::uint64_t(1) << 20);
     platform::ScopedFileSystem scoped(fs);
@@ -419,7 +403,7 @@ void TestFrmDefault::walkingIntoAnotherVolume() {
     QCOMPARE(Q(dialog.dlbDir->Path()), Q(temp.Text()));
     QCOMPARE(Q(dialog.drvDrive->Drive()), QStringLiteral("/"));
   }
-  ui::DriveList::SetVolumeSource({});
+  platform::SetVolumeSource({});
 }
 
 void TestFrmDefault::popUpSurfaces_data() {
@@ -542,7 +526,7 @@ void TestFrmDefault::layoutOnScreen() {
     const int listHeight = dialog.dlbDir->height();
     dialog.resize(size);
     QTest::qWait(1);
-    const int margin = ui::TwipsToPixelsX(60, &dialog);
+    const int margin = kit::TwipsToPixelsX(60, &dialog);
     QCOMPARE(dialog.drvDrive->x(), margin);
     QCOMPARE(dialog.dlbDir->x(), margin);
     QCOMPARE(dialog.txtDir->x(), margin);

@@ -1,22 +1,17 @@
 // Tests of the short-name conversions: the kept short name and the forced 8+3 name, in both path styles.
 #include "names/ShortNames.h"
+#include "tests/names/NameCases.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-using names::PathStyle;
-constexpr PathStyle Win = PathStyle::Windows;
-constexpr PathStyle Posix = PathStyle::Posix;
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using namespace namestest;
 
 // ---- Name83Get -------------------------------------------------------------------------------------------------
 
@@ -109,12 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
         SfnCase{"PosixNoShortForm", Posix, u"/home/a/Long Name.txt", std::nullopt, u""}),
     CaseName<SfnCase>);
 
-TEST(SfnNameFailure, AFailingLookupGivesEmpty) {
+// What goes wrong in the lookup reaches the caller, never a made-up name.
+TEST(SfnNameFailure, ALookupThatThrowsReachesTheCaller) {
   const names::ShortPathLookup throwing = [](const std::u16string&) -> std::optional<std::u16string> {
     throw std::runtime_error("device gone");
   };
-  EXPECT_EQ(names::SfnNameGet(u"C:\\A\\x.txt", throwing, Win), u"");
-  EXPECT_EQ(names::SfnNameGet(u"C:\\A\\x.txt", names::ShortPathLookup(), Win), u"");
+  EXPECT_THROW(names::SfnNameGet(u"C:\\A\\x.txt", throwing, Win), std::runtime_error);
+  EXPECT_THROW(names::SfnNameGet(u"C:\\A\\x.txt", names::ShortPathLookup(), Win), std::bad_function_call);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "platform/posix/RenameNoReplace.h"
 #include "tests/platform/ReadOnlyFolder.h"
+#include "tests/support/ForwardingFs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -166,9 +167,10 @@ TEST_P(RenameNoReplace, MovesASymbolicLinkNeverItsTarget) {
   EXPECT_EQ(dir.Names(), List({u"LINK.TXT", u"dangling.txt", u"target.txt"}));
 }
 
-TEST_P(RenameNoReplace, RenamingAFileOntoItselfKeepsIt) {
+// Even the file's own name counts as taken: the caller decides what a rename onto the same entry means.
+TEST_P(RenameNoReplace, RenamingAFileOntoItselfIsRefusedAndKeepsIt) {
   dir.Write(u"a.txt", "a");
-  EXPECT_TRUE(Rename(u"a.txt", u"a.txt").ok());
+  EXPECT_EQ(Rename(u"a.txt", u"a.txt").error, EEXIST);
   EXPECT_EQ(dir.Contents(), (std::map<std::u16string, std::string>{{u"a.txt", "a"}}));
 }
 
@@ -461,32 +463,45 @@ TEST(FileQueries, CurrentDirFollowsSetCurrentDir) {
   EXPECT_EQ(Fs().CurrentDir(), before);
 }
 
+// ---- Identity and entries: what the rename step asks before and after a refused rename ----
+
+TEST(FileSystem, IdentityAndSameEntryTellFilesAndEntriesApart) {
+  TempFolder dir;
+  dir.Write(u"readme.txt", "lower");
+  dir.Write(u"README.TXT", "upper");
+  dir.MakeFolder(u"sub");
+  ASSERT_EQ(link(dir.NativeOf(u"readme.txt").c_str(), dir.NativeOf(u"hard.txt").c_str()), 0);
+  fs::create_symlink("readme.txt", dir.NativeOf(u"link.txt"));
+  const auto file = Fs().Identity(dir.TextOf(u"readme.txt"));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(Fs().Identity(dir.TextOf(u"hard.txt")), file);
+  EXPECT_NE(Fs().Identity(dir.TextOf(u"README.TXT")), file);
+  EXPECT_NE(Fs().Identity(dir.TextOf(u"link.txt")), file) << "a symbolic link is an entry of its own";
+  EXPECT_FALSE(Fs().Identity(dir.TextOf(u"missing.txt")).has_value());
+  EXPECT_EQ(Fs().Lookup(dir.TextOf(u"sub"))->kind, platform::EntryKind::Folder);
+  EXPECT_EQ(Fs().Lookup(dir.TextOf(u"readme.txt"))->kind, platform::EntryKind::File);
+  EXPECT_EQ(Fs().Lookup(dir.TextOf(u"link.txt"))->kind, platform::EntryKind::Other);
+
+  EXPECT_TRUE(Fs().SameEntry(dir.TextOf(u"readme.txt"), dir.TextOf(u"readme.txt")));
+  EXPECT_FALSE(Fs().SameEntry(dir.TextOf(u"readme.txt"), dir.TextOf(u"README.TXT")));
+  EXPECT_FALSE(Fs().SameEntry(dir.TextOf(u"readme.txt"), dir.TextOf(u"hard.txt")));
+  EXPECT_FALSE(Fs().SameEntry(dir.TextOf(u"readme.txt"), dir.TextOf(u"Readme.txt")));
+}
+
+TEST(FileSystem, NameFitsCountsTheBytesTheFolderTakes) {
+  TempFolder dir;
+  EXPECT_TRUE(Fs().NameFits(dir.Text(), std::u16string(255, u'a')));
+  EXPECT_FALSE(Fs().NameFits(dir.Text(), std::u16string(256, u'a')));
+  EXPECT_TRUE(Fs().NameFits(dir.Text(), std::u16string(85, u'ａ')));   // 255 bytes in UTF-8
+  EXPECT_FALSE(Fs().NameFits(dir.Text(), std::u16string(86, u'ａ')));  // 258
+}
+
 // ---- The seam ----
 
 // Answers one call differently and passes the rest on to the real file system.
-class FolderlessFileSystem : public platform::FileSystem {
+class FolderlessFileSystem : public testsupport::ForwardingFs {
 public:
-  std::optional<std::u16string> EntryName(const std::u16string& p) override { return Real().EntryName(p); }
-  std::optional<std::u16string> ShortPath(const std::u16string& p) override { return Real().ShortPath(p); }
-  bool CanOpenForReading(const std::u16string& p) override { return Real().CanOpenForReading(p); }
-  platform::SysResult RenameNoReplace(const std::u16string& a, const std::u16string& b) override {
-    return Real().RenameNoReplace(a, b);
-  }
-  bool OrdinaryFileExists(const std::u16string& p) override { return Real().OrdinaryFileExists(p); }
-  platform::SysResult WriteFileAtomic(const std::u16string& p, const std::string& b) override {
-    return Real().WriteFileAtomic(p, b);
-  }
-  std::optional<std::vector<platform::DirEntry>> ListFolder(const std::u16string& p) override {
-    return Real().ListFolder(p);
-  }
   bool IsFolder(const std::u16string&) override { return false; }
-  std::u16string TempDir() override { return Real().TempDir(); }
-  std::optional<std::uint64_t> FreeBytes(const std::u16string& p) override { return Real().FreeBytes(p); }
-  std::u16string CurrentDir() override { return Real().CurrentDir(); }
-  platform::SysResult SetCurrentDir(const std::u16string& p) override { return Real().SetCurrentDir(p); }
-
-private:
-  static platform::FileSystem& Real() { return platform::RealFileSystem(); }
 };
 
 TEST(ScopedFileSystem, ReplacesTheFileSystemForItsLifetimeAndNests) {

@@ -7,7 +7,7 @@
 #include "dialogs/frmMenuMente.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/OptionsFont.h"
+#include "kit/OptionsFont.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"
 #include "ui/mdiInFile.h"
@@ -197,7 +197,7 @@ private slots:
     QFETCH(QString, expected);
     Harness h;
     ui::frmMorvane probe(h.session);
-    const double screenWidth = ui::ScreenWidthTwips(&probe), screenHeight = ui::ScreenHeightTwips(&probe);
+    const double screenWidth = kit::ScreenWidthTwips(&probe), screenHeight = kit::ScreenHeightTwips(&probe);
     auto value = [&](QString text, double screen) {
       if (text == u"S") return QString::number(screen);
       if (text == u"S+1") return QString::number(screen + 1);
@@ -277,7 +277,7 @@ private slots:
     h.Put(u"Resize", u"False");
     {
       auto window = Open(h);
-      window->Status()->move(ui::TwipsToPixelsX(1200, window.get()), ui::TwipsToPixelsY(600, window.get()));
+      window->Status()->move(kit::TwipsToPixelsX(1200, window.get()), kit::TwipsToPixelsY(600, window.get()));
       h.session.options.Filter = u"*.txt";
       window->mnuExit->trigger();
       QVERIFY(!window->isVisible());
@@ -326,10 +326,10 @@ private slots:
   void tilingFollowsTheClientArea() {
     Harness h;
     auto window = Open(h);
-    window->resize(ui::TwipsToPixelsX(9000, window.get()), ui::TwipsToPixelsY(9000, window.get()));
+    window->resize(kit::TwipsToPixelsX(9000, window.get()), kit::TwipsToPixelsY(9000, window.get()));
     QTest::qWait(1);
     const QWidget* client = window->MdiArea()->viewport();
-    const int w = ui::TwipsToPixelsX(std::round(ui::PixelsToTwipsX(client->width(), client) / 2), client);
+    const int w = kit::TwipsToPixelsX(std::round(kit::PixelsToTwipsX(client->width(), client) / 2), client);
     QCOMPARE(window->Status()->x(), w);
     QCOMPARE(window->Status()->width(), w);
     QCOMPARE(window->InDir()->width(), w);
@@ -355,19 +355,19 @@ private slots:
     auto window = Open(h);
     QWidget* client = window->MdiArea()->viewport();
     if (clientWidth > 0) {
-      window->resize(window->width() - client->width() + ui::TwipsToPixelsX(clientWidth, client), window->height());
+      window->resize(window->width() - client->width() + kit::TwipsToPixelsX(clientWidth, client), window->height());
       QTest::qWait(1);
     }
-    const double w = ui::PixelsToTwipsX(client->width(), client);
+    const double w = kit::PixelsToTwipsX(client->width(), client);
     const double wantLeft = left >= 0 ? left : w - 60 - width;
     const double wantWidth = width >= 0 ? width : w - 60 - 6795;
     const QRect cancel = window->btnCancel->geometry();
-    const double gotLeft = ui::PixelsToTwipsX(cancel.x(), client);
-    const double gotWidth = ui::PixelsToTwipsX(cancel.width(), client);
+    const double gotLeft = kit::PixelsToTwipsX(cancel.x(), client);
+    const double gotWidth = kit::PixelsToTwipsX(cancel.width(), client);
     QVERIFY2(uitest::NearTwips(gotLeft, wantLeft, *client), qPrintable(QString::number(gotLeft)));
     QVERIFY2(uitest::NearTwips(gotWidth, wantWidth, *client), qPrintable(QString::number(gotWidth)));
     const QRect halfWidth = window->btnExe[6]->geometry();
-    QVERIFY(cancel.left() - (halfWidth.right() + 1) >= ui::TwipsToPixelsX(60, client) - 1);
+    QVERIFY(cancel.left() - (halfWidth.right() + 1) >= kit::TwipsToPixelsX(60, client) - 1);
     // From the first start on, all eight buttons are seen whole.
     if (clientWidth == 0 || clientWidth >= 8000) QVERIFY(cancel.right() < window->pnlMorvane->width());
   }
@@ -405,6 +405,26 @@ private slots:
     QVERIFY(h.settings.order.empty());
   }
 
+  // Tiled panes (Resize on) never read their stored places, so a broken one goes unnoticed.
+  void aTiledPaneIgnoresAStoredPlaceThatIsNoNumber_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("folder pane") << "InDir_Top";
+    QTest::newRow("file pane") << "InFile_Width";
+    QTest::newRow("target list") << "File_Left";
+    QTest::newRow("run log") << "Status_Height";
+    QTest::newRow("renamed files") << "OutFile_Top";
+  }
+  void aTiledPaneIgnoresAStoredPlaceThatIsNoNumber() {
+    QFETCH(QString, key);
+    Harness h;
+    h.Put(u"Resize", u"True");
+    h.Put(key.toStdU16String(), u"abc");
+    auto window = Open(h);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->ProgramEnded());
+    QVERIFY(h.ui.messages.empty());
+  }
+
   void aBrokenAboutPlaceIsNotReported() {
     Harness h;
     h.Put(u"About_Left", u"abc");
@@ -424,7 +444,9 @@ private slots:
     h.Put(u"Tip", tip ? u"True" : u"False");
     auto window = Open(h);
     for (int i = 0; i < 7; ++i) {
-      const QString want = tip ? Q(resMorvane::ResText(std::int16_t(20 + i))) : QString();
+      // The text of the table, then the key that presses the button.
+      const QString want =
+          tip ? Q(resMorvane::ResText(std::int16_t(20 + i))) + QStringLiteral(" (Ctrl+%1)").arg(i + 1) : QString();
       QCOMPARE(window->btnExe[i]->toolTip(), want);
     }
     QCOMPARE(window->btnCancel->toolTip(), tip ? Q(resAll::ResText(10)) : QString());
@@ -446,7 +468,7 @@ private slots:
     QCOMPARE(window->Status()->lstKekka->font().pointSize(), 14);
     QCOMPARE(window->About()->lblAboutTitle->font().pointSize(), 14);
     // The stored Windows name is drawn with an installed look-alike and stays stored as it was.
-    QCOMPARE(window->btnExe[0]->font().family(), ui::DisplayFontFamily(u"ＭＳ 明朝"));
+    QCOMPARE(window->btnExe[0]->font().family(), kit::DisplayFontFamily(u"ＭＳ 明朝"));
     QCOMPARE(Q(h.session.options.Font_Name), QStringLiteral("ＭＳ 明朝"));
   }
 
@@ -458,7 +480,7 @@ private slots:
     QTest::addColumn<bool>("applied");
     QTest::addColumn<QString>("storedName");
     QTest::addColumn<int>("storedSize");
-    const QString lookAlike = ui::DisplayFontFamily(u"ＭＳ 明朝");
+    const QString lookAlike = kit::DisplayFontFamily(u"ＭＳ 明朝");
     QTest::newRow("cancelled") << QString() << 0.0 << false << false << "ＭＳ 明朝" << 10;
     QTest::newRow("unchanged look-alike") << lookAlike << 10.0 << false << false << "ＭＳ 明朝" << 10;
     QTest::newRow("10.5 counts as a change") << lookAlike << 10.5 << false << true << "ＭＳ 明朝" << 10;
@@ -523,7 +545,7 @@ private slots:
     });
     window->mnuFont->trigger();
     QCOMPARE(effectsOffered, 0);  // no underline or strike-out to tick
-    QCOMPARE(family, ui::DisplayFontFamily(u"ＭＳ 明朝"));
+    QCOMPARE(family, kit::DisplayFontFamily(u"ＭＳ 明朝"));
     QCOMPARE(size, 10.0);
     QCOMPARE(Q(h.session.options.Font_Name), QStringLiteral("IPAGothic"));
     QCOMPARE(int(h.session.options.Font_Size), 12);
@@ -616,7 +638,10 @@ private slots:
     Harness h;
     auto window = Open(h);
     QUrl opened;
-    window->urlOpener = [&](const QUrl& url) { opened = url; };
+    window->urlOpener = [&](const QUrl& url) {
+      opened = url;
+      return true;
+    };
     const QString dir = QCoreApplication::applicationDirPath();
     const QString beside = dir + "/help/index.html";
     QVERIFY(!QFileInfo::exists(beside));
@@ -631,6 +656,20 @@ private slots:
     QFile::remove(beside);
     QDir(dir).rmdir("help");
     QCOMPARE(opened, QUrl::fromLocalFile(beside));
+  }
+
+  // With nothing to show the help, a message names the file.
+  void helpWithNoViewerSaysWhereTheFileIs() {
+    Harness h;
+    auto window = Open(h);
+    window->urlOpener = [](const QUrl&) { return false; };
+    window->mnuHelp->trigger();
+    QCOMPARE(h.ui.messages.size(), std::size_t(1));
+    const QString message = Q(h.ui.messages[0]);
+    QVERIFY2(message.endsWith(QDir::toNativeSeparators(window->HelpUrl().toLocalFile())), qPrintable(message));
+    window->urlOpener = [](const QUrl&) { return true; };
+    window->mnuHelp->trigger();
+    QCOMPARE(h.ui.messages.size(), std::size_t(1));
   }
 
   void aboutIsShownModalFromTheMenu() {

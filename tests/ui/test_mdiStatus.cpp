@@ -4,8 +4,12 @@
 #include "core/res/resAll.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/QtUserInterface.h"
+#include "kit/OptionsFont.h"
+#include "kit/QtUserInterface.h"
 #include "ui/frmMorvane.h"
+#include "ui/mdiFile.h"
+#include "ui/mdiOutFile.h"
+#include "ui/DragSourceList.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -16,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRawFont>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -60,6 +65,23 @@ class TestMdiStatus : public QObject {
   Q_OBJECT
 
 private slots:
+  // A name with control characters is logged with their pictures; every one of them has a glyph in a family the
+  // log list falls back on (the Japanese fonts have none of them, and the list drew boxes).
+  void controlPicturesHaveGlyphs() {
+    Harness h;
+    auto window = Open(h);
+    for (QWidget* list : {static_cast<QWidget*>(window->Status()->lstKekka),
+                          static_cast<QWidget*>(window->File()->lstFile),
+                          static_cast<QWidget*>(window->OutFile()->lstOutFile)}) {
+      const QStringList families = list->font().families();
+      QVERIFY2(families.contains(QString::fromUtf16(kit::kControlPicturesFamily)), qPrintable(families.join(u',')));
+    }
+    const QRawFont pictures = QRawFont::fromFont(QFont(QString::fromUtf16(kit::kControlPicturesFamily)));
+    QVERIFY(pictures.isValid());
+    QCOMPARE(pictures.familyName(), QString::fromUtf16(kit::kControlPicturesFamily));
+    for (char32_t c = 0x2400; c <= 0x2426; ++c) QVERIFY2(pictures.supportsCharacter(c), qPrintable(QString::number(c, 16)));
+  }
+
   void theListFollowsTheLog() {
     Harness h;
     auto window = Open(h);
@@ -106,17 +128,18 @@ private slots:
     list->setGeometry(33, 34, 35, 36);
     const QRect before = list->geometry();
     const QMargins frame = pane->contentsMargins();
-    pane->resize(ui::TwipsToPixelsX(innerWidth, pane) + frame.left() + frame.right(),
-                 ui::TwipsToPixelsY(innerHeight, pane) + frame.top() + frame.bottom());
+    pane->resize(kit::TwipsToPixelsX(innerWidth, pane) + frame.left() + frame.right(),
+                 kit::TwipsToPixelsY(innerHeight, pane) + frame.top() + frame.bottom());
     QTest::qWait(1);
-    QCOMPARE(pane->Client()->size(), QSize(ui::TwipsToPixelsX(innerWidth, pane), ui::TwipsToPixelsY(innerHeight, pane)));
+    QCOMPARE(pane->Client()->size(),
+             QSize(kit::TwipsToPixelsX(innerWidth, pane), kit::TwipsToPixelsY(innerHeight, pane)));
     if (!moves) {
       QCOMPARE(list->geometry(), before);
       return;
     }
-    const int height = listHeight < 0 ? before.height() : ui::TwipsToPixelsY(listHeight, pane);
-    QCOMPARE(list->geometry(), QRect(ui::TwipsToPixelsX(60, pane), ui::TwipsToPixelsY(60, pane),
-                                     ui::TwipsToPixelsX(listWidth, pane), height));
+    const int height = listHeight < 0 ? before.height() : kit::TwipsToPixelsY(listHeight, pane);
+    QCOMPARE(list->geometry(), QRect(kit::TwipsToPixelsX(60, pane), kit::TwipsToPixelsY(60, pane),
+                                     kit::TwipsToPixelsX(listWidth, pane), height));
   }
 
   void theRightButtonOpensThePopUp_data() {
@@ -188,16 +211,16 @@ private slots:
   }
 
   void theFiltersOfTheSaveDialog() {
-    QCOMPARE(ui::QtUserInterface::FileDialogFilters(u"LogFile(*.LOG)|*.LOG|全てのファイル(*.*)|*.*"),
+    QCOMPARE(kit::QtUserInterface::FileDialogFilters(u"LogFile(*.LOG)|*.LOG|全てのファイル(*.*)|*.*"),
              QStringList({"LogFile(*.LOG)", "全てのファイル(*.*)"}));
-    QCOMPARE(ui::QtUserInterface::FileDialogFilters(u"Text|*.txt|odd"), QStringList({"Text (*.txt)"}));
-    QCOMPARE(ui::QtUserInterface::FileDialogSuffix(u".LOG"), QStringLiteral("LOG"));
+    QCOMPARE(kit::QtUserInterface::FileDialogFilters(u"Text|*.txt|odd"), QStringList({"Text (*.txt)"}));
+    QCOMPARE(kit::QtUserInterface::FileDialogSuffix(u".LOG"), QStringLiteral("LOG"));
   }
 
   void theSaveDialogAsksNothingAndAddsTheSuffix() {
     testsupport::TempFolder folder;
     folder.Write(u"old.LOG", "old");
-    ui::QtUserInterface qtUi;
+    kit::QtUserInterface qtUi;
     QString suffix;
     QStringList filters;
     bool confirms = true;
@@ -219,7 +242,7 @@ private slots:
   }
 
   void theSystemClipboard() {
-    ui::QtUserInterface qtUi;
+    kit::QtUserInterface qtUi;
     qtUi.SetClipboard(u"一行目\r\n");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("一行目\r\n"));
     qtUi.SetClipboard(u"");
@@ -238,7 +261,7 @@ private slots:
     QFETCH(bool, question);
     QFETCH(int, press);
     QFETCH(bool, result);
-    ui::QtUserInterface qtUi;
+    kit::QtUserInterface qtUi;
     QMessageBox::StandardButtons buttons;
     QString text, title;
     OnModal([&](QWidget* modal) {
