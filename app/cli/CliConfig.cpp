@@ -5,14 +5,16 @@
 
 namespace cli {
 
-CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored) {
+CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored,
+                        std::function<std::u16string(std::size_t)> argument) {
   CliConfig config;
   config.options = stored;
   config.mode = cliOptions.mode.value_or(stored.AutoExe);
   if (cliOptions.hira) config.options.Hira = *cliOptions.hira;
   if (cliOptions.dblExt) config.options.DblExp = *cliOptions.dblExt;
   config.dryRun = cliOptions.dryRun;
-  config.paths = std::move(cliOptions.paths);
+  config.pathArgs = std::move(cliOptions.pathArgs);
+  config.argument = std::move(argument);
   config.filesFrom = std::move(cliOptions.filesFrom);
   config.listSeparator = cliOptions.nulSeparated ? '\0' : '\n';
   return config;

@@ -31,13 +31,14 @@ public:
   CliResult Run(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
                 const std::string& input = "", OutputTo output = OutputTo::File);
 
-  // Starts the program with standard output on outFd (or on OutFile() when outFd is -1) and standard error on a
-  // file; Wait collects it.
-  pid_t Start(const std::vector<std::string>& args, int outFd = -1);
+  // Starts the program with standard output on outFd (or on OutFile() when outFd is -1), standard input on inFd
+  // (or an empty file) and standard error on a file; Wait collects it.
+  pid_t Start(const std::vector<std::string>& args, int outFd = -1, int inFd = -1);
   CliResult Wait(pid_t pid);
 
 private:
-  pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& cwd, OutputTo output, int outFd);
+  pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& cwd, OutputTo output, int outFd,
+              int inFd);
 
   testsupport::TempFolder m_home;
   testsupport::TempFolder m_io;
