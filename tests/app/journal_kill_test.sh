@@ -68,13 +68,16 @@ unfinished_journals() {
 }
 
 modes=(0 2 5)
-# How long a whole run takes, so that the kills fall anywhere in it.
-trial=calibration
-fresh
-start=$(date +%s%N)
-"$cli" -m 2 --files-from "$work/list" > /dev/null 2>&1 || true
-span=$((($(date +%s%N) - start) / 1000))  # microseconds
-echo "a whole run over $count files takes $((span / 1000)) ms"
+# How long a whole run takes in each mode, so that the kills fall anywhere in it.
+declare -A span
+for mode in "${modes[@]}"; do
+  trial="calibration of mode $mode"
+  fresh
+  start=$(date +%s%N)
+  "$cli" -m "$mode" --files-from "$work/list" > /dev/null 2>&1 || true
+  span[$mode]=$((($(date +%s%N) - start) / 1000))  # microseconds
+  echo "a whole run in mode $mode over $count files takes $((span[$mode] / 1000)) ms"
+done
 
 restored=0
 for ((trial = 1; trial <= trials; trial++)); do
@@ -83,7 +86,7 @@ for ((trial = 1; trial <= trials; trial++)); do
   "$cli" -m "$mode" --files-from "$work/list" > "$work/log" 2> /dev/null &
   pid=$!
   delay=$((RANDOM * 32768 + RANDOM))
-  delay=$((delay % (span + 1)))
+  delay=$((delay % (span[$mode] + 1)))
   sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
   kill -9 "$pid" 2> /dev/null || true
   wait "$pid" 2> /dev/null || true

@@ -1,11 +1,14 @@
 // The run journal: its text read back exactly, the replay after a crash at every point of a hop, undo and the
 // kept runs. Every case works on real files and proves their contents are all still there.
 #include "core/JournalRecovery.h"
+#include "core/JournalRunLog.h"
 #include "core/JournalStore.h"
 #include "core/JournalText.h"
 #include "core/JournalUndo.h"
 #include "core/RunJournal.h"
+#include "core/RunLog.h"
 #include "core/basMorvane.h"
+#include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
 #include "platform/Text.h"
@@ -352,5 +355,26 @@ TEST(JournalStore, FolderAndFilesArePrivate) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+TEST(JournalRunLog, WhatTheReplayDidIsLoggedAsRenames) {
+  RecoveryReport report;
+  report.items = {{RecoveryItem::Kind::Restored, u"/d/a.txt" + kTempSuffix, u"/d/a.txt", 0},
+                  {RecoveryItem::Kind::Removed, u"/d/B.TXT", u"/d/b.txt", 0},
+                  {RecoveryItem::Kind::NameTaken, u"/d/c.txt" + kTempSuffix, u"/d/c.txt", 17},
+                  {RecoveryItem::Kind::CannotTell, u"/d/e.txt" + kTempSuffix, u"/d/e.txt", 0}};
+  RunLog log;
+  LogRecovery(log, report);
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < log.Count(); ++i) lines.push_back(log.Line(i));
+  const std::u16string shown = names::ShortDispPath(u"/d/a.txt" + kTempSuffix);
+  EXPECT_EQ(lines, (std::vector<std::u16string>{u"[ " + shown + u" ]", u"　ファイル名を", u"　[ a.txt ]", u"　に変更しました",
+                                                u"[ " + names::ShortDispPath(u"/d/c.txt" + kTempSuffix) + u" ]",
+                                                u"　ファイル名を変更できませんでした", u"[ " + names::ShortDispPath(u"/d/e.txt") + u" ]",
+                                                u"　ファイル名を変更できませんでした"}));
+}
 
 }  // namespace
