@@ -2,13 +2,24 @@
 #include "core/InteractiveRun.h"
 
 #include "core/RenamePlan.h"
+#include "core/RunJournal.h"
 #include "core/Session.h"
+#include "core/UserInterface.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
+
+#include <memory>
 
 namespace core {
 
 void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
+  // No rename without its journal: a run that cannot keep one does not start, and nothing on screen changes.
+  JournalOpenError error;
+  const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
+  if (!journal) {
+    session.ui.Message(JournalOpenErrorMessage(error));
+    return;
+  }
   TargetList& targets = session.targets;
   view.SetConversionButtonsEnabled(false);
   view.SetPanesEnabled(false);
@@ -18,7 +29,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   targets.SelectAll();
   view.SetCancelEnabled(true);
 
-  RenameContext context{session.log, session.renamed, session.options};
+  RenameContext context{session.log, session.renamed, session.options, journal.get()};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
   RunPlanner planner(mode, session.options, PlanDepth::Run);
   const int n = targets.Count();
@@ -45,6 +56,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
       targets.Remove(i);
     }
   }
+  journal->Mark("finished");
   targets.SelectClear();
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
   session.blnCancel = false;
