@@ -221,7 +221,9 @@ TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
       }
       const std::u16string& now = row.after[i].empty() ? row.named[i] : row.after[i];
       EXPECT_TRUE(fs::exists(folder.NativeOf(now)));
-      if (now != row.named[i]) EXPECT_FALSE(fs::exists(folder.NativeOf(row.named[i])));
+      if (now != row.named[i]) {
+        EXPECT_FALSE(fs::exists(folder.NativeOf(row.named[i])));
+      }
       // The real run tells a failure for just the entries the dry run did.
       const std::string told = "morvane2-cli: " + Native(folder, row.named[i]) + ": ";
       EXPECT_EQ(run.err.find(told) != std::string::npos, row.after[i].empty()) << run.err;
