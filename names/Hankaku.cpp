@@ -1,6 +1,7 @@
 // Half-width conversion: full-width digits, letters and symbols and katakana (optionally hiragana) to half-width.
 #include "Hankaku.h"
 
+#include "KanaCompose.h"
 #include "basAll.h"
 
 #include <array>
@@ -148,7 +149,7 @@ std::u16string HankakuName(const std::u16string& path, bool dblExp, bool hira, P
     const std::u16string folder = FolderWithSeparator(path, style);
     const std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
     const std::u16string ext = ExtNamePart(path, dblExp, dblExp, style);
-    return folder + HankakuString(base, hira) + ext;
+    return folder + HankakuString(ComposeKana(base), hira) + ext;
   } catch (...) {
     return path;
   }

@@ -1,6 +1,7 @@
 // Full-width conversion: ASCII digits, letters and symbols and half-width katakana to their full-width forms.
 #include "Zenkaku.h"
 
+#include "KanaCompose.h"
 #include "basAll.h"
 
 namespace names {
@@ -143,7 +144,7 @@ std::u16string ZenkakuName(const std::u16string& path, bool dblExp, PathStyle st
     const std::u16string folder = FolderWithSeparator(path, style);
     const std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
     const std::u16string ext = ExtNamePart(path, dblExp, dblExp, style);
-    return folder + ZenkakuString(base) + ext;
+    return folder + ZenkakuString(ComposeKana(base)) + ext;
   } catch (...) {
     return path;
   }
