@@ -3,7 +3,7 @@
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "tests/support/MemorySettings.h"
-#include "ui/FileList.h"
+#include "kit/FileList.h"
 #include "ui/frmMorvane.h"
 #include "ui/mdiInDir.h"
 #include "ui/mdiInFile.h"

@@ -1,7 +1,7 @@
 // Placing the dialogs' controls at their designed places in twips, message-table texts as QString, and keys.
 #pragma once
 
-#include "ui/WindowPosition.h"
+#include "kit/WindowPosition.h"
 
 #include <QKeyEvent>
 #include <QObject>

@@ -4,8 +4,8 @@
 #include "core/Session.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
-#include "ui/OptionsFont.h"
-#include "ui/ProgramIcon.h"
+#include "kit/OptionsFont.h"
+#include "kit/ProgramIcon.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // frmAbout: the About box with the program's name, version, title and contact lines.
 #pragma once
 
-#include "ui/CommonWindow.h"
-#include "ui/WindowPosition.h"
+#include "kit/CommonWindow.h"
+#include "kit/WindowPosition.h"
 
 #include <QDialog>
 

@@ -10,11 +10,11 @@
 #include "names/DiskFreeText.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
-#include "ui/DriveList.h"
-#include "ui/FolderList.h"
-#include "ui/ShownFolder.h"
-#include "ui/OptionsFont.h"
-#include "ui/WindowPosition.h"
+#include "kit/DriveList.h"
+#include "kit/FolderList.h"
+#include "kit/ShownFolder.h"
+#include "kit/OptionsFont.h"
+#include "kit/WindowPosition.h"
 
 #include <QAction>
 #include <QCheckBox>

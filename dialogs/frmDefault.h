@@ -1,7 +1,7 @@
 // frmDefault: the default folder dialog (a drive list, a folder list, an on/off switch and a caption).
 #pragma once
 
-#include "ui/CommonWindow.h"
+#include "kit/CommonWindow.h"
 
 #include <QDialog>
 

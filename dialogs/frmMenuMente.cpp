@@ -6,9 +6,9 @@
 #include "core/UserInterface.h"
 #include "core/res/resAll.h"
 #include "names/basAll.h"
-#include "ui/InputBox.h"
-#include "ui/OptionsFont.h"
-#include "ui/WindowPosition.h"
+#include "kit/InputBox.h"
+#include "kit/OptionsFont.h"
+#include "kit/WindowPosition.h"
 
 #include <QIcon>
 #include <QKeyEvent>

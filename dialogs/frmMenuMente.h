@@ -1,7 +1,7 @@
 // frmMenuMente: the folder alias maintenance dialog (rename, reorder and delete up to ten aliases).
 #pragma once
 
-#include "ui/CommonWindow.h"
+#include "kit/CommonWindow.h"
 
 #include <QDialog>
 

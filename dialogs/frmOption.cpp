@@ -5,8 +5,8 @@
 #include "core/Session.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
-#include "ui/OptionsFont.h"
-#include "ui/WindowPosition.h"
+#include "kit/OptionsFont.h"
+#include "kit/WindowPosition.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 // frmOption: the Options dialog (silent run, half-width and double-extension switches, tiling, tooltips).
 #pragma once
 
-#include "ui/CommonWindow.h"
+#include "kit/CommonWindow.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 #include "core/Session.h"
 #include "core/SettingsStore.h"
 #include "core/res/resMorvane.h"
-#include "ui/OptionsFont.h"
+#include "kit/OptionsFont.h"
 #include "ui/frmMorvane.h"
 
 #include <QAbstractScrollArea>

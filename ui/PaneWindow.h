@@ -2,8 +2,8 @@
 // position family, font and tooltips, its menu-bar items and its right-click pop-up.
 #pragma once
 
-#include "ui/CommonWindow.h"
-#include "ui/WindowPosition.h"
+#include "kit/CommonWindow.h"
+#include "kit/WindowPosition.h"
 
 #include <QMdiSubWindow>
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/InteractiveRun.h"
-#include "ui/CommonWindow.h"
-#include "ui/WindowPosition.h"
+#include "kit/CommonWindow.h"
+#include "kit/WindowPosition.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

@@ -5,7 +5,7 @@
 #include "core/WindowLayout.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
-#include "ui/OptionsFont.h"
+#include "kit/OptionsFont.h"
 #include "ui/PaneWindow.h"
 
 #include <QEvent>

@@ -6,7 +6,7 @@
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmDefault.h"
 #include "dialogs/frmOption.h"
-#include "ui/OptionsFont.h"
+#include "kit/OptionsFont.h"
 #include "core/res/resMorvane.h"
 #include "ui/PaneWindow.h"
 #include "ui/mdiInDir.h"

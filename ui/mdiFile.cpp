@@ -6,7 +6,7 @@
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "names/basAll.h"
-#include "ui/FileDrop.h"
+#include "kit/FileDrop.h"
 #include "ui/ListSelectionSync.h"
 #include "ui/RunListModel.h"
 #include "ui/frmMorvane.h"

@@ -10,9 +10,9 @@
 #include "names/VisibleText.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
-#include "ui/DriveList.h"
-#include "ui/FolderList.h"
-#include "ui/ShownFolder.h"
+#include "kit/DriveList.h"
+#include "kit/FolderList.h"
+#include "kit/ShownFolder.h"
 #include "ui/frmMorvane.h"
 #include "ui/mdiInFile.h"
 

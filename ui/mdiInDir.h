@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/FolderAliases.h"
-#include "ui/InputBox.h"
+#include "kit/InputBox.h"
 #include "ui/PaneWindow.h"
 
 #include <array>

@@ -9,8 +9,8 @@
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "platform/FileSystem.h"
-#include "ui/FileList.h"
-#include "ui/WaitCursor.h"
+#include "kit/FileList.h"
+#include "kit/WaitCursor.h"
 #include "ui/frmMorvane.h"
 #include "ui/mdiFile.h"
 

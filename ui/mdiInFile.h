@@ -2,7 +2,7 @@
 // them into the target list (the selected files, all listed files, all files with the immediate subfolders').
 #pragma once
 
-#include "ui/InputBox.h"
+#include "kit/InputBox.h"
 #include "ui/PaneWindow.h"
 
 #include <string>

@@ -9,7 +9,7 @@
 #include "ui/DragSourceList.h"
 #include "ui/ListSelectionSync.h"
 #include "ui/RunListModel.h"
-#include "ui/WaitCursor.h"
+#include "kit/WaitCursor.h"
 
 #include <QAction>
 #include <QMenu>

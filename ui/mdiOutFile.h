@@ -2,7 +2,7 @@
 // pop-up empties and re-checks the list, and a left press drags the selected files out to other programs.
 #pragma once
 
-#include "ui/FileDragData.h"
+#include "kit/FileDragData.h"
 #include "ui/PaneWindow.h"
 
 #include <functional>

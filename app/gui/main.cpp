@@ -3,7 +3,7 @@
 #include "platform/Process.h"
 #include "platform/SettingsBackend.h"
 #include "platform/Text.h"
-#include "ui/QtUserInterface.h"
+#include "kit/QtUserInterface.h"
 #include "ui/frmMorvane.h"
 
 #include <QApplication>

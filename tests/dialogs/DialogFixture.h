@@ -5,8 +5,8 @@
 #include "core/Session.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
-#include "ui/CommonWindow.h"
-#include "ui/WindowPosition.h"
+#include "kit/CommonWindow.h"
+#include "kit/WindowPosition.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/OptionsFont.h"
+#include "kit/OptionsFont.h"
 
 #include <QLabel>
 #include <QLineEdit>

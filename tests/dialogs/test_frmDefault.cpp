@@ -6,8 +6,8 @@
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
-#include "ui/DriveList.h"
-#include "ui/FolderList.h"
+#include "kit/DriveList.h"
+#include "kit/FolderList.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/Session.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
-#include "ui/WindowPosition.h"
+#include "kit/WindowPosition.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "dialogs/frmMenuMente.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/OptionsFont.h"
+#include "kit/OptionsFont.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"
 #include "ui/mdiInFile.h"

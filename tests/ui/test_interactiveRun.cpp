@@ -6,7 +6,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
 #include "ui/DragSourceList.h"
-#include "ui/FileList.h"
+#include "kit/FileList.h"
 #include "ui/PaneWindow.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"

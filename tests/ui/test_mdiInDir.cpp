@@ -8,9 +8,9 @@
 #include "names/basAll.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
-#include "ui/DriveList.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
+#include "kit/DriveList.h"
+#include "kit/FileList.h"
+#include "kit/FolderList.h"
 #include "ui/mdiInFile.h"
 
 #include <QAction>

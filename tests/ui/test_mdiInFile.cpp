@@ -5,7 +5,7 @@
 #include "core/res/resMorvane.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
-#include "ui/FileList.h"
+#include "kit/FileList.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"
 

@@ -4,7 +4,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
 #include "ui/DragSourceList.h"
-#include "ui/FileDrop.h"
+#include "kit/FileDrop.h"
 
 #include <QAction>
 #include <QDrag>

@@ -4,7 +4,7 @@
 #include "core/res/resAll.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/QtUserInterface.h"
+#include "kit/QtUserInterface.h"
 #include "ui/frmMorvane.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 // The program's icon: a blue tile with a folded corner and the letters "Aa", the case conversion it stands for.
-#include "ui/ProgramIcon.h"
+#include "kit/ProgramIcon.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // core::UserInterface through Qt widgets and the system clipboard.
-#include "ui/QtUserInterface.h"
+#include "kit/QtUserInterface.h"
 
 #include <QApplication>
 #include <QClipboard>

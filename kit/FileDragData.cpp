@@ -1,5 +1,5 @@
 // Drag data for files leaving the program.
-#include "ui/FileDragData.h"
+#include "kit/FileDragData.h"
 
 #include "platform/Text.h"
 

@@ -1,5 +1,5 @@
 // The window-position family: twips against the screen's dots per inch, restore with bounds, save.
-#include "ui/WindowPosition.h"
+#include "kit/WindowPosition.h"
 
 #include "core/Session.h"
 #include "core/SettingsStore.h"

@@ -1,5 +1,5 @@
 // The input box of the panes.
-#include "ui/InputBox.h"
+#include "kit/InputBox.h"
 
 #include <QInputDialog>
 #include <QLineEdit>

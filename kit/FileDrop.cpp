@@ -1,5 +1,5 @@
 // Files dropped from other programs.
-#include "ui/FileDrop.h"
+#include "kit/FileDrop.h"
 
 #include "core/TargetList.h"
 #include "platform/Text.h"

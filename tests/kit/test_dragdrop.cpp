@@ -1,6 +1,6 @@
 // Tests of dragging renamed files out and dropping files on the target list, with real files.
-#include "ui/FileDragData.h"
-#include "ui/FileDrop.h"
+#include "kit/FileDragData.h"
+#include "kit/FileDrop.h"
 
 #include "core/TargetList.h"
 #include "platform/Text.h"

@@ -3,9 +3,9 @@
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "tests/support/TempFolder.h"
-#include "ui/DriveList.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
+#include "kit/DriveList.h"
+#include "kit/FileList.h"
+#include "kit/FolderList.h"
 
 #include <QApplication>
 #include <QMouseEvent>

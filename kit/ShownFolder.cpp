@@ -1,10 +1,10 @@
 // The folder that a drive list and a folder list show together.
-#include "ui/ShownFolder.h"
+#include "kit/ShownFolder.h"
 
 #include "core/FileNames.h"
 #include "platform/FileSystem.h"
-#include "ui/DriveList.h"
-#include "ui/FolderList.h"
+#include "kit/DriveList.h"
+#include "kit/FolderList.h"
 
 namespace ui {
 

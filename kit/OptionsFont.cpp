@@ -1,5 +1,5 @@
 // The Options font as a QFont and the look-alike table of the Windows Japanese fonts.
-#include "ui/OptionsFont.h"
+#include "kit/OptionsFont.h"
 
 #include "core/Options.h"
 
