@@ -70,8 +70,9 @@ const std::vector<HostileName>& Table() {
       {"outside_bmp_small", u"\U00010428\U0001F600a.txt", {}, "RLSFNRS",
        {{0, u"\U00010428\U0001F600A.TXT"}, {5, u"\U00010428\U0001F600ａ.txt"}}},
       {"outside_bmp_capital", u"\U00010400B.TXT", {}, "SLRFNRS", {{2, u"\U00010400b.txt"}, {5, u"\U00010400Ｂ.TXT"}}},
-      // ガ decomposed, as macOS stores it: the combining mark is no half-width mark and stays.
-      {"combining_voiced_mark", u"カ\u3099.txt", {}, "RLSFNSR", {{6, u"ｶ\u3099.txt"}}},
+      // ガ decomposed, as macOS stores it: full width and half width compose it first, as if it had been written ガ.
+      {"combining_voiced_mark", u"カ\u3099.txt", {}, "RLSFNRR", {{5, u"ガ.txt"}, {6, u"ｶﾞ.txt"}}},
+      {"combining_voiced_mark_beside_its_composed_copy", u"カ\u3099.txt", {u"ガ.txt"}, "RLSFNFR", {{6, u"ｶﾞ.txt"}}},
       // Names that a conversion maps onto another file's name: refused, both kept.
       {"full_width_beside_its_half_width", u"ａ.txt", {u"a.txt"}, "RLSFNSF", {}},
       {"half_width_beside_its_full_width", u"a.txt", {u"ａ.txt"}, "RRSRRFS", {}},
