@@ -2,6 +2,7 @@
 #include "core/AutoRun.h"
 
 #include "core/CommandLine.h"
+#include "core/IgnoreFailure.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
@@ -22,50 +23,37 @@ void Call(const std::function<void()>& hook) {
 }  // namespace
 
 void AllFileExe(Session& session, std::int16_t mode) {
-  try {
-    RenameContext context{session.log, session.renamed, session.options};
-    const int n = session.targets.Count();
-    for (int i = 0; i < n && i < session.targets.Count(); ++i) {
-      session.targets.SetTopLine(i);
-      FileNameChange(context, session.targets.Entry(i), mode);
-    }
-    session.log.ListInAdd(resAll::ResText(31));
-  } catch (...) {
+  RenameContext context{session.log, session.renamed, session.options};
+  const int n = session.targets.Count();
+  for (int i = 0; i < n && i < session.targets.Count(); ++i) {
+    session.targets.SetTopLine(i);
+    FileNameChange(context, session.targets.Entry(i), mode);
   }
+  session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
 }
 
 bool AutoRun(Session& session, const AutoRunHooks& hooks) {
-  try {
-    session.gblnAutoRun = true;
-    Call(hooks.loadPanes);
-    session.blnCancel = false;
-    CommandLineSplit(session, session.argumentText);
-    bool result = false;
-    if (session.targets.Count() >= 1) {
-      AllFileExe(session, session.options.AutoExe);
-      if (session.options.AutoLog) session.log.LogCopy(session.ui);
-      result = true;
-    }
-    Call(hooks.unloadPanes);
-    return result;
-  } catch (...) {
-    try {
-      Call(hooks.unloadPanes);
-    } catch (...) {
-    }
-    return false;
+  session.gblnAutoRun = true;
+  Call(hooks.loadPanes);
+  session.blnCancel = false;
+  CommandLineSplit(session, session.argumentText);
+  bool result = false;
+  if (session.targets.Count() >= 1) {
+    AllFileExe(session, session.options.AutoExe);
+    if (session.options.AutoLog) session.log.LogCopy(session.ui);
+    result = true;
   }
+  Call(hooks.unloadPanes);
+  return result;
 }
 
 StartUpResult StartUp(Session& session, const AutoRunHooks& hooks) {
   if (IsUninstallSwitch(session.argumentText)) {
-    try {
-      const std::u16string question = kProgramName + resMorvane::ResText(0) + resAll::ResText(20);
-      if (session.ui.Question(question)) {
-        session.store.DeleteSection(kAppCurrent);
-        session.store.Flush();
-      }
-    } catch (...) {
+    const std::u16string question =
+        kProgramName + resMorvane::ResText(resMorvane::id::kNone) + resAll::ResText(resAll::id::kUninstallQuestion);
+    // The program ends whether or not the settings could be removed.
+    if (session.ui.Question(question)) {
+      IgnoreFailure([&] { return session.store.DeleteSection(kAppCurrent) && session.store.Flush(); });
     }
     return StartUpResult::EndProgram;
   }

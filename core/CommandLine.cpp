@@ -7,39 +7,31 @@
 namespace core {
 
 bool CommandLineSplit(Session& session, const std::u16string& text) {
-  try {
-    session.targets.RefreshForm();
-    bool ok = true;
-    std::size_t p = 0;
-    // Only the blank separates tokens; a double quote opens a quoted token only where a token starts.
-    while (ok && p < text.size()) {
-      if (text[p] == u'"') {
-        const std::size_t close = text.find(u'"', p + 1);
-        if (close == std::u16string::npos) {
-          ok = false;
-          break;
-        }
-        const std::u16string token = text.substr(p + 1, close - p - 1);
-        if (!token.empty() && !PathInAdd(session, token)) ok = false;
-        p = close + 1;
-      } else {
-        const std::size_t blank = text.find(u' ', p);
-        const std::size_t end = blank == std::u16string::npos ? text.size() : blank;
-        const std::u16string token = text.substr(p, end - p);
-        if (!token.empty() && !PathInAdd(session, token)) ok = false;
-        if (blank == std::u16string::npos) break;
-        p = blank + 1;
+  session.targets.RefreshForm();
+  bool ok = true;
+  std::size_t p = 0;
+  // Only the blank separates tokens; a double quote opens a quoted token only where a token starts.
+  while (ok && p < text.size()) {
+    if (text[p] == u'"') {
+      const std::size_t close = text.find(u'"', p + 1);
+      if (close == std::u16string::npos) {
+        ok = false;
+        break;
       }
+      const std::u16string token = text.substr(p + 1, close - p - 1);
+      if (!token.empty() && !PathInAdd(session, token)) ok = false;
+      p = close + 1;
+    } else {
+      const std::size_t blank = text.find(u' ', p);
+      const std::size_t end = blank == std::u16string::npos ? text.size() : blank;
+      const std::u16string token = text.substr(p, end - p);
+      if (!token.empty() && !PathInAdd(session, token)) ok = false;
+      if (blank == std::u16string::npos) break;
+      p = blank + 1;
     }
-    if (!ok) session.targets.RefreshForm();
-    return ok;
-  } catch (...) {
-    try {
-      session.targets.RefreshForm();
-    } catch (...) {
-    }
-    return false;
   }
+  if (!ok) session.targets.RefreshForm();
+  return ok;
 }
 
 bool PathInAdd(Session& session, const std::u16string& strPathData) {

@@ -23,16 +23,12 @@ void SortByName(std::vector<std::u16string>& names) {
 
 bool AddEntries(TargetList& targets, const std::u16string& folder, std::vector<ListedFile>& entries,
                 bool selectedOnly) {
-  try {
-    for (auto& entry : entries) {
-      if (selectedOnly && !entry.selected) continue;
-      if (!FileAddStep(targets, folder, entry.name)) return false;
-      entry.selected = false;
-    }
-    return true;
-  } catch (...) {
-    return false;
+  for (auto& entry : entries) {
+    if (selectedOnly && !entry.selected) continue;
+    if (!FileAddStep(targets, folder, entry.name)) return false;
+    entry.selected = false;
   }
+  return true;
 }
 
 std::vector<std::u16string> ListEntries(const std::u16string& folder, platform::EntryKind kind,
@@ -70,19 +66,15 @@ bool AddAllFiles(TargetList& targets, const std::u16string& folder, std::vector<
 }
 
 bool AddFilesWithSubfolders(TargetList& targets, const std::u16string& folder, const FolderLister& lister) {
-  try {
-    std::vector<std::u16string> folders{folder};
-    const auto subfolders = lister.subfolders(folder);
-    folders.insert(folders.end(), subfolders.begin(), subfolders.end());
-    for (const auto& visited : folders) {
-      for (const auto& name : lister.files(visited)) {
-        if (!FileAddStep(targets, visited, name)) return false;
-      }
+  std::vector<std::u16string> folders{folder};
+  const auto subfolders = lister.subfolders(folder);
+  folders.insert(folders.end(), subfolders.begin(), subfolders.end());
+  for (const auto& visited : folders) {
+    for (const auto& name : lister.files(visited)) {
+      if (!FileAddStep(targets, visited, name)) return false;
     }
-    return true;
-  } catch (...) {
-    return false;
   }
+  return true;
 }
 
 bool AddFilesWithSubfolders(TargetList& targets, const std::u16string& folder, const names::FilePattern& pattern) {

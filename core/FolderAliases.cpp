@@ -56,7 +56,7 @@ FolderAliases::AddResult FolderAliases::Add(const std::u16string& strName, const
   if (strDir.empty()) return AddResult::NoFolder;
   for (int i = 0; i <= m_intMenuCount; ++i) {
     if (m_strMenuName[i] == strName) {
-      ui.Message(resAll::ResText(1102));
+      ui.Message(resAll::ResText(resAll::id::kAliasAddDuplicate));
       return AddResult::Duplicate;
     }
   }
@@ -67,10 +67,10 @@ FolderAliases::AddResult FolderAliases::Add(const std::u16string& strName, const
 }
 
 std::u16string FolderAliases::AddPrompt(const std::u16string& dirName) {
-  return resAll::ResText(1100) + u"\r" + dirName;
+  return resAll::ResText(resAll::id::kAliasAddPrompt) + u"\r" + dirName;
 }
 
-std::u16string FolderAliases::AddTitle() { return resAll::ResText(1101); }
+std::u16string FolderAliases::AddTitle() { return resAll::ResText(resAll::id::kAliasAddTitle); }
 
 std::u16string FolderAliases::AddProposal(const std::u16string& dirName) { return names::ShortDispPath(dirName); }
 

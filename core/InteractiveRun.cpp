@@ -40,7 +40,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
     }
   }
   targets.SelectClear();
-  session.log.ListInAdd(resAll::ResText(session.blnCancel ? 30 : 31));
+  session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
   session.blnCancel = false;
   view.SetCancelEnabled(false);
   view.SetPanesEnabled(true);

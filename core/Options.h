@@ -28,7 +28,8 @@ struct Options {
 Options DefaultOptions();
 
 void OptionLoad(SettingsStore& store, Options& options);
-// Writes every field (and Version "1.02") under "Pelkora's Soft", then deletes the older application "Morvane2".
+// Writes every field (and Version, the program's version) under "Pelkora's Soft", then deletes the older
+// application "Morvane2".
 // The caller flushes the store afterwards, once (the last step of shutdown).
 void OptionSave(SettingsStore& store, const Options& options);
 

@@ -16,24 +16,20 @@ void RenamedList::SelectClear() {
 }
 
 void RenamedList::ListInAdd(const std::u16string& strPathData) {
-  try {
-    std::u16string upper = names::UpperChars(strPathData);
-    // Entries are unique after UpperChars, so the first entry the walk would meet is the one indexed.
-    const auto found = m_index.find(upper);
-    if (found != m_index.end()) {
-      Item& item = m_entries[found->second];
-      if (item.path == strPathData) return;
-      item.path = strPathData;
-      Notify({ListChange::Kind::Changed, found->second});
-      return;
-    }
-    if (Count() >= kMaxEntries) return;
-    m_index.emplace(upper, Count());
-    m_entries.push_back({strPathData, std::move(upper), false});
-    Notify({ListChange::Kind::Inserted, Count() - 1});
-  } catch (...) {
-    Notify({ListChange::Kind::Reset, -1});
+  std::u16string upper = names::UpperChars(strPathData);
+  // Entries are unique after UpperChars, so the first entry the walk would meet is the one indexed.
+  const auto found = m_index.find(upper);
+  if (found != m_index.end()) {
+    Item& item = m_entries[found->second];
+    if (item.path == strPathData) return;
+    item.path = strPathData;
+    Notify({ListChange::Kind::Changed, found->second});
+    return;
   }
+  if (Count() >= kMaxEntries) return;
+  m_index.emplace(upper, Count());
+  m_entries.push_back({strPathData, std::move(upper), false});
+  Notify({ListChange::Kind::Inserted, Count() - 1});
 }
 
 void RenamedList::Clear() {

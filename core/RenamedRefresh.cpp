@@ -7,17 +7,13 @@
 namespace core {
 
 void RefreshRenamed(RenamedList& list) {
-  try {
-    for (int i = 0; i < list.Count();) {
-      const std::u16string path = LongPathGet(list.Entry(i));
-      if (!path.empty() && FileOpenCheck(path) && list.Replace(i, path)) {
-        ++i;
-      } else {
-        list.Remove(i);  // the entries behind move up; i stays
-      }
+  for (int i = 0; i < list.Count();) {
+    const std::u16string path = LongPathGet(list.Entry(i));
+    if (!path.empty() && FileOpenCheck(path) && list.Replace(i, path)) {
+      ++i;
+    } else {
+      list.Remove(i);  // the entries behind move up; i stays
     }
-  } catch (...) {
-    list.Clear();
   }
 }
 

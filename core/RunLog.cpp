@@ -22,23 +22,19 @@ void RunLog::RefreshForm() {
 }
 
 void RunLog::ListInAdd(const std::u16string& strData) {
-  try {
-    if (m_current <= kKeepIndex) {
-      m_lines.push_back(strData);
-      ++m_current;
-    } else {
-      // The current index stays where it was, so it keeps pointing at the newest line.
-      const int remembered = m_current;
-      m_lines.pop_front();
-      Notify({ListChange::Kind::Removed, 0});
-      m_lines.push_back(strData);
-      m_current = remembered;
-    }
-    Notify({ListChange::Kind::Inserted, Count() - 1});
-    Notify({ListChange::Kind::Current, m_current});
-  } catch (...) {
-    Notify({ListChange::Kind::Reset, -1});
+  if (m_current <= kKeepIndex) {
+    m_lines.push_back(strData);
+    ++m_current;
+  } else {
+    // The current index stays where it was, so it keeps pointing at the newest line.
+    const int remembered = m_current;
+    m_lines.pop_front();
+    Notify({ListChange::Kind::Removed, 0});
+    m_lines.push_back(strData);
+    m_current = remembered;
   }
+  Notify({ListChange::Kind::Inserted, Count() - 1});
+  Notify({ListChange::Kind::Current, m_current});
 }
 
 void RunLog::SetCurrentLine(int i) {
@@ -60,40 +56,23 @@ std::u16string RunLog::Text() const {
 }
 
 void RunLog::LogCopy(UserInterface& ui) const {
-  try {
-    ui.SetClipboard(Text());
-  } catch (...) {
-    try {
-      ui.SetClipboard(u"");
-    } catch (...) {
-    }
-  }
+  ui.SetClipboard(Text());
 }
 
 void RunLog::LogSave(UserInterface& ui) const {
-  std::optional<std::u16string> name;
-  try {
-    name = ui.SaveFileName(u".LOG", kLogFilter);
-  } catch (...) {
-    return;
-  }
+  const std::optional<std::u16string> name = ui.SaveFileName(u".LOG", kLogFilter);
   if (!name || name->empty()) return;
   LogWrite(ui, *name);
 }
 
 void RunLog::LogWrite(UserInterface& ui, const std::u16string& path) const {
   if (m_lines.empty()) return;
-  try {
-    if (platform::Fs().OrdinaryFileExists(path) && !ui.Question(resAll::ResText(5100))) return;
-    // Written whole or not at all: a failure leaves an existing file as it was.
-    const platform::SysResult written = platform::Fs().WriteFileAtomic(path, platform::CodePageFromText(Text()));
-    if (!written.ok()) ui.Message(resAll::ResText(5101));
-  } catch (...) {
-    try {
-      ui.Message(resAll::ResText(5101));
-    } catch (...) {
-    }
+  if (platform::Fs().OrdinaryFileExists(path) && !ui.Question(resAll::ResText(resAll::id::kLogOverwriteQuestion))) {
+    return;
   }
+  // Written whole or not at all: a failure leaves an existing file as it was.
+  const platform::SysResult written = platform::Fs().WriteFileAtomic(path, platform::CodePageFromText(Text()));
+  if (!written.ok()) ui.Message(resAll::ResText(resAll::id::kLogNotSaved));
 }
 
 }  // namespace core

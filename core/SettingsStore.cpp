@@ -60,13 +60,9 @@ std::optional<double> DecimalFromAscii(const std::string& text) {
 template <typename T>
 std::optional<T> ReadConverted(platform::SettingsBackend& backend, const std::u16string& application,
                                const std::u16string& key, T def, std::optional<T> (*convert)(const std::u16string&)) {
-  try {
-    const auto value = backend.Read(application, kSection, key);
-    if (!value) return def;
-    return convert(*value);
-  } catch (...) {
-    return std::nullopt;
-  }
+  const auto value = backend.Read(application, kSection, key);
+  if (!value) return def;
+  return convert(*value);
 }
 
 }  // namespace
@@ -116,12 +112,8 @@ SettingsStore::SettingsStore(platform::SettingsBackend& backend) : m_backend(bac
 
 std::u16string SettingsStore::ReadText(const std::u16string& application, const std::u16string& key,
                                        const std::u16string& def) {
-  try {
-    auto value = m_backend.Read(application, kSection, key);
-    return value ? std::move(*value) : def;
-  } catch (...) {
-    return def;
-  }
+  auto value = m_backend.Read(application, kSection, key);
+  return value ? std::move(*value) : def;
 }
 
 std::optional<bool> SettingsStore::ReadBool(const std::u16string& application, const std::u16string& key, bool def) {
@@ -139,11 +131,7 @@ std::optional<double> SettingsStore::ReadReal(const std::u16string& application,
 }
 
 bool SettingsStore::WriteText(const std::u16string& key, const std::u16string& value) {
-  try {
-    return m_backend.Write(kAppCurrent, kSection, key, value);
-  } catch (...) {
-    return false;
-  }
+  return m_backend.Write(kAppCurrent, kSection, key, value);
 }
 
 bool SettingsStore::WriteBool(const std::u16string& key, bool value) { return WriteText(key, BoolText(value)); }
@@ -156,19 +144,11 @@ bool SettingsStore::WriteInt16(const std::u16string& key, std::int16_t value) {
 bool SettingsStore::WriteReal(const std::u16string& key, double value) { return WriteText(key, RealText(value)); }
 
 bool SettingsStore::DeleteSection(const std::u16string& application) {
-  try {
-    return m_backend.DeleteSection(application, kSection);
-  } catch (...) {
-    return false;
-  }
+  return m_backend.DeleteSection(application, kSection);
 }
 
 bool SettingsStore::DeleteApplication(const std::u16string& application) {
-  try {
-    return m_backend.DeleteApplication(application);
-  } catch (...) {
-    return false;
-  }
+  return m_backend.DeleteApplication(application);
 }
 
 std::u16string SettingsStore::ProbeApplication(const std::u16string& probeKey) {
@@ -177,11 +157,7 @@ std::u16string SettingsStore::ProbeApplication(const std::u16string& probeKey) {
 }
 
 bool SettingsStore::Flush() {
-  try {
-    return m_backend.Flush();
-  } catch (...) {
-    return false;
-  }
+  return m_backend.Flush();
 }
 
 }  // namespace core

@@ -26,32 +26,24 @@ void TargetList::SelectClear() {
 }
 
 bool TargetList::ListInAdd(const std::u16string& strPathData) {
-  try {
-    for (const auto& item : m_entries) {
-      if (item.path == strPathData) return true;
-    }
-    if (Count() >= kMaxEntries) {
-      m_ui.Message(resMorvane::ResText(3100));
-      return false;
-    }
-    m_entries.push_back({strPathData, false});
-    Notify({ListChange::Kind::Inserted, Count() - 1});
-    return true;
-  } catch (...) {
+  for (const auto& item : m_entries) {
+    if (item.path == strPathData) return true;
+  }
+  if (Count() >= kMaxEntries) {
+    m_ui.Message(resMorvane::ResText(resMorvane::id::kTargetListFull));
     return false;
   }
+  m_entries.push_back({strPathData, false});
+  Notify({ListChange::Kind::Inserted, Count() - 1});
+  return true;
 }
 
 bool TargetList::Gaibu_ListInAdd(const std::u16string& strPathData) {
-  try {
-    if (strPathData.empty()) return true;
-    const std::u16string longPath = LongPathGet(strPathData);
-    // Missing, unreadable and folder paths are skipped without a word, as the command line and drops expect.
-    if (longPath.empty() || !FileOpenCheck(longPath)) return true;
-    return ListInAdd(longPath);
-  } catch (...) {
-    return false;
-  }
+  if (strPathData.empty()) return true;
+  const std::u16string longPath = LongPathGet(strPathData);
+  // Missing, unreadable and folder paths are skipped without a word, as the command line and drops expect.
+  if (longPath.empty() || !FileOpenCheck(longPath)) return true;
+  return ListInAdd(longPath);
 }
 
 void TargetList::SetSelected(int i, bool selected) {

@@ -1,6 +1,8 @@
 // The per-file rename step shared by the silent and the interactive run.
 #pragma once
 
+#include "core/ConvMode.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,9 +15,10 @@ struct Options;
 // Temporary name suffix: keeps a case-only rename working on case-insensitive file systems.
 inline const std::u16string kTempSuffix = u".Tmpらりぃ";
 
-// ConvMode: 0 upper, 1 upper unless LFN, 2 lower, 3 SFN, 4 8+3, 5 full-width, 6 half-width.
-// The new full path for a mode (empty when the mode gives none: unknown mode, 8+3 refused, no short name).
-// Mode 1 is computed like mode 0; the LFN rule is FileNameChange's.
+// The new full path for a mode (empty when the mode gives none: 8+3 refused, no short name).
+// UpperUnlessLfn is computed like Upper; the LFN rule is FileNameChange's.
+std::u16string NewPathGet(const std::u16string& strPathData, ConvMode mode, const Options& options);
+// The same for a ConvMode given as a number; empty outside 0 to 6.
 std::u16string NewPathGet(const std::u16string& strPathData, std::int16_t intMode, const Options& options);
 
 struct RenameContext {
@@ -26,6 +29,8 @@ struct RenameContext {
 
 // Logs the file, computes its new name, renames it on disk (through the temporary name for every mode but 8+3)
 // and logs the outcome; 0 when the file now bears the new name, 1 when it was not renamed.
+std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, ConvMode mode);
+// The same for a ConvMode given as a number; outside 0 to 6 the file is logged as not renamed.
 std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, std::int16_t intMode);
 
 }  // namespace core

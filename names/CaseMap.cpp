@@ -54,35 +54,27 @@ char16_t LowerChar(char16_t c) noexcept {
 }
 
 std::u16string UpperChars(const std::u16string& text) {
-  try {
-    std::u16string result(text);
-    for (char16_t& c : result) {
-      if (c < 0x80) {
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 0x20);
-      } else if (!KeptByUpper(c)) {
-        c = MapChar(kUpperRanges, c);
-      }
+  std::u16string result(text);
+  for (char16_t& c : result) {
+    if (c < 0x80) {
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 0x20);
+    } else if (!KeptByUpper(c)) {
+      c = MapChar(kUpperRanges, c);
     }
-    return result;
-  } catch (...) {
-    return {};
   }
+  return result;
 }
 
 std::u16string LowerChars(const std::u16string& text) {
-  try {
-    std::u16string result(text);
-    for (char16_t& c : result) {
-      if (c < 0x80) {
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
-      } else if (!KeptByLower(c)) {
-        c = MapChar(kLowerRanges, c);
-      }
+  std::u16string result(text);
+  for (char16_t& c : result) {
+    if (c < 0x80) {
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
+    } else if (!KeptByLower(c)) {
+      c = MapChar(kLowerRanges, c);
     }
-    return result;
-  } catch (...) {
-    return {};
   }
+  return result;
 }
 
 }  // namespace names

@@ -122,37 +122,25 @@ void Append(std::u16string& out, HalfChars half) {
 }  // namespace
 
 std::u16string HankakuChar(char16_t c, bool hira) {
-  try {
-    std::u16string result;
-    Append(result, Convert(c, hira));
-    return result;
-  } catch (...) {
-    return std::u16string(1, c);
-  }
+  std::u16string result;
+  Append(result, Convert(c, hira));
+  return result;
 }
 
 std::u16string HankakuString(const std::u16string& text, bool hira) {
-  try {
-    std::u16string result;
-    result.reserve(text.size() + text.size() / 2);
-    for (const char16_t c : text) Append(result, Convert(c, hira));
-    return result;
-  } catch (...) {
-    return text;
-  }
+  std::u16string result;
+  result.reserve(text.size() + text.size() / 2);
+  for (const char16_t c : text) Append(result, Convert(c, hira));
+  return result;
 }
 
 std::u16string HankakuName(const std::u16string& path, bool dblExp, bool hira, PathStyle style) {
-  try {
-    // Without a separator there is no folder to keep, and joining would invent a root.
-    if (path.find(Separator(style)) == std::u16string::npos) return path;
-    const std::u16string folder = FolderWithSeparator(path, style);
-    const std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
-    const std::u16string ext = ExtNamePart(path, dblExp, dblExp, style);
-    return folder + HankakuString(ComposeKana(base), hira) + ext;
-  } catch (...) {
-    return path;
-  }
+  // Without a separator there is no folder to keep, and joining would invent a root.
+  if (path.find(Separator(style)) == std::u16string::npos) return path;
+  const std::u16string folder = FolderWithSeparator(path, style);
+  const std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
+  const std::u16string ext = ExtNamePart(path, dblExp, dblExp, style);
+  return folder + HankakuString(ComposeKana(base), hira) + ext;
 }
 
 }  // namespace names

@@ -112,42 +112,30 @@ constexpr FullChar Convert(char16_t c, char16_t next) {
 }  // namespace
 
 ZenkakuResult ZenkakuChar(char16_t c, char16_t next) {
-  try {
-    const FullChar full = Convert(c, next);
-    return {std::u16string(1, full.c), full.nextConsumed};
-  } catch (...) {
-    return {std::u16string(1, c), false};
-  }
+  const FullChar full = Convert(c, next);
+  return {std::u16string(1, full.c), full.nextConsumed};
 }
 
 std::u16string ZenkakuString(const std::u16string& text) {
-  try {
-    std::u16string result;
-    result.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-      const char16_t next = i + 1 < text.size() ? text[i + 1] : u'\0';
-      const FullChar full = Convert(text[i], next);
-      result += full.c;
-      i += full.nextConsumed ? 2 : 1;
-    }
-    return result;
-  } catch (...) {
-    return text;
+  std::u16string result;
+  result.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char16_t next = i + 1 < text.size() ? text[i + 1] : u'\0';
+    const FullChar full = Convert(text[i], next);
+    result += full.c;
+    i += full.nextConsumed ? 2 : 1;
   }
+  return result;
 }
 
 std::u16string ZenkakuName(const std::u16string& path, bool dblExp, PathStyle style) {
-  try {
-    // Without a separator there is no folder to keep, and joining would invent a root.
-    if (path.find(Separator(style)) == std::u16string::npos) return path;
-    const std::u16string folder = FolderWithSeparator(path, style);
-    const std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
-    const std::u16string ext = ExtNamePart(path, dblExp, dblExp, style);
-    return folder + ZenkakuString(ComposeKana(base)) + ext;
-  } catch (...) {
-    return path;
-  }
+  // Without a separator there is no folder to keep, and joining would invent a root.
+  if (path.find(Separator(style)) == std::u16string::npos) return path;
+  const std::u16string folder = FolderWithSeparator(path, style);
+  const std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
+  const std::u16string ext = ExtNamePart(path, dblExp, dblExp, style);
+  return folder + ZenkakuString(ComposeKana(base)) + ext;
 }
 
 }  // namespace names

@@ -52,169 +52,129 @@ std::size_t RootLength(View path, PathStyle style) {
 }  // namespace
 
 std::u16string ShortDispPath(const std::u16string& path, PathStyle style) {
-  try {
-    const char16_t sep = Separator(style);
-    std::vector<View> pieces;
-    View rest(path);
-    if (rest.empty()) return path;
-    for (;;) {
-      const std::size_t p = rest.find(sep);
-      if (p == View::npos) {
-        pieces.push_back(rest);
-        break;
-      }
-      pieces.push_back(rest.substr(0, p + 1));
-      rest.remove_prefix(p + 1);
-      if (pieces.size() > kMaxPieces) return path;
+  const char16_t sep = Separator(style);
+  std::vector<View> pieces;
+  View rest(path);
+  if (rest.empty()) return path;
+  for (;;) {
+    const std::size_t p = rest.find(sep);
+    if (p == View::npos) {
+      pieces.push_back(rest);
+      break;
     }
-    const std::size_t n = pieces.size();
-    if (n < 5 || n > kMaxPieces) return path;
-    std::u16string result;
-    result.append(pieces[0]).append(pieces[1]).append(u"...").push_back(sep);
-    result.append(pieces[n - 2]).append(pieces[n - 1]);
-    return result;
-  } catch (...) {
-    return path;
+    pieces.push_back(rest.substr(0, p + 1));
+    rest.remove_prefix(p + 1);
+    if (pieces.size() > kMaxPieces) return path;
   }
+  const std::size_t n = pieces.size();
+  if (n < 5 || n > kMaxPieces) return path;
+  std::u16string result;
+  result.append(pieces[0]).append(pieces[1]).append(u"...").push_back(sep);
+  result.append(pieces[n - 2]).append(pieces[n - 1]);
+  return result;
 }
 
 std::u16string FileNamePart(const std::u16string& path, PathStyle style) {
-  try {
-    const std::size_t p = path.rfind(Separator(style));
-    if (p == std::u16string::npos || p + 1 == path.size()) return {};
-    return path.substr(p + 1);
-  } catch (...) {
-    return {};
-  }
+  const std::size_t p = path.rfind(Separator(style));
+  if (p == std::u16string::npos || p + 1 == path.size()) return {};
+  return path.substr(p + 1);
 }
 
 std::u16string DirNamePart(const std::u16string& path, PathStyle style) {
-  try {
-    const char16_t sep = Separator(style);
-    const std::size_t p = path.rfind(sep);
-    if (p == std::u16string::npos) return {};
-    std::u16string dir = path.substr(0, p);
-    // A root keeps its separator: "C:" alone would name the drive's current folder, "" no folder at all.
-    if (style == PathStyle::Windows) {
-      if (dir.size() == 2 && dir[1] == u':') dir.push_back(sep);
-    } else if (dir.empty()) {
-      dir.push_back(sep);
-    }
-    return dir;
-  } catch (...) {
-    return {};
+  const char16_t sep = Separator(style);
+  const std::size_t p = path.rfind(sep);
+  if (p == std::u16string::npos) return {};
+  std::u16string dir = path.substr(0, p);
+  // A root keeps its separator: "C:" alone would name the drive's current folder, "" no folder at all.
+  if (style == PathStyle::Windows) {
+    if (dir.size() == 2 && dir[1] == u':') dir.push_back(sep);
+  } else if (dir.empty()) {
+    dir.push_back(sep);
   }
+  return dir;
 }
 
 std::u16string FolderWithSeparator(const std::u16string& path, PathStyle style) {
-  try {
-    const char16_t sep = Separator(style);
-    std::u16string folder = DirNamePart(path, style);
-    if (folder.empty() || folder.back() != sep) folder.push_back(sep);
-    return folder;
-  } catch (...) {
-    return {};
-  }
+  const char16_t sep = Separator(style);
+  std::u16string folder = DirNamePart(path, style);
+  if (folder.empty() || folder.back() != sep) folder.push_back(sep);
+  return folder;
 }
 
 std::u16string BaseNamePart(const std::u16string& path, bool blnTar, bool blnArc, PathStyle style) {
-  try {
-    const std::u16string name = FileNamePart(path, style);
-    if (name.empty()) return {};
-    const std::size_t dot = name.rfind(u'.');
-    if (dot == std::u16string::npos) return name;
-    // dot is 0-based: a double extension needs at least one character before its first dot.
-    if (dot > 4 && IsDoubleExtension(View(name).substr(dot - 4), blnTar, blnArc)) return name.substr(0, dot - 4);
-    return name.substr(0, dot);
-  } catch (...) {
-    return {};
-  }
+  const std::u16string name = FileNamePart(path, style);
+  if (name.empty()) return {};
+  const std::size_t dot = name.rfind(u'.');
+  if (dot == std::u16string::npos) return name;
+  // dot is 0-based: a double extension needs at least one character before its first dot.
+  if (dot > 4 && IsDoubleExtension(View(name).substr(dot - 4), blnTar, blnArc)) return name.substr(0, dot - 4);
+  return name.substr(0, dot);
 }
 
 std::u16string ExtNamePart(const std::u16string& path, bool blnTar, bool blnArc, PathStyle style) {
-  try {
-    const char16_t sep = Separator(style);
-    const std::size_t p = path.find_last_of(std::u16string{u'.', sep});
-    if (p == std::u16string::npos || path[p] == sep) return {};
-    // The threshold counts positions in the whole path, not in the file name (".tar.gz" is one extension).
-    if (p >= 5 && IsDoubleExtension(View(path).substr(p - 4), blnTar, blnArc)) return path.substr(p - 4);
-    return path.substr(p);
-  } catch (...) {
-    return {};
-  }
+  const char16_t sep = Separator(style);
+  const std::size_t p = path.find_last_of(std::u16string{u'.', sep});
+  if (p == std::u16string::npos || path[p] == sep) return {};
+  // The threshold counts positions in the whole path, not in the file name (".tar.gz" is one extension).
+  if (p >= 5 && IsDoubleExtension(View(path).substr(p - 4), blnTar, blnArc)) return path.substr(p - 4);
+  return path.substr(p);
 }
 
 std::u16string BaseBeforeExt(const std::u16string& path, bool blnTar, bool blnArc, PathStyle style) {
-  try {
-    const std::u16string name = FileNamePart(path, style);
-    const std::u16string ext = ExtNamePart(path, blnTar, blnArc, style);
-    if (ext.size() >= name.size()) return {};
-    return name.substr(0, name.size() - ext.size());
-  } catch (...) {
-    return {};
-  }
+  const std::u16string name = FileNamePart(path, style);
+  const std::u16string ext = ExtNamePart(path, blnTar, blnArc, style);
+  if (ext.size() >= name.size()) return {};
+  return name.substr(0, name.size() - ext.size());
 }
 
 std::u16string LongPathGet(const std::u16string& path, const EntryLookup& lookup, PathStyle style) {
-  try {
-    const char16_t sep = Separator(style);
-    const std::size_t rootLength = RootLength(path, style);
-    if (rootLength == View::npos) return {};
-    if (path.size() == rootLength) return style == PathStyle::Windows ? UpperChars(path) : path;
+  const char16_t sep = Separator(style);
+  const std::size_t rootLength = RootLength(path, style);
+  if (rootLength == View::npos) return {};
+  if (path.size() == rootLength) return style == PathStyle::Windows ? UpperChars(path) : path;
 
-    // The root is the first component: the drive ("C:") or the empty text before the leading "/".
-    std::vector<std::u16string> components;
-    components.push_back(style == PathStyle::Windows ? UpperChars(path.substr(0, 2)) : std::u16string());
+  // The root is the first component: the drive ("C:") or the empty text before the leading "/".
+  std::vector<std::u16string> components;
+  components.push_back(style == PathStyle::Windows ? UpperChars(path.substr(0, 2)) : std::u16string());
 
-    auto lookUp = [&](std::size_t end) -> bool {
-      // An empty component ("C:\A\\B", "/a//b") names no directory entry.
-      if (end == 0 || path[end - 1] == sep) return false;
-      const std::optional<std::u16string> found = lookup(path.substr(0, end));
-      if (!found) return false;
-      std::u16string name = found->substr(0, found->find(u'\0'));
-      if (name.empty()) return false;
-      components.push_back(std::move(name));
-      return true;
-    };
+  auto lookUp = [&](std::size_t end) -> bool {
+    // An empty component ("C:\A\\B", "/a//b") names no directory entry.
+    if (end == 0 || path[end - 1] == sep) return false;
+    const std::optional<std::u16string> found = lookup(path.substr(0, end));
+    if (!found) return false;
+    std::u16string name = found->substr(0, found->find(u'\0'));
+    if (name.empty()) return false;
+    components.push_back(std::move(name));
+    return true;
+  };
 
-    std::size_t start = rootLength;
-    for (;;) {
-      const std::size_t p = path.find(sep, start);
-      if (p == std::u16string::npos) {
-        if (!lookUp(path.size())) return {};
-        break;
-      }
-      if (!lookUp(p)) return {};
-      if (components.size() > kMaxComponents) return {};
-      start = p + 1;
-      if (start == path.size()) break;  // a trailing separator is dropped
+  std::size_t start = rootLength;
+  for (;;) {
+    const std::size_t p = path.find(sep, start);
+    if (p == std::u16string::npos) {
+      if (!lookUp(path.size())) return {};
+      break;
     }
-
-    std::u16string result;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-      if (i > 0) result.push_back(sep);
-      result += components[i];
-    }
-    return result;
-  } catch (...) {
-    return {};
+    if (!lookUp(p)) return {};
+    if (components.size() > kMaxComponents) return {};
+    start = p + 1;
+    if (start == path.size()) break;  // a trailing separator is dropped
   }
+
+  std::u16string result;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (i > 0) result.push_back(sep);
+    result += components[i];
+  }
+  return result;
 }
 
 std::u16string UpperNameGet(const std::u16string& path, PathStyle style) {
-  try {
-    return FolderWithSeparator(path, style) + UpperChars(FileNamePart(path, style));
-  } catch (...) {
-    return {};
-  }
+  return FolderWithSeparator(path, style) + UpperChars(FileNamePart(path, style));
 }
 
 std::u16string LowerNameGet(const std::u16string& path, PathStyle style) {
-  try {
-    return FolderWithSeparator(path, style) + LowerChars(FileNamePart(path, style));
-  } catch (...) {
-    return {};
-  }
+  return FolderWithSeparator(path, style) + LowerChars(FileNamePart(path, style));
 }
 
 bool Is83Char(char16_t c) {
@@ -223,21 +183,17 @@ bool Is83Char(char16_t c) {
 }
 
 bool Is83Name(const std::u16string& path, PathStyle style) {
-  try {
-    const std::u16string base = BaseNamePart(path, false, false, style);
-    const std::u16string ext = ExtNamePart(path, false, false, style);
-    if (base.empty() || base.size() > 8) return false;
-    if (!ext.empty() && (ext.size() < 2 || ext.size() > 4)) return false;
-    for (char16_t c : base) {
-      if (!Is83Char(c)) return false;
-    }
-    for (std::size_t i = 1; i < ext.size(); ++i) {
-      if (!Is83Char(ext[i])) return false;
-    }
-    return true;
-  } catch (...) {
-    return false;
+  const std::u16string base = BaseNamePart(path, false, false, style);
+  const std::u16string ext = ExtNamePart(path, false, false, style);
+  if (base.empty() || base.size() > 8) return false;
+  if (!ext.empty() && (ext.size() < 2 || ext.size() > 4)) return false;
+  for (char16_t c : base) {
+    if (!Is83Char(c)) return false;
   }
+  for (std::size_t i = 1; i < ext.size(); ++i) {
+    if (!Is83Char(ext[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace names

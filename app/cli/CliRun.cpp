@@ -145,7 +145,7 @@ public:
   }
 
   ExitCode Finish() {
-    if (!m_config.dryRun) m_log.ListInAdd(resAll::ResText(31));
+    if (!m_config.dryRun) m_log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
     std::fflush(m_out);
     return m_status;
   }

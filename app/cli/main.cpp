@@ -5,6 +5,7 @@
 #include "app/cli/ExitCode.h"
 #include "core/Options.h"
 #include "core/SettingsStore.h"
+#include "core/Version.h"
 #include "platform/SettingsBackend.h"
 #include "platform/Text.h"
 
@@ -26,7 +27,7 @@ int Run(std::vector<std::u16string> args) {
     return static_cast<int>(cli::ExitCode::AllRenamed);
   }
   if (cliOptions.version) {
-    std::puts("morvane2-cli 1.02");
+    std::printf("morvane2-cli %s\n", core::kVersionText);
     return static_cast<int>(cli::ExitCode::AllRenamed);
   }
 

@@ -109,12 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
         SfnCase{"PosixNoShortForm", Posix, u"/home/a/Long Name.txt", std::nullopt, u""}),
     CaseName<SfnCase>);
 
-TEST(SfnNameFailure, AFailingLookupGivesEmpty) {
+// What goes wrong in the lookup reaches the caller, never a made-up name.
+TEST(SfnNameFailure, ALookupThatThrowsReachesTheCaller) {
   const names::ShortPathLookup throwing = [](const std::u16string&) -> std::optional<std::u16string> {
     throw std::runtime_error("device gone");
   };
-  EXPECT_EQ(names::SfnNameGet(u"C:\\A\\x.txt", throwing, Win), u"");
-  EXPECT_EQ(names::SfnNameGet(u"C:\\A\\x.txt", names::ShortPathLookup(), Win), u"");
+  EXPECT_THROW(names::SfnNameGet(u"C:\\A\\x.txt", throwing, Win), std::runtime_error);
+  EXPECT_THROW(names::SfnNameGet(u"C:\\A\\x.txt", names::ShortPathLookup(), Win), std::bad_function_call);
 }
 
 }  // namespace

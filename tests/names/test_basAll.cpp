@@ -417,13 +417,14 @@ TEST(LongPathDepth, GivesUpBeyond256Components) {
   }
 }
 
-TEST(LongPathFailure, AFailingLookupGivesEmpty) {
+// The names are pure: what goes wrong in the lookup they are given reaches the caller, never a made-up result.
+TEST(LongPathFailure, ALookupThatThrowsReachesTheCaller) {
   const names::EntryLookup throwing = [](const std::u16string&) -> std::optional<std::u16string> {
     throw std::runtime_error("device gone");
   };
-  EXPECT_EQ(names::LongPathGet(u"C:\\A\\x.txt", throwing, Win), u"");
-  EXPECT_EQ(names::LongPathGet(u"/a/x.txt", throwing, Posix), u"");
-  EXPECT_EQ(names::LongPathGet(u"C:\\A\\x.txt", names::EntryLookup(), Win), u"");
+  EXPECT_THROW(names::LongPathGet(u"C:\\A\\x.txt", throwing, Win), std::runtime_error);
+  EXPECT_THROW(names::LongPathGet(u"/a/x.txt", throwing, Posix), std::runtime_error);
+  EXPECT_THROW(names::LongPathGet(u"C:\\A\\x.txt", names::EntryLookup(), Win), std::bad_function_call);
 }
 
 // ---- Is83Name, Is83Char ----------------------------------------------------------------------------------------
