@@ -6,6 +6,7 @@
 #include "core/Options.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
+#include "core/SjisRepair.h"
 #include "core/res/resMorvane.h"
 #include "names/Hankaku.h"
 #include "names/ShortNames.h"
@@ -113,6 +114,9 @@ std::u16string NewPathGet(const std::u16string& strPathData, ConvMode mode, cons
       return names::ZenkakuName(strPathData, options.DblExp, kStyle);
     case ConvMode::Hankaku:
       return names::HankakuName(strPathData, options.DblExp, options.Hira, kStyle);
+    case ConvMode::SjisRepair:
+      // A valid UTF-8 name comes back as it is (the same name); bytes of no known encoding give no name.
+      return SjisRepairName(strPathData).newPath;
   }
   return {};
 }

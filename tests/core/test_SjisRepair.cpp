@@ -1,17 +1,26 @@
-// The Shift_JIS repair's new names: CP932 names in UTF-8, UTF-8 names left alone, bytes of neither refused.
+// The Shift_JIS repair: CP932 names renamed to UTF-8 on disk, UTF-8 names left alone, bytes of neither refused,
+// and a UTF-8 spelling already taken leaving both files as they were.
 #include "core/SjisRepair.h"
 
+#include "core/ConvMode.h"
 #include "names/basAll.h"
 #include "platform/Text.h"
+#include "tests/core/RenameRun.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace {
 
 using core::SjisRepairName;
 using core::SjisRepairOutcome;
+using namespace coretest;
+using testsupport::TempFolder;
 
 std::u16string Native(const std::string& bytes) { return platform::TextFromNative(bytes); }
 
@@ -48,6 +57,83 @@ TEST(SjisRepairName, Outcomes) {
       EXPECT_FALSE(platform::HoldsStrayBytes(names::FileNamePart(result.newPath)));
     }
   }
+}
+
+Outcome Repair(const std::u16string& path) {
+  core::RunLog log;
+  core::RenamedList renamed;
+  const core::Options options = core::DefaultOptions();
+  core::RenameContext context{log, renamed, options};
+  Outcome outcome;
+  outcome.result = core::FileNameChange(context, path, core::ConvMode::SjisRepair);
+  for (int i = 0; i < log.Count(); ++i) outcome.lines.push_back(log.Line(i));
+  for (int i = 0; i < renamed.Count(); ++i) outcome.renamed.push_back(renamed.Entry(i));
+  return outcome;
+}
+
+TEST(SjisRepair, RenamesOnDisk) {
+  struct Case {
+    const char* name;
+    std::string bytes;                  // the file's name on disk
+    std::u16string repaired;            // its new name; empty: it keeps its name
+    Lines (*lines)(const std::u16string& path, const std::u16string& newPath);
+  };
+  const auto same = [](const std::u16string& path, const std::u16string&) { return Lines{FirstLine(path), kSame}; };
+  const auto failed = [](const std::u16string& path, const std::u16string&) { return FailedLines(path); };
+  const Case cases[] = {
+      {"CP932", "\x89\xEF\x8B\x63\x8E\x91\x97\xBF\x81\x60\x8D\xC5\x8F\x49\x94\xC5.xlsx", u"会議資料～最終版.xlsx",
+       RenamedLines},
+      {"CP932 extension", "memo.\x83\x81\x83\x82", u"memo.メモ", RenamedLines},
+      {"UTF-8", "\xE4\xBC\x9A\xE8\xAD\xB0.txt", u"", same},
+      {"ASCII", "readme.txt", u"", same},
+      {"neither", "\xC6\xFC\xCB\xDC\xB8\xEC.txt", u"", failed},
+      // 100 kanji are 200 bytes in CP932 and 300 in UTF-8, more than a name may hold.
+      {"too long in UTF-8", [] {
+         std::string name;
+         for (int i = 0; i < 100; ++i) name += "\x8A\xBF";
+         return name;
+       }(), u"", failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::u16string name = platform::TextFromNative(c.bytes);
+    folder.Write(name, "content");
+    const std::u16string path = folder.TextOf(name);
+    const std::u16string newPath = c.repaired.empty() ? path : folder.TextOf(c.repaired);
+    const Outcome outcome = Repair(path);
+    EXPECT_EQ(outcome.lines, c.lines(path, newPath)) << Shown(outcome.lines);
+    const bool renamed = !c.repaired.empty();
+    EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{renamed ? c.repaired : name, "content"}}));
+    EXPECT_EQ(outcome.result, c.lines == failed ? 1 : 0);
+  }
+}
+
+TEST(SjisRepair, TheUtf8SpellingTakenLeavesBothFiles) {
+  TempFolder folder;
+  const std::u16string cp932 = platform::TextFromNative("\x83\x4A\x83\x5E\x83\x4A\x83\x69.txt");
+  folder.Write(cp932, "the CP932 file");
+  folder.Write(u"カタカナ.txt", "the UTF-8 file");
+  const Outcome outcome = Repair(folder.TextOf(cp932));
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_EQ(outcome.lines, FailedLines(folder.TextOf(cp932))) << Shown(outcome.lines);
+  EXPECT_TRUE(outcome.renamed.empty());
+  EXPECT_EQ(folder.Contents(),
+            (std::map<std::u16string, std::string>{{cp932, "the CP932 file"}, {u"カタカナ.txt", "the UTF-8 file"}}));
+}
+
+TEST(SjisRepair, AFolderInCp932KeepsItsBytes) {
+  TempFolder folder;
+  const std::u16string sub = platform::TextFromNative("\x95\x5C");  // 表
+  folder.MakeFolder(sub);
+  const std::u16string name = platform::TextFromNative("\x95\x5C.csv");
+  folder.Write(sub + u"/" + name, "table");
+  const Outcome outcome = Repair(folder.TextOf(sub + u"/" + name));
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.renamed, std::vector<std::u16string>{folder.TextOf(sub + u"/表.csv")});
+  EXPECT_EQ(folder.Names(), std::vector<std::u16string>{sub});
+  std::ifstream in(folder.NativeOf(sub + u"/表.csv"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "table");
 }
 
 }  // namespace
