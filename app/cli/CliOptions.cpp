@@ -1,6 +1,8 @@
 // The command line of morvane2-cli parsed into a plain struct.
 #include "app/cli/CliOptions.h"
 
+#include "core/ConvMode.h"
+#include "platform/Cp932.h"
 #include "platform/Text.h"
 
 #include <array>
@@ -25,6 +27,9 @@ const std::array<ModeName, 7> kModes = {{
     {u"hankaku", {u"半角", u"半角"}},
 }};
 
+// The Shift_JIS repair: a ConvMode after the seven buttons, without a digit; only where names are bytes.
+constexpr ModeName kSjisRepair = {u"sjis", {u"文字コード修復", u"文字コード修復"}};
+
 std::u16string AsciiLower(const std::u16string& text) {
   std::u16string lower = text;
   for (auto& c : lower) {
@@ -44,6 +49,9 @@ std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
     if (lower == kModes[i].english || text == kModes[i].captions[0] || text == kModes[i].captions[1]) {
       return static_cast<std::int16_t>(i);
     }
+  }
+  if (platform::kCp932Names && (lower == kSjisRepair.english || text == kSjisRepair.captions[0])) {
+    return static_cast<std::int16_t>(core::ConvMode::SjisRepair);
   }
   return std::nullopt;
 }
@@ -141,6 +149,9 @@ std::string HelpText() {
          "\n"
          "  -m, --mode MODE      upper, upper-unless-lfn, lower, sfn, 8+3, zenkaku, hankaku,\n"
          "                       a button caption (大文字, LFN除, 小文字, SFN, 8+3, 全角, 半角) or 0 to 6;\n"
+#ifndef _WIN32
+         "                       or sjis (文字コード修復): names left in Shift_JIS (CP932) to UTF-8;\n"
+#endif
          "                       default: the conversion of the silent run in the settings (lower case)\n"
          "  -n, --dry-run        print each old path, a TAB and the new path; change nothing\n"
          "      --hira           the half-width conversion also converts hiragana\n"

@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -100,6 +101,12 @@ std::FILE* OpenList(const std::u16string& name) {
 #endif
 }
 
+// The CLI's modes are ConvMode values: the seven buttons' and the Shift_JIS repair, which is no button index.
+std::optional<core::ConvMode> ModeOf(std::int16_t value) {
+  if (value == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) return core::ConvMode::SjisRepair;
+  return core::ConvModeFromIndex(value);
+}
+
 class Runner {
 public:
   Runner(const CliConfig& config, std::FILE* out, std::FILE* err)
@@ -128,17 +135,20 @@ public:
     }
     if (!m_seen.insert(platform::Utf8FromText(longPath)).second) return;
 
+    const std::optional<core::ConvMode> mode = ModeOf(m_config.mode);
     if (m_config.dryRun) {
       std::u16string newPath;
-      if (!(m_config.mode == 1 && !names::Is83Name(longPath, names::NativeStyle))) {
-        newPath = core::NewPathGet(longPath, m_config.mode, m_config.options);
+      if (mode && !(mode == core::ConvMode::UpperUnlessLfn && !names::Is83Name(longPath, names::NativeStyle))) {
+        newPath = core::NewPathGet(longPath, *mode, m_config.options);
       }
       if (newPath.empty()) m_status = ExitCode::SomeNotRenamed;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
       WriteLine(m_out, names::VisibleText(longPath) + u"\t" + names::VisibleText(newPath));
       return;
     }
-    if (core::FileNameChange(m_context, longPath, m_config.mode) != 0) m_status = ExitCode::SomeNotRenamed;
+    const std::int16_t result = mode ? core::FileNameChange(m_context, longPath, *mode)
+                                     : core::FileNameChange(m_context, longPath, m_config.mode);
+    if (result != 0) m_status = ExitCode::SomeNotRenamed;
     // The lines are printed already and the renamed files are not shown: emptied, both stay one file long.
     m_log.RefreshForm();
     m_renamed.Clear();

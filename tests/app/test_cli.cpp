@@ -367,6 +367,28 @@ TEST(Cli, NamesThatAreNotUtf8SurviveByteForByte) {
   EXPECT_NE(result.out.find("\xff\xfe-odd.txt ]"), std::string::npos);
 }
 
+// Names left in Shift_JIS by an archive from Windows: each CP932 name to its UTF-8 spelling, the rest as it was.
+TEST(Cli, TheShiftJisRepair) {
+  TempFolder folder;
+  const std::u16string cp932 = platform::TextFromNative("\x83\x65\x83\x58\x83\x67\x81\x60\x87\x40.txt");
+  const std::u16string neither = platform::TextFromNative("\xC6\xFC\xCB\xDC.txt");
+  MakeTree(folder, {cp932, u"テスト.txt", neither});
+  const auto before = ContentsOf(folder);
+  Cli cli;
+  const CliResult dry = cli.Run({"-n", "-m", "sjis", Native(folder, cp932)});
+  EXPECT_EQ(dry.out, U8(names::VisibleText(folder.TextOf(cp932))) + "\t" + U8(folder.TextOf(u"テスト～①.txt")) + "\n");
+  EXPECT_EQ(dry.status, 0);
+  const CliResult result =
+      cli.Run({"--mode", "文字コード修復", Native(folder, cp932), Native(folder, u"テスト.txt"), Native(folder, neither)});
+  EXPECT_EQ(result.out, RenamedLines(folder, cp932, u"テスト～①.txt") + FailedLines(folder, u"テスト.txt", kSame) +
+                            FailedLines(folder, neither, kFailed) + kDone);
+  EXPECT_EQ(result.status, 1);
+  std::vector<std::u16string> after = {u"テスト.txt", u"テスト～①.txt", neither};
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(folder.Names(), after);
+  EXPECT_EQ(ContentsOf(folder), before);
+}
+
 TEST(Cli, TheStoredOptionsAreReadAndTheSettingsNeverWritten) {
   TempFolder folder;
   MakeTree(folder, {u"readme.txt", u"ひらがな.txt"});
