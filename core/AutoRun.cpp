@@ -3,6 +3,7 @@
 
 #include "core/CommandLine.h"
 #include "core/IgnoreFailure.h"
+#include "core/RenamePlan.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
@@ -24,10 +25,12 @@ void Call(const std::function<void()>& hook) {
 
 void AllFileExe(Session& session, std::int16_t mode) {
   RenameContext context{session.log, session.renamed, session.options};
+  // One planner for the whole run, so that two entries converting to one name are seen as such.
+  RunPlanner planner(mode, session.options, PlanDepth::Run);
   const int n = session.targets.Count();
   for (int i = 0; i < n && i < session.targets.Count(); ++i) {
     session.targets.SetTopLine(i);
-    FileNameChange(context, session.targets.Entry(i), mode);
+    ExecutePlanEntry(context, planner.Plan(session.targets.Entry(i)));
   }
   session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
 }

@@ -4,11 +4,28 @@
 #include "names/ShortNames.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
+#include "platform/ResolvedPath.h"
 
 namespace core {
 
+namespace {
+
+// Only a full path is resolved: one without a root stays as it is, and the long form refuses it.
+bool IsFullPath(const std::u16string& path) {
+  if constexpr (names::NativeStyle == names::PathStyle::Windows) {
+    return path.size() >= 3 && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
+  } else {
+    return !path.empty() && path[0] == u'/';
+  }
+}
+
+}  // namespace
+
 std::u16string LongPathGet(const std::u16string& path) {
-  return names::LongPathGet(path, [](const std::u16string& part) { return platform::Fs().EntryName(part); });
+  // One spelling per file: "a/./f.txt" and "a/../a/f.txt" become "a/f.txt" before the lookups.
+  const std::u16string resolved = IsFullPath(path) ? platform::ResolvedPath(path) : path;
+  if (resolved.empty()) return {};
+  return names::LongPathGet(resolved, [](const std::u16string& part) { return platform::Fs().EntryName(part); });
 }
 
 bool FileOpenCheck(const std::u16string& path) { return platform::Fs().CanOpenForReading(path); }

@@ -1,6 +1,7 @@
 // The interactive run behind the conversion buttons, independent of the toolkit.
 #include "core/InteractiveRun.h"
 
+#include "core/RenamePlan.h"
 #include "core/Session.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
@@ -18,6 +19,8 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   view.SetCancelEnabled(true);
 
   RenameContext context{session.log, session.renamed, session.options};
+  // One planner for the whole run, so that two entries converting to one name are seen as such.
+  RunPlanner planner(mode, session.options, PlanDepth::Run);
   const int n = targets.Count();
   for (int i = 0; i < n && i < targets.Count(); ++i) {
     targets.SetTopLine(i);
@@ -25,7 +28,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
     // The only place a click on the cancel button gets through; it takes effect before the next file.
     view.ProcessEvents();
     if (session.blnCancel) break;
-    if (FileNameChange(context, targets.Entry(i), mode) == 0) {
+    if (ExecutePlanEntry(context, planner.Plan(targets.Entry(i))) == 0) {
       targets.SetSelected(i, false);
       view.RepaintTargets();
     }

@@ -4,6 +4,7 @@
 #include "core/FileNames.h"
 #include "core/IgnoreFailure.h"
 #include "core/Options.h"
+#include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
 #include "core/SjisRepair.h"
@@ -14,6 +15,7 @@
 #include "names/Zenkaku.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
+#include "platform/SysError.h"
 
 namespace core {
 
@@ -28,73 +30,89 @@ void Log(RunLog& log, const std::u16string& line) {
 
 void LogRes(RunLog& log, std::int16_t id) { Log(log, resMorvane::ResText(id)); }
 
-// A rename that fails in any way is a rename not made: the step logs it and goes on.
-bool Rename(const std::u16string& from, const std::u16string& to) {
-  // Never onto another file's name: two names that meet make the rename fail, never lose a file.
-  return IgnoreFailure([&] { return platform::Fs().RenameNoReplace(from, to).ok(); }, false);
-}
-
-// The step renames files only: a folder put in the file's place since it was listed is left where it is.
-bool IsFolderNow(const std::u16string& path) {
-  return IgnoreFailure([&] { return platform::Fs().IsFolder(path); }, false);
-}
-
 void LogRenamed(RunLog& log, const std::u16string& newPath) {
   LogRes(log, resMorvane::id::kLogRenamedFrom);
   Log(log, u"　[ " + names::VisibleText(names::FileNamePart(newPath, kStyle)) + u" ]");
   LogRes(log, resMorvane::id::kLogRenamedTo);
 }
 
-// Without a mode (a number outside 0 to 6) the file is logged with no name to go to.
-std::int16_t FileNameChangeOf(RenameContext& context, const std::u16string& strPathData, std::optional<ConvMode> mode) {
-  RunLog& log = context.log;
-  const std::u16string& oldPath = strPathData;
-  std::int16_t result = 1;
-  std::u16string newPath;
+// The message of an entry that is not renamed.
+std::int16_t RefusalMessage(const PlanEntry& entry) {
+  if (entry.outcome != PlanOutcome::NoName) return resMorvane::id::kLogNotRenamed;
+  if (entry.mode == ConvMode::UpperUnlessLfn) return resMorvane::id::kLogLfnKept;
+  if (entry.mode == ConvMode::Name83) return resMorvane::id::kLogName83Lfn;
+  return resMorvane::id::kLogNotRenamed;  // no short name
+}
 
-  // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
-  Log(log, u"[ " + names::VisibleText(names::ShortDispPath(oldPath, kStyle)) + u" ]");
+// One rename on disk, with the observer told before and after; a refusal of the observer moves nothing.
+class DiskStep {
+public:
+  explicit DiskStep(RenameObserver* observer) : m_observer(observer) {}
 
-  if (mode == ConvMode::UpperUnlessLfn && !names::Is83Name(oldPath, kStyle)) {
-    LogRes(log, resMorvane::id::kLogLfnKept);
-  } else {
-    newPath = mode ? NewPathGet(oldPath, *mode, context.options) : std::u16string();
-    if (mode == ConvMode::Name83) {
-      if (newPath.empty()) {
-        LogRes(log, resMorvane::id::kLogName83Lfn);
-      } else if (newPath == oldPath) {
-        LogRes(log, resMorvane::id::kLogSameName);
-        result = 0;
-      } else if (IsFolderNow(oldPath) || !Rename(oldPath, newPath)) {
-        LogRes(log, resMorvane::id::kLogNotRenamed);
-      } else {
-        result = 0;
-        LogRenamed(log, newPath);
-      }
-    } else if (newPath == oldPath) {
-      LogRes(log, resMorvane::id::kLogSameName);
-      result = 0;
-    } else if (newPath.empty()) {
-      // No name to go to: the file is not moved to the temporary name for nothing.
-      LogRes(log, resMorvane::id::kLogNotRenamed);
-    } else {
-      // Through the temporary name, so that a change of letter case alone also works where case is not told apart.
-      const std::u16string tempPath = oldPath + kTempSuffix;
-      if (IsFolderNow(oldPath) || !Rename(oldPath, tempPath)) {
-        LogRes(log, resMorvane::id::kLogNotRenamed);
-      } else if (Rename(tempPath, newPath)) {
-        result = 0;
-        LogRenamed(log, newPath);
-      } else {
-        LogRes(log, resMorvane::id::kLogNotRenamed);
-        // Back to the old name; should that fail too, the file keeps the temporary name and nothing is lost.
-        Rename(tempPath, oldPath);
-      }
-    }
+  // The system's error, or -1 when the observer refused; 0 on success.
+  int Rename(const std::u16string& from, const std::u16string& to) {
+    if (m_observer && !m_observer->BeforeRename(from, to)) return kRefused;
+    return Move(from, to);
   }
 
-  if (result == 0) IgnoreFailure([&] { context.renamed.ListInAdd(newPath); });
-  return result;
+  // The way back after a failed second step: taken whatever the observer answers, since a file left under the
+  // temporary name is worse than a rename it could not record.
+  int RenameBack(const std::u16string& from, const std::u16string& to) {
+    if (m_observer) m_observer->BeforeRename(from, to);
+    return Move(from, to);
+  }
+
+  static constexpr int kRefused = -1;
+
+private:
+  int Move(const std::u16string& from, const std::u16string& to) {
+    // Never onto another name: two names that meet make the rename fail, never lose a file.
+    // A rename that throws (no memory for the path's system form) is a rename not made, so a hop still goes back.
+    const int error = IgnoreFailure([&] { return platform::Fs().RenameNoReplace(from, to).error; },
+                                    platform::OutOfMemoryError());
+    if (m_observer) m_observer->AfterRename(from, to, error == 0);
+    return error;
+  }
+
+  RenameObserver* m_observer;
+};
+
+// Renames a planned entry; fills the report with what the disk said.
+bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& report) {
+  DiskStep disk(context.observer);
+  const std::u16string& oldPath = entry.oldPath;
+  const std::u16string& newPath = entry.newPath;
+  const int direct = disk.Rename(oldPath, newPath);
+  if (direct == 0) return true;
+  report.error = direct == DiskStep::kRefused ? 0 : direct;
+  if (direct == DiskStep::kRefused) return false;
+  if (platform::IsNameTooLongError(direct)) {
+    report.outcome = PlanOutcome::TooLong;
+    return false;
+  }
+  if (!platform::IsExistsError(direct)) return false;
+  if (!platform::Fs().SameEntry(oldPath, newPath)) {
+    report.outcome = PlanOutcome::TakenByOther;
+    return false;
+  }
+
+  // The new name already names this very file (a change of letter case where case is not told apart): the
+  // rename goes through a free name.
+  const std::u16string tempPath = oldPath + kTempSuffix;
+  const int first = disk.Rename(oldPath, tempPath);
+  if (first != 0) {
+    report.error = first == DiskStep::kRefused ? 0 : first;
+    return false;
+  }
+  const int second = disk.Rename(tempPath, newPath);
+  if (second == 0) {
+    report.error = 0;
+    return true;
+  }
+  report.error = second == DiskStep::kRefused ? 0 : second;
+  // Back first, then the log: a writer killed at the log line must not strand the file under the temporary name.
+  if (disk.RenameBack(tempPath, oldPath) != 0) report.leftAs = tempPath;
+  return false;
 }
 
 }  // namespace
@@ -126,12 +144,44 @@ std::u16string NewPathGet(const std::u16string& strPathData, std::int16_t intMod
   return mode ? NewPathGet(strPathData, *mode, options) : std::u16string();
 }
 
+std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, StepReport* report) {
+  RunLog& log = context.log;
+  StepReport local;
+  StepReport& done = report ? *report : local;
+  done = {entry.outcome, entry.error, {}};
+
+  // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
+  Log(log, u"[ " + names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)) + u" ]");
+  std::int16_t result = 1;
+  switch (entry.outcome) {
+    case PlanOutcome::Unchanged:
+      LogRes(log, resMorvane::id::kLogSameName);
+      result = 0;
+      break;
+    case PlanOutcome::Rename:
+      if (RenameOnDisk(context, entry, done)) {
+        result = 0;
+        LogRenamed(log, entry.newPath);
+      } else {
+        LogRes(log, resMorvane::id::kLogNotRenamed);
+      }
+      break;
+    default:
+      LogRes(log, RefusalMessage(entry));
+      break;
+  }
+  if (result == 0) IgnoreFailure([&] { context.renamed.ListInAdd(entry.newPath); });
+  return result;
+}
+
 std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, ConvMode mode) {
-  return FileNameChangeOf(context, strPathData, mode);
+  RunPlanner planner(mode, context.options, PlanDepth::Run);
+  return ExecutePlanEntry(context, planner.Plan(strPathData));
 }
 
 std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, std::int16_t intMode) {
-  return FileNameChangeOf(context, strPathData, ConvModeFromIndex(intMode));
+  RunPlanner planner(intMode, context.options, PlanDepth::Run);
+  return ExecutePlanEntry(context, planner.Plan(strPathData));
 }
 
 }  // namespace core

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ConvMode.h"
+#include "core/RenameObserver.h"
 
 #include <cstdint>
 #include <string>
@@ -25,10 +26,12 @@ struct RenameContext {
   RunLog& log;
   RenamedList& renamed;
   const Options& options;
+  RenameObserver* observer = nullptr;  // told of every rename on disk; none when null
 };
 
-// Logs the file, computes its new name, renames it on disk (through the temporary name for every mode but 8+3)
-// and logs the outcome; 0 when the file now bears the new name, 1 when it was not renamed.
+// Plans the one file (core/RenamePlan.h) and executes the plan: logs the file, renames it on disk in one step
+// (through the temporary name only where the new name already names the file's own entry) and logs the
+// outcome; 0 when the file now bears the new name, 1 when it was not renamed.
 std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, ConvMode mode);
 // The same for a ConvMode given as a number; outside 0 to 6 the file is logged as not renamed.
 std::int16_t FileNameChange(RenameContext& context, const std::u16string& strPathData, std::int16_t intMode);

@@ -40,11 +40,11 @@ inline void NameControls(std::initializer_list<std::pair<QObject*, const char*>>
 // `room` twips, the pitch of its row, so that the caption is not cut and no control covers its neighbour.
 inline void PlaceAt(QWidget* control, const QWidget* window, double left, double top, double width, double height,
                     double room = 1e6) {
-  const int x = ui::TwipsToPixelsX(left, window);
-  const int y = ui::TwipsToPixelsY(top, window);
-  const int w = ui::TwipsToPixelsX(width, window);
-  const int h = ui::TwipsToPixelsY(height, window);
-  const int most = std::max(h, ui::TwipsToPixelsY(room, window));
+  const int x = kit::TwipsToPixelsX(left, window);
+  const int y = kit::TwipsToPixelsY(top, window);
+  const int w = kit::TwipsToPixelsX(width, window);
+  const int h = kit::TwipsToPixelsY(height, window);
+  const int most = std::max(h, kit::TwipsToPixelsY(room, window));
   const int grown = std::clamp(control->sizeHint().height(), h, most);
   control->setGeometry(x, y - (grown - h) / 2, w, grown);
 }

@@ -54,15 +54,15 @@ frmAbout::frmAbout(core::Session& session, QWidget* parent)
   setAutoFillBackground(true);
 
   auto place = [this](QWidget* control, double left, double top, double width, double height) {
-    control->setGeometry(ui::TwipsToPixelsX(left, this), ui::TwipsToPixelsY(top, this),
-                         ui::TwipsToPixelsX(width, this), ui::TwipsToPixelsY(height, this));
+    control->setGeometry(kit::TwipsToPixelsX(left, this), kit::TwipsToPixelsY(top, this),
+                         kit::TwipsToPixelsX(width, this), kit::TwipsToPixelsY(height, this));
   };
 
   imgAbout = new QLabel(this);
   imgAbout->setObjectName(QStringLiteral("imgAbout"));
   imgAbout->setScaledContents(true);
   imgAbout->setAttribute(Qt::WA_TransparentForMouseEvents);
-  imgAbout->setPixmap(ui::ProgramPixmap(64));
+  imgAbout->setPixmap(kit::ProgramPixmap(64));
   place(imgAbout, 120, 0, 480, 480);
 
   lblAboutProgName = MakeLabel(this, "lblAboutProgName", QColor(0, 0, 255));
@@ -89,11 +89,11 @@ frmAbout::frmAbout(core::Session& session, QWidget* parent)
   place(btnOK, 120, 2160, 4455, 375);
   connect(btnOK, &QPushButton::clicked, this, &frmAbout::btnOK_Click);
 
-  setFixedSize(ui::TwipsToPixelsX(4695, this), ui::TwipsToPixelsY(2625, this));
+  setFixedSize(kit::TwipsToPixelsX(4695, this), kit::TwipsToPixelsY(2625, this));
 }
 
-ui::PositionSpec frmAbout::Position() {
-  ui::PositionSpec place;
+kit::PositionSpec frmAbout::Position() {
+  kit::PositionSpec place;
   place.prefix = u"About_";
   place.bounds = true;
   place.defLeft = 1000;
@@ -103,7 +103,7 @@ ui::PositionSpec frmAbout::Position() {
 
 bool frmAbout::LoadWindow() {
   try {
-    if (!ui::RestorePosition(*this, m_session, Position())) return false;
+    if (!kit::RestorePosition(*this, m_session, Position())) return false;
     SetFontData();
     setWindowTitle(Text(resMorvane::ResText(7000)));
     lblAboutTitle->setText(Text(resMorvane::ResText(7001)));
@@ -119,13 +119,13 @@ bool frmAbout::LoadWindow() {
 
 void frmAbout::UnloadWindow() {
   try {
-    ui::SavePosition(*this, m_session, Position());
+    kit::SavePosition(*this, m_session, Position());
   } catch (...) {
   }
 }
 
 void frmAbout::SetFontData() {
-  const QFont font = ui::OptionsFont(m_session.options);
+  const QFont font = kit::OptionsFont(m_session.options);
   for (QWidget* control : std::initializer_list<QWidget*>{this, btnOK, lblAboutTitle, lblAboutName, lblAboutVersion,
                                                          lblAboutProgName, txtTorvelMail, txtMail, txtHttp}) {
     control->setFont(font);

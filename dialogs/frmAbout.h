@@ -18,12 +18,12 @@ namespace dialogs {
 
 // Loaded hidden at start-up, shown modal with exec() by the About command, hidden again by its button (Enter
 // and Escape press it), unloaded at shutdown keeping its place. A failed load is reported by nobody.
-class frmAbout : public QDialog, public ui::CommonWindow {
+class frmAbout : public QDialog, public kit::CommonWindow {
   Q_OBJECT
 public:
   frmAbout(core::Session& session, QWidget* parent = nullptr);
 
-  static ui::PositionSpec Position();
+  static kit::PositionSpec Position();
 
   bool LoadWindow() override;    // About_Left, About_Top, the font and the texts
   void UnloadWindow() override;  // About_Left, About_Top

@@ -33,7 +33,7 @@ namespace dialogs {
 
 namespace {
 
-const ui::PositionSpec kPosition{u"Default_", true, true, 1000, 1000, 5000, 5000};
+const kit::PositionSpec kPosition{u"Default_", true, true, 1000, 1000, 5000, 5000};
 
 constexpr double kPanelHeight = 615;
 
@@ -57,8 +57,8 @@ frmDefault::frmDefault(core::Session& session, QWidget* parent)
   lblDrive = new QLabel(this);
   lblDrive->setTextFormat(Qt::PlainText);  // an ampersand in a folder name is an ordinary character
   lblDrive->setAutoFillBackground(false);
-  drvDrive = new ui::DriveList(this);
-  dlbDir = new ui::FolderList(this);
+  drvDrive = new kit::DriveList(this);
+  dlbDir = new kit::FolderList(this);
   txtDir = new QLineEdit(this);
   txtDir->setReadOnly(true);
   txtDir->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -74,10 +74,10 @@ frmDefault::frmDefault(core::Session& session, QWidget* parent)
   connect(btnOk, &QPushButton::clicked, this, &frmDefault::btnOK_Click);
   connect(btnCancel, &QPushButton::clicked, this, &frmDefault::btnCancel_Click);
   connect(cbxDrive, &QCheckBox::clicked, this, &frmDefault::cbxDrive_Click);
-  connect(drvDrive, &ui::DriveList::DriveChanged, this, &frmDefault::drvDrive_Change);
-  connect(drvDrive, &ui::DriveList::EnterPressed, this, [this] { dlbDir->setFocus(); });
-  connect(dlbDir, &ui::FolderList::PathChanged, this, &frmDefault::dlbDir_Change);
-  connect(dlbDir, &ui::FolderList::RightButtonPressed, this, &frmDefault::PopUp);
+  connect(drvDrive, &kit::DriveList::DriveChanged, this, &frmDefault::drvDrive_Change);
+  connect(drvDrive, &kit::DriveList::EnterPressed, this, [this] { dlbDir->setFocus(); });
+  connect(dlbDir, &kit::FolderList::PathChanged, this, &frmDefault::dlbDir_Change);
+  connect(dlbDir, &kit::FolderList::RightButtonPressed, this, &frmDefault::PopUp);
   connect(mnuInDir, &QAction::triggered, this, &frmDefault::mnuInDir_Click);
   connect(mnuTmp, &QAction::triggered, this, &frmDefault::mnuTmp_Click);
 
@@ -85,21 +85,21 @@ frmDefault::frmDefault(core::Session& session, QWidget* parent)
   PlaceAt(drvDrive, this, 120, 1080, 3135, 315);
   PlaceAt(dlbDir, this, 120, 1440, 3135, 1440, 1440);
   PlaceAt(txtDir, this, 120, 3000, 3135, 375);
-  resize(ui::TwipsToPixelsX(5000, this), ui::TwipsToPixelsY(5000, this));
+  resize(kit::TwipsToPixelsX(5000, this), kit::TwipsToPixelsY(5000, this));
 }
 
 void frmDefault::PlaceFixedControls() {
-  pnlDefault->setGeometry(0, 0, width(), ui::TwipsToPixelsY(kPanelHeight, this));
+  pnlDefault->setGeometry(0, 0, width(), kit::TwipsToPixelsY(kPanelHeight, this));
   PlaceAt(btnOk, this, 120, 120, 1335, 375, 495);
   PlaceAt(btnCancel, this, 1560, 120, 1335, 375, 495);
   PlaceAt(cbxDrive, this, 120, 720, 255, 210, 300);
-  lblDrive->move(lblDrive->x() > 0 ? lblDrive->x() : ui::TwipsToPixelsX(360, this), ui::TwipsToPixelsY(720, this));
+  lblDrive->move(lblDrive->x() > 0 ? lblDrive->x() : kit::TwipsToPixelsX(360, this), kit::TwipsToPixelsY(720, this));
   lblDrive->adjustSize();
 }
 
 bool frmDefault::LoadWindow() {
   try {
-    if (!ui::RestorePosition(*this, m_session, kPosition)) return false;
+    if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
     SetFontData();
     setWindowTitle(Mv(9000));
     btnOk->setText(All(8044));
@@ -121,21 +121,21 @@ bool frmDefault::LoadWindow() {
 
 void frmDefault::UnloadWindow() {
   try {
-    ui::SavePosition(*this, m_session, kPosition);
+    kit::SavePosition(*this, m_session, kPosition);
   } catch (...) {
   }
 }
 
 void frmDefault::SetFontData() {
-  const QFont font = ui::OptionsFont(m_session.options);
+  const QFont font = kit::OptionsFont(m_session.options);
   setFont(font);
   for (QWidget* control : std::initializer_list<QWidget*>{btnOk, btnCancel, lblDrive, drvDrive, dlbDir, txtDir}) {
     control->setFont(font);
   }
   PlaceFixedControls();
   // The drive list's height is its own, set by its font; the path text keeps its height unless the font needs more.
-  drvDrive->resize(drvDrive->width(), std::max(ui::TwipsToPixelsY(315, this), drvDrive->sizeHint().height()));
-  txtDir->resize(txtDir->width(), std::max(ui::TwipsToPixelsY(375, this), txtDir->sizeHint().height()));
+  drvDrive->resize(drvDrive->width(), std::max(kit::TwipsToPixelsY(315, this), drvDrive->sizeHint().height()));
+  txtDir->resize(txtDir->width(), std::max(kit::TwipsToPixelsY(375, this), txtDir->sizeHint().height()));
   Form_Resize();
 }
 
@@ -169,10 +169,10 @@ void frmDefault::RefreshForm() {
   DirDispChange();
 }
 
-std::u16string frmDefault::DirName() const { return ui::ShownFolder(*dlbDir); }
+std::u16string frmDefault::DirName() const { return kit::ShownFolder(*dlbDir); }
 
 void frmDefault::DirName(const std::u16string& strDirName) {
-  ui::ShowFolder(*drvDrive, *dlbDir, strDirName);
+  kit::ShowFolder(*drvDrive, *dlbDir, strDirName);
   RefreshForm();
 }
 
@@ -194,13 +194,13 @@ void frmDefault::Form_Activate() {
     SetToolTip(m_session.options.Tip);
     if (pblnYukoMukouOk) {
       cbxDrive->setVisible(true);
-      lblDrive->move(cbxDrive->x() + cbxDrive->width() + ui::TwipsToPixelsX(60, this), lblDrive->y());
+      lblDrive->move(cbxDrive->x() + cbxDrive->width() + kit::TwipsToPixelsX(60, this), lblDrive->y());
     } else {
       // Without the switch the folder is always in force.
       cbxDrive->setChecked(true);
       DirEnabledChange();
       cbxDrive->setVisible(false);
-      lblDrive->move(ui::TwipsToPixelsX(60, this), lblDrive->y());
+      lblDrive->move(kit::TwipsToPixelsX(60, this), lblDrive->y());
     }
     btnOk->setEnabled(false);
   } catch (...) {
@@ -215,22 +215,22 @@ void frmDefault::resizeEvent(QResizeEvent* event) {
 void frmDefault::Form_Resize() {
   pnlDefault->resize(width(), pnlDefault->height());
   DefaultLayoutInput in;
-  in.clientWidth = ui::PixelsToTwipsX(width(), this);
-  in.clientHeight = ui::PixelsToTwipsY(height(), this);
-  in.panelHeight = ui::PixelsToTwipsY(pnlDefault->height(), this);
-  in.labelTop = ui::PixelsToTwipsY(lblDrive->y(), this);
-  in.labelHeight = ui::PixelsToTwipsY(lblDrive->height(), this);
-  in.driveHeight = ui::PixelsToTwipsY(drvDrive->height(), this);
-  in.textHeight = ui::PixelsToTwipsY(txtDir->height(), this);
+  in.clientWidth = kit::PixelsToTwipsX(width(), this);
+  in.clientHeight = kit::PixelsToTwipsY(height(), this);
+  in.panelHeight = kit::PixelsToTwipsY(pnlDefault->height(), this);
+  in.labelTop = kit::PixelsToTwipsY(lblDrive->y(), this);
+  in.labelHeight = kit::PixelsToTwipsY(lblDrive->height(), this);
+  in.driveHeight = kit::PixelsToTwipsY(drvDrive->height(), this);
+  in.textHeight = kit::PixelsToTwipsY(txtDir->height(), this);
   const std::optional<DefaultLayoutResult> out = DefaultLayout(in);
   if (!out) return;
-  const int left = ui::TwipsToPixelsX(out->left, this);
-  const int w = ui::TwipsToPixelsX(out->width, this);
-  drvDrive->setGeometry(left, ui::TwipsToPixelsY(out->driveTop, this), w, drvDrive->height());
+  const int left = kit::TwipsToPixelsX(out->left, this);
+  const int w = kit::TwipsToPixelsX(out->width, this);
+  drvDrive->setGeometry(left, kit::TwipsToPixelsY(out->driveTop, this), w, drvDrive->height());
   drvDrive->Refresh();
-  const int listHeight = out->listHeight ? ui::TwipsToPixelsY(*out->listHeight, this) : dlbDir->height();
-  dlbDir->setGeometry(left, ui::TwipsToPixelsY(out->listTop, this), w, listHeight);
-  txtDir->setGeometry(left, ui::TwipsToPixelsY(out->textTop, this), w, txtDir->height());
+  const int listHeight = out->listHeight ? kit::TwipsToPixelsY(*out->listHeight, this) : dlbDir->height();
+  dlbDir->setGeometry(left, kit::TwipsToPixelsY(out->listTop, this), w, listHeight);
+  txtDir->setGeometry(left, kit::TwipsToPixelsY(out->textTop, this), w, txtDir->height());
 }
 
 void frmDefault::keyPressEvent(QKeyEvent* event) {

@@ -17,10 +17,10 @@ class QPushButton;
 namespace core {
 class Session;
 }
-namespace ui {
+namespace kit {
 class DriveList;
 class FolderList;
-}  // namespace ui
+}  // namespace kit
 
 namespace dialogs {
 
@@ -31,7 +31,7 @@ namespace dialogs {
 // 3. exec();
 // 4. when pblnOk is true, read DirName() and Yuko(); otherwise ignore the dialog.
 // The configuration stays in the hidden dialog between showings; set it again before each one.
-class frmDefault : public QDialog, public ui::CommonWindow {
+class frmDefault : public QDialog, public kit::CommonWindow {
   Q_OBJECT
 
 public:
@@ -68,8 +68,8 @@ public:
   QPushButton* btnCancel;
   QCheckBox* cbxDrive;
   QLabel* lblDrive;
-  ui::DriveList* drvDrive;
-  ui::FolderList* dlbDir;
+  kit::DriveList* drvDrive;
+  kit::FolderList* dlbDir;
   QLineEdit* txtDir;
   QMenu* mnuPopup;
   QAction* mnuInDir;

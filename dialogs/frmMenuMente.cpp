@@ -28,7 +28,7 @@ namespace dialogs {
 
 namespace {
 
-const ui::PositionSpec kPosition{u"MenuMente_", false, true, 1000, 1000};
+const kit::PositionSpec kPosition{u"MenuMente_", false, true, 1000, 1000};
 
 QString All(std::int16_t id) { return QtText(resAll::ResText(id)); }
 
@@ -71,7 +71,7 @@ frmMenuMente::frmMenuMente(core::Session& session, QWidget* parent)
                 {btnDelAll, "btnDelAll"}, {btnName, "btnName"}, {btnOk, "btnOk"}, {btnCancel, "btnCancel"}});
 
   InputBox = [this](const std::u16string& prompt, const std::u16string& title, const std::u16string& proposed) {
-    return ui::AskInputBox(this, prompt, title, proposed);
+    return kit::AskInputBox(this, prompt, title, proposed);
   };
 
   connect(btnOk, &QPushButton::clicked, this, &frmMenuMente::btnOK_Click);
@@ -83,7 +83,7 @@ frmMenuMente::frmMenuMente(core::Session& session, QWidget* parent)
   connect(btnDelAll, &QPushButton::clicked, this, &frmMenuMente::btnDelAll_Click);
   connect(lbxMenu, &QListWidget::itemSelectionChanged, this, &frmMenuMente::lbxMenu_Click);
 
-  setFixedSize(ui::TwipsToPixelsX(6210, this), ui::TwipsToPixelsY(2760, this));
+  setFixedSize(kit::TwipsToPixelsX(6210, this), kit::TwipsToPixelsY(2760, this));
   PlaceControls();
 }
 
@@ -104,7 +104,7 @@ void frmMenuMente::PlaceControls() {
 
 bool frmMenuMente::LoadWindow() {
   try {
-    if (!ui::RestorePosition(*this, m_session, kPosition)) return false;
+    if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
     SetFontData();
     btnOk->setText(All(8044));
     btnCancel->setText(All(8043));
@@ -121,13 +121,13 @@ bool frmMenuMente::LoadWindow() {
 
 void frmMenuMente::UnloadWindow() {
   try {
-    ui::SavePosition(*this, m_session, kPosition);
+    kit::SavePosition(*this, m_session, kPosition);
   } catch (...) {
   }
 }
 
 void frmMenuMente::SetFontData() {
-  const QFont font = ui::OptionsFont(m_session.options);
+  const QFont font = kit::OptionsFont(m_session.options);
   setFont(font);
   for (QWidget* control : std::initializer_list<QWidget*>{btnOk, btnCancel, btnName, txtDir, lbxMenu}) {
     control->setFont(font);

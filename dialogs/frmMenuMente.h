@@ -28,7 +28,7 @@ namespace dialogs {
 // 4. when pblnOk is true, read MenuCount() and Get_Menu(i, ...) for i = 0 to MenuCount(); otherwise keep the
 //    aliases as they were.
 // The dialog edits its own copy; only the aliases up to the first incomplete slot are shown and handed back.
-class frmMenuMente : public QDialog, public ui::CommonWindow {
+class frmMenuMente : public QDialog, public kit::CommonWindow {
   Q_OBJECT
 
 public:

@@ -22,7 +22,7 @@ namespace dialogs {
 
 namespace {
 
-const ui::PositionSpec kPosition{u"Option_", false, true, 1000, 1000};
+const kit::PositionSpec kPosition{u"Option_", false, true, 1000, 1000};
 
 struct OptionButton {
   int left, top;
@@ -76,7 +76,7 @@ frmOption::frmOption(core::Session& session, QWidget* parent)
   connect(btnCancel, &QPushButton::clicked, this, &frmOption::btnCancel_Click);
   connect(btnInit, &QPushButton::clicked, this, &frmOption::btnInit_Click);
 
-  setFixedSize(ui::TwipsToPixelsX(4785, this), ui::TwipsToPixelsY(3555, this));
+  setFixedSize(kit::TwipsToPixelsX(4785, this), kit::TwipsToPixelsY(3555, this));
   PlaceControls();
 }
 
@@ -99,7 +99,7 @@ void frmOption::PlaceControls() {
 
 bool frmOption::LoadWindow() {
   try {
-    if (!ui::RestorePosition(*this, m_session, kPosition)) return false;
+    if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
     SetFontData();
     setWindowTitle(Mv(8000));
     ckbAuto->setText(Mv(8038));
@@ -122,13 +122,13 @@ bool frmOption::LoadWindow() {
 
 void frmOption::UnloadWindow() {
   try {
-    ui::SavePosition(*this, m_session, kPosition);
+    kit::SavePosition(*this, m_session, kPosition);
   } catch (...) {
   }
 }
 
 void frmOption::SetFontData() {
-  const QFont font = ui::OptionsFont(m_session.options);
+  const QFont font = kit::OptionsFont(m_session.options);
   setFont(font);
   for (QWidget* control : std::initializer_list<QWidget*>{ckbAuto, ckbLog, ckbResize, ckbTip, ckbHira, ckbDblExp,
                                                           btnCancel, btnInit, btnOk}) {
@@ -227,11 +227,11 @@ void frmOption::GetOptionData() {
   const bool tip = ckbTip->isChecked();
   if (tip != options.Tip) {
     options.Tip = tip;
-    const std::array<ui::CommonWindow*, 9> order{m_tipWindows.frmDefault, m_tipWindows.frmMenuMente, this,
+    const std::array<kit::CommonWindow*, 9> order{m_tipWindows.frmDefault, m_tipWindows.frmMenuMente, this,
                                                  m_tipWindows.frmMorvane, m_tipWindows.mdiInDir,
                                                  m_tipWindows.mdiInFile,  m_tipWindows.mdiFile,
                                                  m_tipWindows.mdiStatus,  m_tipWindows.mdiOutFile};
-    for (ui::CommonWindow* window : order) {
+    for (kit::CommonWindow* window : order) {
       if (window) window->SetToolTip(tip);
     }
   }

@@ -21,7 +21,7 @@ namespace dialogs {
 // Calling contract: load once hidden (LoadWindow), then show modal with exec() from the Option command; nothing
 // is handed back. The set button writes the controls into session.options (in memory only) and hides the
 // dialog; the cancel button hides it and changes nothing. Every showing reads session.options anew.
-class frmOption : public QDialog, public ui::CommonWindow {
+class frmOption : public QDialog, public kit::CommonWindow {
   Q_OBJECT
 
 public:
@@ -29,14 +29,14 @@ public:
   // the new value in this order: frmDefault, frmMenuMente, frmOption (this one), frmMorvane, mdiInDir,
   // mdiInFile, mdiFile, mdiStatus, mdiOutFile. A null entry is skipped.
   struct ToolTipWindows {
-    ui::CommonWindow* frmDefault = nullptr;
-    ui::CommonWindow* frmMenuMente = nullptr;
-    ui::CommonWindow* frmMorvane = nullptr;
-    ui::CommonWindow* mdiInDir = nullptr;
-    ui::CommonWindow* mdiInFile = nullptr;
-    ui::CommonWindow* mdiFile = nullptr;
-    ui::CommonWindow* mdiStatus = nullptr;
-    ui::CommonWindow* mdiOutFile = nullptr;
+    kit::CommonWindow* frmDefault = nullptr;
+    kit::CommonWindow* frmMenuMente = nullptr;
+    kit::CommonWindow* frmMorvane = nullptr;
+    kit::CommonWindow* mdiInDir = nullptr;
+    kit::CommonWindow* mdiInFile = nullptr;
+    kit::CommonWindow* mdiFile = nullptr;
+    kit::CommonWindow* mdiStatus = nullptr;
+    kit::CommonWindow* mdiOutFile = nullptr;
   };
 
   frmOption(core::Session& session, QWidget* parent = nullptr);

@@ -45,6 +45,17 @@ public:
     return !name.empty() && name[0] != u'd' && name[0] != u'D';
   }
   platform::SysResult RenameNoReplace(const std::u16string&, const std::u16string&) override { return {EROFS}; }
+  std::optional<platform::EntryInfo> Lookup(const std::u16string& path) override {
+    if (!EntryName(path)) return std::nullopt;
+    const std::u16string name = LastComponent(path);
+    return platform::EntryInfo{name[0] == u'd' || name[0] == u'D' ? platform::EntryKind::Folder
+                                                                    : platform::EntryKind::File,
+                               {}};
+  }
+  bool SameEntry(const std::u16string& a, const std::u16string& b) override {
+    return Stored(a) == Stored(b) && EntryName(a).has_value();
+  }
+  bool NameFits(const std::u16string&, const std::u16string& name) override { return name.size() <= 255; }
   bool OrdinaryFileExists(const std::u16string&) override { return false; }
   platform::SysResult WriteFileAtomic(const std::u16string&, const std::string&) override { return {EROFS}; }
   std::optional<std::vector<platform::DirEntry>> ListFolder(const std::u16string&) override { return std::nullopt; }

@@ -1,7 +1,7 @@
 // The small interface every window of the program offers: load, unload, font and tooltips.
 #pragma once
 
-namespace ui {
+namespace kit {
 
 class CommonWindow {
 public:
@@ -18,4 +18,4 @@ public:
   virtual void SetToolTip(bool blnToolTip) { (void)blnToolTip; }
 };
 
-}  // namespace ui
+}  // namespace kit

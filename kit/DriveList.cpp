@@ -1,18 +1,15 @@
 // The drive list: volumes from the platform, the run-wide memory of visited folders, Enter handling.
 #include "DriveList.h"
 
-#include "names/FilePattern.h"
+#include "names/DriveOfPath.h"
 #include "names/PathStyle.h"
 #include "platform/FileSystem.h"
 
-#include <QDir>
 #include <QKeyEvent>
-#include <QStorageInfo>
 
 #include <algorithm>
-#include <set>
 
-namespace ui {
+namespace kit {
 
 namespace {
 
@@ -23,63 +20,7 @@ std::vector<std::u16string>& Visited() {
   return visited;
 }
 
-std::function<std::vector<Volume>()>& VolumeSource() {
-  static std::function<std::vector<Volume>()> source;
-  return source;
-}
-
-#ifndef _WIN32
-// Kernel and memory file systems that hold nothing a user renames.
-bool IsPseudoFileSystem(const QByteArray& type) {
-  static const std::set<QByteArray> pseudo = {
-      "proc",    "sysfs",     "devtmpfs", "devpts",    "tmpfs",       "ramfs",    "cgroup",  "cgroup2",
-      "pstore",  "debugfs",   "tracefs",  "configfs",  "securityfs",  "fusectl",  "mqueue",  "hugetlbfs",
-      "bpf",     "autofs",    "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",    "squashfs", "nfsd",
-      "selinuxfs", "fuse.gvfsd-fuse", "fuse.portal"};
-  return pseudo.count(type) > 0;
-}
-
-bool IsSystemMountPoint(const std::u16string& root) {
-  auto under = [&root](std::u16string_view prefix) {
-    return root.size() >= prefix.size() && std::u16string_view(root).substr(0, prefix.size()) == prefix &&
-           (root.size() == prefix.size() || root[prefix.size()] == u'/');
-  };
-  if (under(u"/run/media")) return false;  // removable media on some desktops
-  return under(u"/proc") || under(u"/sys") || under(u"/dev") || under(u"/run") || under(u"/snap") ||
-         under(u"/boot");
-}
-#endif
-
-std::vector<Volume> PlatformVolumes() {
-  std::vector<Volume> volumes;
-#ifdef _WIN32
-  for (const QFileInfo& drive : QDir::drives()) {
-    std::u16string root = QDir::toNativeSeparators(drive.absolutePath()).toStdU16String();
-    if (root.size() == 2) root.push_back(u'\\');
-    volumes.push_back({root, {}});
-  }
-#else
-  volumes.push_back({u"/", {}});
-  std::set<std::u16string> seen = {u"/"};
-  std::vector<Volume> others;
-  for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
-    if (!info.isValid()) continue;
-    const std::u16string root = info.rootPath().toStdU16String();
-    if (root.empty() || root.front() != u'/' || seen.count(root)) continue;
-    if (IsPseudoFileSystem(info.fileSystemType()) || IsSystemMountPoint(root)) continue;
-    // Bind mounts of single files (containers mount /etc/hosts this way) are no volumes to browse.
-    if (!platform::Fs().IsFolder(root)) continue;
-    seen.insert(root);
-    std::u16string label = info.name().toStdU16String();
-    others.push_back({root, label});
-  }
-  std::sort(others.begin(), others.end(), [](const Volume& a, const Volume& b) { return a.root < b.root; });
-  volumes.insert(volumes.end(), others.begin(), others.end());
-#endif
-  return volumes;
-}
-
-QString DisplayText(const Volume& volume) {
+QString DisplayText(const platform::Volume& volume) {
   QString text = QString::fromStdU16String(volume.root);
   if (names::NativeStyle == names::PathStyle::Windows) text = text.left(2).toLower();
   if (!volume.label.empty() && volume.label != volume.root) {
@@ -90,24 +31,6 @@ QString DisplayText(const Volume& volume) {
 
 }  // namespace
 
-std::u16string DriveOfPath(const std::u16string& path, const std::vector<std::u16string>& roots) {
-  std::u16string best;
-  for (const std::u16string& root : roots) {
-    if (root.empty()) continue;
-    bool holds = false;
-    if (names::NativeStyle == names::PathStyle::Windows) {
-      holds = path.size() >= 2 && root.size() >= 2 && path[1] == u':' &&
-              names::FoldCase(path.substr(0, 2)) == names::FoldCase(root.substr(0, 2));
-    } else if (root == u"/") {
-      holds = !path.empty() && path.front() == u'/';
-    } else {
-      holds = path.compare(0, root.size(), root) == 0 && (path.size() == root.size() || path[root.size()] == u'/');
-    }
-    if (holds && root.size() > best.size()) best = root;
-  }
-  return best;
-}
-
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   connect(this, &QComboBox::currentIndexChanged, this, &DriveList::OnIndexChanged);
@@ -115,7 +38,7 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
 }
 
 void DriveList::Refresh() {
-  m_volumes = Volumes();
+  m_volumes = platform::Volumes();
   m_quiet = true;
   clear();
   int selected = 0;
@@ -137,16 +60,16 @@ std::u16string DriveList::Drive() const { return DriveRoot(currentIndex()); }
 
 std::vector<std::u16string> DriveList::Roots() const {
   std::vector<std::u16string> roots;
-  for (const Volume& volume : m_volumes) roots.push_back(volume.root);
+  for (const platform::Volume& volume : m_volumes) roots.push_back(volume.root);
   return roots;
 }
 
-std::u16string DriveList::DriveOf(const std::u16string& path) const { return DriveOfPath(path, Roots()); }
+std::u16string DriveList::DriveOf(const std::u16string& path) const { return names::DriveOfPath(path, Roots()); }
 
 bool DriveList::SetDrive(const std::u16string& path, bool notify) {
   const std::u16string root = DriveOf(path);
   if (root.empty()) return false;
-  const auto found = std::find_if(m_volumes.begin(), m_volumes.end(), [&](const Volume& v) { return v.root == root; });
+  const auto found = std::find_if(m_volumes.begin(), m_volumes.end(), [&](const platform::Volume& v) { return v.root == root; });
   m_quiet = true;
   setCurrentIndex(static_cast<int>(found - m_volumes.begin()));
   m_quiet = false;
@@ -162,7 +85,7 @@ std::u16string DriveList::CurrentFolder() const {
   if (root.empty()) return {};
   const std::vector<std::u16string> roots = Roots();
   for (const std::u16string& folder : Visited()) {
-    if (DriveOfPath(folder, roots) != root) continue;
+    if (names::DriveOfPath(folder, roots) != root) continue;
     // A folder removed since the visit leaves the drive at its root.
     if (platform::Fs().IsFolder(folder)) return folder;
   }
@@ -175,10 +98,6 @@ void DriveList::RememberFolder(const std::u16string& folder) {
   visited.insert(visited.begin(), folder);
   if (visited.size() > kVisitedKept) visited.resize(kVisitedKept);
 }
-
-void DriveList::SetVolumeSource(std::function<std::vector<Volume>()> source) { VolumeSource() = std::move(source); }
-
-std::vector<Volume> DriveList::Volumes() { return VolumeSource() ? VolumeSource()() : PlatformVolumes(); }
 
 void DriveList::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -197,4 +116,4 @@ void DriveList::OnIndexChanged(int index) {
   emit DriveChanged();
 }
 
-}  // namespace ui
+}  // namespace kit

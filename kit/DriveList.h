@@ -2,22 +2,14 @@
 // current folder.
 #pragma once
 
+#include "platform/Volumes.h"
+
 #include <QComboBox>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-namespace ui {
-
-struct Volume {
-  std::u16string root;  // "/", "/media/usb"; Windows "C:\"
-  std::u16string label; // volume name, may be empty
-};
-
-// The drive among `roots` that holds the path: on Windows the drive letter (any case), on POSIX the longest
-// root that is the path or one of its leading folders. Empty when none holds it.
-std::u16string DriveOfPath(const std::u16string& path, const std::vector<std::u16string>& roots);
+namespace kit {
 
 // Model: the drives in the platform's order ("/" first on POSIX), one of them selected. A drive's current
 // folder is the last folder visited on it during the run (any folder list), else its root. Every change of the
@@ -44,9 +36,6 @@ public:
 
   // The run-wide memory of visited folders, fed by every folder list.
   static void RememberFolder(const std::u16string& folder);
-  // Replaces the platform's volumes (tests); an empty function restores them.
-  static void SetVolumeSource(std::function<std::vector<Volume>()> source);
-  static std::vector<Volume> Volumes();
 
 signals:
   void DriveChanged();
@@ -59,9 +48,9 @@ private:
   void OnIndexChanged(int index);
   std::vector<std::u16string> Roots() const;
 
-  std::vector<Volume> m_volumes;
+  std::vector<platform::Volume> m_volumes;
   std::u16string m_drive;  // the selected root, to tell a change from a repeat
   bool m_quiet = false;
 };
 
-}  // namespace ui
+}  // namespace kit

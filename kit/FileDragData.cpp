@@ -7,7 +7,7 @@
 #include <QList>
 #include <QVariant>
 
-namespace ui {
+namespace kit {
 
 FileDragData::FileDragData(PathSource paths) : m_paths(std::move(paths)) {}
 
@@ -48,4 +48,4 @@ Qt::DropAction StartFileDrag(QObject* source, FileDragData::PathSource paths) {
   return drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
-}  // namespace ui
+}  // namespace kit

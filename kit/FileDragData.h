@@ -10,7 +10,7 @@
 
 class QObject;
 
-namespace ui {
+namespace kit {
 
 // The one format offered. Qt turns it into the platform's file-drop format (CF_HDROP on Windows, the XDND file
 // list on X11).
@@ -41,4 +41,4 @@ QUrl FileUrlOf(const std::u16string& path);
 // when the drag has ended, with the action the target took.
 Qt::DropAction StartFileDrag(QObject* source, FileDragData::PathSource paths);
 
-}  // namespace ui
+}  // namespace kit

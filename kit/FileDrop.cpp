@@ -9,7 +9,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-namespace ui {
+namespace kit {
 
 bool IsLocalFileUrl(const QUrl& url) {
   if (!url.isValid() || !url.isLocalFile()) return false;
@@ -56,4 +56,4 @@ bool AddDroppedFiles(const QMimeData* data, core::TargetList& targets) {
   return true;
 }
 
-}  // namespace ui
+}  // namespace kit

@@ -12,7 +12,7 @@ namespace core {
 class TargetList;
 }
 
-namespace ui {
+namespace kit {
 
 // True when the URL names a file of this machine (scheme "file"; on POSIX no host, "localhost" or our own).
 bool IsLocalFileUrl(const QUrl& url);
@@ -33,4 +33,4 @@ bool OffersLocalFiles(const QMimeData* data);
 // (a full list, whose message the list has shown). False when the data was no file list or a path was refused.
 bool AddDroppedFiles(const QMimeData* data, core::TargetList& targets);
 
-}  // namespace ui
+}  // namespace kit

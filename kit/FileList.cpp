@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace kit {
 
 FileList::FileList(QWidget* parent) : QListWidget(parent), m_pattern(*names::FilePattern::Parse(u"*.*")) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -98,4 +98,4 @@ void FileList::mousePressEvent(QMouseEvent* event) {
   QListWidget::mousePressEvent(event);
 }
 
-}  // namespace ui
+}  // namespace kit

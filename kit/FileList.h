@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace kit {
 
 // Entries 0 to ListCount() - 1 are the names (without folder) of the files of Path() matching Pattern(),
 // sorted by name with letter case ignored; folders, hidden and system files (on POSIX names starting with
@@ -50,4 +50,4 @@ private:
   std::vector<std::u16string> m_names;
 };
 
-}  // namespace ui
+}  // namespace kit

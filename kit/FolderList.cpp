@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace kit {
 
 namespace {
 
@@ -213,4 +213,4 @@ void FolderList::mousePressEvent(QMouseEvent* event) {
   QListWidget::mousePressEvent(event);
 }
 
-}  // namespace ui
+}  // namespace kit

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace kit {
 
 // The canonical text of an absolute folder path in the native style: separators collapsed, "." and ".."
 // resolved, no separator at the end except the root's ("/", "C:\"). Nothing for a relative path.
@@ -58,4 +58,4 @@ private:
   std::vector<std::u16string> m_subfolders;  // full paths
 };
 
-}  // namespace ui
+}  // namespace kit

@@ -4,7 +4,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
-namespace ui {
+namespace kit {
 
 std::optional<std::u16string> AskInputBox(QWidget* owner, const std::u16string& prompt, const std::u16string& title,
                                           const std::u16string& proposed) {
@@ -26,4 +26,4 @@ std::optional<std::u16string> AskInputBox(QWidget* owner, const std::u16string& 
   return dialog.textValue().toStdU16String();
 }
 
-}  // namespace ui
+}  // namespace kit

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace kit {
 
 using InputBoxFunction = std::function<std::optional<std::u16string>(
     const std::u16string& prompt, const std::u16string& title, const std::u16string& proposed)>;
@@ -16,4 +16,4 @@ using InputBoxFunction = std::function<std::optional<std::u16string>(
 std::optional<std::u16string> AskInputBox(QWidget* owner, const std::u16string& prompt, const std::u16string& title,
                                           const std::u16string& proposed);
 
-}  // namespace ui
+}  // namespace kit

@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-namespace ui {
+namespace kit {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::u16string FontNameFromDialog(const std::u16string& storedName, const QStrin
   return family.toStdU16String();
 }
 
-}  // namespace ui
+}  // namespace kit

@@ -10,7 +10,7 @@ namespace core {
 struct Options;
 }
 
-namespace ui {
+namespace kit {
 
 // Font_Name, Font_Size (points), Font_Bold, Font_Italic. An empty name or a size below 1 leaves the
 // application's default for that attribute.
@@ -24,4 +24,4 @@ QString DisplayFontFamily(const std::u16string& name);
 // returned the look-alike it was shown with, so that "ＭＳ 明朝" survives an unchanged dialog.
 std::u16string FontNameFromDialog(const std::u16string& storedName, const QString& family);
 
-}  // namespace ui
+}  // namespace kit

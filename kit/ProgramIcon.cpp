@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace ui {
+namespace kit {
 
 QPixmap ProgramPixmap(int size) {
   QPixmap pixmap(size, size);
@@ -45,4 +45,4 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-}  // namespace ui
+}  // namespace kit

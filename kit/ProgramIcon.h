@@ -4,9 +4,9 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace ui {
+namespace kit {
 
 QPixmap ProgramPixmap(int size);
 QIcon ProgramIcon();
 
-}  // namespace ui
+}  // namespace kit

@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-namespace ui {
+namespace kit {
 
 QWidget* QtUserInterface::Owner() {
   QWidget* owner = QApplication::activeModalWidget();
@@ -75,4 +75,4 @@ std::optional<std::u16string> QtUserInterface::SaveFileName(const std::u16string
   return QDir::toNativeSeparators(files.front()).toStdU16String();
 }
 
-}  // namespace ui
+}  // namespace kit

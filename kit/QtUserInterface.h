@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace kit {
 
 class QtUserInterface : public core::UserInterface {
 public:
@@ -27,4 +27,4 @@ private:
   static QWidget* Owner();
 };
 
-}  // namespace ui
+}  // namespace kit

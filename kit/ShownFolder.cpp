@@ -6,7 +6,7 @@
 #include "kit/DriveList.h"
 #include "kit/FolderList.h"
 
-namespace ui {
+namespace kit {
 
 std::u16string ShownFolder(const FolderList& folders) {
   try {
@@ -32,4 +32,4 @@ void ShowFolder(DriveList& drives, FolderList& folders, const std::u16string& pa
   }
 }
 
-}  // namespace ui
+}  // namespace kit

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace ui {
+namespace kit {
 
 class DriveList;
 class FolderList;
@@ -15,4 +15,4 @@ std::u16string ShownFolder(const FolderList& folders);
 // Shows the folder in both lists; one that cannot be shown gives way to the current folder.
 void ShowFolder(DriveList& drives, FolderList& folders, const std::u16string& path);
 
-}  // namespace ui
+}  // namespace kit

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace ui {
+namespace kit {
 
 class WaitCursor {
 public:
@@ -14,4 +14,4 @@ public:
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-}  // namespace ui
+}  // namespace kit

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <optional>
 
-namespace ui {
+namespace kit {
 
 namespace {
 
@@ -166,4 +166,4 @@ void SavePosition(const QWidget& window, core::Session& session, const PositionS
   write(u"Height", window.height(), PixelsToTwipsY(window.height(), &window));
 }
 
-}  // namespace ui
+}  // namespace kit

@@ -9,7 +9,7 @@ namespace core {
 class Session;
 }
 
-namespace ui {
+namespace kit {
 
 struct PositionSpec {
   std::u16string prefix;  // "Main_", "InDir_", ... "MenuMente_"; its "Left" key is the window's probe
@@ -40,4 +40,4 @@ bool RestorePosition(QWidget& window, core::Session& session, const PositionSpec
 // width and height its extent inside the frame (a pane's extent includes its title bar).
 void SavePosition(const QWidget& window, core::Session& session, const PositionSpec& place);
 
-}  // namespace ui
+}  // namespace kit

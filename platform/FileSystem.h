@@ -18,6 +18,20 @@ struct SysResult {
 
 enum class EntryKind { File, Folder, Other };
 
+// What tells one file from another on the system: device and inode (POSIX), volume serial and file index
+// (Windows). Two paths with one identity reach the same file, whatever their spelling.
+struct FileId {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// One lookup of a path: what it is and which file. POSIX: lstat, so a symbolic link is itself.
+struct EntryInfo {
+  EntryKind kind = EntryKind::Other;
+  FileId id;
+};
+
 struct DirEntry {
   std::u16string name;
   EntryKind kind = EntryKind::Other;
@@ -35,9 +49,24 @@ public:
   virtual std::optional<std::u16string> ShortPath(const std::u16string& path) = 0;
   // True when the path names a file (not a folder) that can be opened for reading; the handle is always closed.
   virtual bool CanOpenForReading(const std::u16string& path) = 0;
-  // Renames without ever replacing another file. A target that is the same file (case-only change on a
-  // case-insensitive file system) is allowed; an empty target or a folder fails.
+  // Renames without ever replacing anything: an existing target fails with the system's "exists" error, also
+  // where it is the source's own entry found through another spelling (a case-only change on a
+  // case-insensitive folder; on Windows every case-only change), which the caller then renames through a free
+  // name. An empty target or a folder fails.
   virtual SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) = 0;
+  // One lookup of the path itself (a symbolic link is not followed); nothing when it does not exist.
+  virtual std::optional<EntryInfo> Lookup(const std::u16string& path) = 0;
+  virtual std::optional<FileId> Identity(const std::u16string& path) {
+    const auto entry = Lookup(path);
+    if (!entry) return std::nullopt;
+    return entry->id;
+  }
+  // True when both paths reach one directory entry: the same folder and names that the folder takes for one
+  // (a case-only change where case is not told apart). Two hard links of one file are two entries.
+  virtual bool SameEntry(const std::u16string& path, const std::u16string& other) = 0;
+  // True when the folder's file system can store a name of that length (POSIX: bytes against pathconf's
+  // NAME_MAX; Windows: 255 UTF-16 units).
+  virtual bool NameFits(const std::u16string& folder, const std::u16string& name) = 0;
   // True when a file of that name exists that writing the log would replace, so the user must be asked first.
   // Windows: an ordinary file (hidden and system files are refused by WriteFileAtomic instead). POSIX: any
   // regular file, dot files included.

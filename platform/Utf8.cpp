@@ -64,8 +64,13 @@ void AppendCodePoint(std::string& out, char32_t c) {
 }  // namespace
 
 std::u16string DecodeUtf8(std::string_view bytes) {
-  std::u16string text;
+  // Most names are ASCII: one unit per byte, without the sequence checks.
+  std::size_t ascii = 0;
+  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+  std::u16string text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+  if (ascii == bytes.size()) return text;
   text.reserve(bytes.size());
+  bytes.remove_prefix(ascii);
   while (!bytes.empty()) {
     char32_t c = 0;
     const std::size_t length = ValidSequence(bytes, c);
@@ -87,9 +92,13 @@ std::u16string DecodeUtf8(std::string_view bytes) {
 }
 
 std::string EncodeUtf8(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t ascii = 0;
+  while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+  std::string bytes(ascii, '\0');
+  for (std::size_t i = 0; i < ascii; ++i) bytes[i] = static_cast<char>(text[i]);
+  if (ascii == text.size()) return bytes;
+  bytes.reserve(text.size() + (text.size() - ascii) * 2);
+  for (std::size_t i = ascii; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       AppendCodePoint(bytes, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
@@ -103,6 +112,27 @@ std::string EncodeUtf8(std::u16string_view text) {
     }
   }
   return bytes;
+}
+
+std::size_t Utf8Length(std::u16string_view text) {
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0x80) {
+      length += 1;
+    } else if (unit < 0x800) {
+      length += 2;
+    } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+               text[i + 1] <= 0xDFFF) {
+      length += 4;
+      ++i;
+    } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
+      length += 1;
+    } else {
+      length += 3;  // the unit itself, or U+FFFD for a lone surrogate
+    }
+  }
+  return length;
 }
 
 }  // namespace platform

@@ -14,4 +14,7 @@ std::u16string DecodeUtf8(std::string_view bytes);
 // which no decoded text holds, becomes U+FFFD.
 std::string EncodeUtf8(std::u16string_view text);
 
+// The length of EncodeUtf8(text) in bytes, without making it.
+std::size_t Utf8Length(std::u16string_view text);
+
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include "core/SettingsStore.h"
 #include "core/res/resMorvane.h"
 #include "kit/OptionsFont.h"
-#include "ui/frmMorvane.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -19,10 +18,10 @@
 
 namespace ui {
 
-PaneWindow::PaneWindow(core::Session& session, frmMorvane& main, PaneSpec place)
+PaneWindow::PaneWindow(core::Session& session, PaneHost& host, PaneSpec place)
     : QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_session(session),
-      m_main(main),
+      m_host(host),
       m_spec(std::move(place)) {
   setObjectName(QString::fromLatin1(m_spec.name));
   m_client = new QWidget;
@@ -40,8 +39,8 @@ PaneWindow::PaneWindow(core::Session& session, frmMorvane& main, PaneSpec place)
   titleFont.setBold(true);
   const QString caption = QString::fromStdU16String(resMorvane::ResText(m_spec.captionId));
   const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(caption) + 24;
-  resize(std::max(TwipsToPixelsX(m_spec.designWidth, this) + frame.left() + frame.right(), captionWidth),
-         TwipsToPixelsY(m_spec.designHeight, this) + frame.top() + frame.bottom());
+  resize(std::max(kit::TwipsToPixelsX(m_spec.designWidth, this) + frame.left() + frame.right(), captionWidth),
+         kit::TwipsToPixelsY(m_spec.designHeight, this) + frame.top() + frame.bottom());
 }
 
 bool PaneWindow::EnsureLoaded() {
@@ -60,12 +59,12 @@ bool PaneWindow::EnsureLoaded() {
     return true;
   }
   m_loadState = LoadState::Failed;
-  m_main.WindowLoadFailed(m_spec.loadError);
+  m_host.WindowLoadFailed(m_spec.loadError);
   return false;
 }
 
-PositionSpec PaneWindow::Position() const {
-  PositionSpec place;
+kit::PositionSpec PaneWindow::Position() const {
+  kit::PositionSpec place;
   place.prefix = m_spec.positionPrefix;
   place.sized = true;
   place.useCurrentAsDefault = true;
@@ -76,7 +75,7 @@ bool PaneWindow::LoadWindow() {
   try {
     if (!LoadData()) return false;
     if (m_session.gblnAutoRun) return true;
-    if (!m_session.options.Resize && !RestorePosition(*this, m_session, Position())) return false;
+    if (!m_session.options.Resize && !kit::RestorePosition(*this, m_session, Position())) return false;
     SetFontData();
     setWindowTitle(QString::fromStdU16String(resMorvane::ResText(m_spec.captionId)));
     SetCaptions();
@@ -90,7 +89,7 @@ bool PaneWindow::LoadWindow() {
 void PaneWindow::UnloadWindow() {
   if (m_loadState != LoadState::Loaded || m_session.gblnAutoRun) return;
   try {
-    if (m_main.IsNormalState() && !m_session.options.Resize) SavePosition(*this, m_session, Position());
+    if (m_host.IsNormalState() && !m_session.options.Resize) kit::SavePosition(*this, m_session, Position());
     SaveExtra();
   } catch (...) {
     // A failed write ends this pane's saving; the next window still saves its own.
@@ -98,7 +97,7 @@ void PaneWindow::UnloadWindow() {
 }
 
 void PaneWindow::SetFontData() {
-  const QFont font = OptionsFont(m_session.options);
+  const QFont font = kit::OptionsFont(m_session.options);
   m_client->setFont(font);
   for (QWidget* control : FontControls()) {
     if (control) control->setFont(font);
@@ -110,7 +109,7 @@ void PaneWindow::Menu_Enabled(const std::u16string& blnFlag) {
   const std::optional<bool> flag = core::BoolFromText(blnFlag);
   if (!flag) return;
   m_menuEnabled.fill(*flag);
-  m_main.UpdateMenuBar();
+  m_host.UpdateMenuBar();
 }
 
 bool PaneWindow::AllMenuItemsEnabled() const {
@@ -121,13 +120,13 @@ bool PaneWindow::AllMenuItemsEnabled() const {
 }
 
 void PaneWindow::PlaceTwips(QWidget* control, double left, double top, double width, double height) {
-  control->setGeometry(TwipsToPixelsX(left, this), TwipsToPixelsY(top, this),
-                       std::max(0, TwipsToPixelsX(width, this)), std::max(0, TwipsToPixelsY(height, this)));
+  control->setGeometry(kit::TwipsToPixelsX(left, this), kit::TwipsToPixelsY(top, this),
+                       std::max(0, kit::TwipsToPixelsX(width, this)), std::max(0, kit::TwipsToPixelsY(height, this)));
 }
 
-double PaneWindow::InnerWidthTwips() const { return PixelsToTwipsX(m_client->width(), this); }
+double PaneWindow::InnerWidthTwips() const { return kit::PixelsToTwipsX(m_client->width(), this); }
 
-double PaneWindow::InnerHeightTwips() const { return PixelsToTwipsY(m_client->height(), this); }
+double PaneWindow::InnerHeightTwips() const { return kit::PixelsToTwipsY(m_client->height(), this); }
 
 void PaneWindow::AddPopupSurface(QWidget* surface) {
   surface->installEventFilter(this);

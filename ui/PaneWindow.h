@@ -4,6 +4,7 @@
 
 #include "kit/CommonWindow.h"
 #include "kit/WindowPosition.h"
+#include "ui/PaneHost.h"
 
 #include <QMdiSubWindow>
 
@@ -21,8 +22,6 @@ class Session;
 
 namespace ui {
 
-class frmMorvane;
-
 // What distinguishes one pane from another in the shared behaviour.
 struct PaneSpec {
   const char* name = "";           // the pane's name, also its object name ("mdiStatus")
@@ -37,10 +36,10 @@ struct PaneSpec {
 enum class PaneMenuItem { Exit, Font, Log, Default, Option, Help, About };
 inline constexpr int kPaneMenuItems = 7;
 
-class PaneWindow : public QMdiSubWindow, public CommonWindow {
+class PaneWindow : public QMdiSubWindow, public kit::CommonWindow {
   Q_OBJECT
 public:
-  PaneWindow(core::Session& session, frmMorvane& main, PaneSpec place);
+  PaneWindow(core::Session& session, PaneHost& host, PaneSpec place);
 
   // Form_Load once: later calls give the first result. A failed load shows the pane's message and asks the
   // main window to end the program.
@@ -62,7 +61,7 @@ public:
   bool AllMenuItemsEnabled() const;
 
   const PaneSpec& Place() const { return m_spec; }
-  PositionSpec Position() const;
+  kit::PositionSpec Position() const;
   // The pane's inner area (its client), on which its controls are placed in twips.
   QWidget* Client() const { return m_client; }
   // Where the keyboard focus goes when the main window first shows the panes.
@@ -80,7 +79,7 @@ public:
 
 protected:
   core::Session& m_session;
-  frmMorvane& m_main;
+  PaneHost& m_host;
 
   // The controls that get the Options font, in their order.
   virtual std::vector<QWidget*> FontControls() { return {}; }

@@ -26,7 +26,7 @@ namespace ui {
 
 frmMorvane::frmMorvane(core::Session& session, QWidget* parent) : QMainWindow(parent), m_session(session) {
   setObjectName(QStringLiteral("frmMorvane"));
-  setWindowIcon(ProgramIcon());
+  setWindowIcon(kit::ProgramIcon());
   CreateActions();
   CreatePanel();
   // The conversion buttons follow the target list wherever it changes; a run sets them itself at its end.
@@ -82,21 +82,21 @@ void frmMorvane::CreatePanel() {
 
   pnlMorvane = new QWidget(central);
   pnlMorvane->setObjectName(QStringLiteral("pnlMorvane"));
-  QFont panelFont(DisplayFontFamily(u"ＭＳ 明朝"));
+  QFont panelFont(kit::DisplayFontFamily(u"ＭＳ 明朝"));
   panelFont.setPointSizeF(9.75);
   pnlMorvane->setFont(panelFont);
-  pnlMorvane->setFixedHeight(TwipsToPixelsY(615, this));
+  pnlMorvane->setFixedHeight(kit::TwipsToPixelsY(615, this));
   for (int i = 0; i < 7; ++i) {
     btnExe[i] = new QPushButton(pnlMorvane);
     btnExe[i]->setObjectName(QStringLiteral("btnExe%1").arg(i));
-    btnExe[i]->setGeometry(TwipsToPixelsX(120 + 960 * i, this), TwipsToPixelsY(120, this),
-                           TwipsToPixelsX(855, this), TwipsToPixelsY(375, this));
+    btnExe[i]->setGeometry(kit::TwipsToPixelsX(120 + 960 * i, this), kit::TwipsToPixelsY(120, this),
+                           kit::TwipsToPixelsX(855, this), kit::TwipsToPixelsY(375, this));
     connect(btnExe[i], &QPushButton::clicked, this, [this, i] { btnExe_Click(i); });
   }
   btnCancel = new QPushButton(pnlMorvane);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnCancel->setGeometry(TwipsToPixelsX(6840, this), TwipsToPixelsY(120, this), TwipsToPixelsX(1335, this),
-                         TwipsToPixelsY(375, this));
+  btnCancel->setGeometry(kit::TwipsToPixelsX(6840, this), kit::TwipsToPixelsY(120, this),
+                         kit::TwipsToPixelsX(1335, this), kit::TwipsToPixelsY(375, this));
   connect(btnCancel, &QPushButton::clicked, this, &frmMorvane::btnCancel_Click);
 
   m_mdiArea = new QMdiArea(central);
@@ -120,7 +120,7 @@ void frmMorvane::CreatePanes() {
   for (PaneWindow* pane : Panes()) {
     m_mdiArea->addSubWindow(pane);
     // Cascaded: where a pane stands when no stored place applies.
-    pane->move(TwipsToPixelsX(300 * i, this), TwipsToPixelsY(300 * i, this));
+    pane->move(kit::TwipsToPixelsX(300 * i, this), kit::TwipsToPixelsY(300 * i, this));
     pane->hide();
     ++i;
   }
@@ -139,7 +139,7 @@ void frmMorvane::DeletePanes() {
 
 std::array<PaneWindow*, 5> frmMorvane::Panes() const { return {m_inDir, m_inFile, m_file, m_status, m_outFile}; }
 
-std::array<CommonWindow*, 4> frmMorvane::Dialogs() const {
+std::array<kit::CommonWindow*, 4> frmMorvane::Dialogs() const {
   return {m_about, m_defaultWindow, m_option, m_menuMenteWindow};
 }
 

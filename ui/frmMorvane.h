@@ -4,6 +4,7 @@
 #include "core/InteractiveRun.h"
 #include "kit/CommonWindow.h"
 #include "kit/WindowPosition.h"
+#include "ui/PaneHost.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -41,7 +42,7 @@ class mdiInFile;
 class mdiOutFile;
 class mdiStatus;
 
-class frmMorvane : public QMainWindow, public CommonWindow, public core::RunView {
+class frmMorvane : public QMainWindow, public kit::CommonWindow, public core::RunView, public PaneHost {
   Q_OBJECT
 public:
   enum class LoadResult {
@@ -90,18 +91,25 @@ public:
   void btnExe_Click(int index);
   void btnCancel_Click();
 
-  // The one menu bar shows the items of the current pane: an item is enabled while that pane's Menu_Enabled
-  // flag is true (with no current pane, while every pane's is). Called by the panes.
-  void UpdateMenuBar();
+  // PaneHost. The one menu bar shows the items of the current pane: an item is enabled while that pane's
+  // Menu_Enabled flag is true (with no current pane, while every pane's is).
+  void UpdateMenuBar() override;
   // A window's load failed: its message is shown and the program ends without saving.
-  void WindowLoadFailed(const std::u16string& message);
+  void WindowLoadFailed(const std::u16string& message) override;
+  bool IsNormalState() const override;
+  bool Running() const override { return m_running; }
+  dialogs::frmMenuMente* MenuMente() const override { return m_menuMente; }
+  void LoadFilePane() override;
+  void ShowInFileFolder(const std::u16string& folder) override;
+  void ShowInDirFolder(const std::u16string& folder) override;
+  void FocusTargets() override;
+  void FocusLog() override;
+
   bool ProgramEnded() const { return m_programEnded; }
-  bool IsNormalState() const;
-  bool Running() const { return m_running; }
   bool FirstActivationDone() const { return m_activated; }
   // The help document beside the program.
   QUrl HelpUrl() const;
-  static PositionSpec Position();
+  static kit::PositionSpec Position();
 
   // The windows, null before they are created.
   mdiInDir* InDir() const { return m_inDir; }
@@ -111,11 +119,10 @@ public:
   mdiOutFile* OutFile() const { return m_outFile; }
   std::array<PaneWindow*, 5> Panes() const;
   // frmAbout, frmDefault, frmOption, frmMenuMente: the order of loading and of unloading.
-  std::array<CommonWindow*, 4> Dialogs() const;
+  std::array<kit::CommonWindow*, 4> Dialogs() const;
   dialogs::frmAbout* About() const { return m_about; }
   dialogs::frmDefault* Default() const { return m_default; }
   dialogs::frmOption* Option() const { return m_option; }
-  dialogs::frmMenuMente* MenuMente() const { return m_menuMente; }
   QMdiArea* MdiArea() const { return m_mdiArea; }
 
   // Seams for tests: the font dialog (nothing when cancelled) and the opening of the help document.
@@ -174,8 +181,8 @@ private:
   dialogs::frmDefault* m_default = nullptr;
   dialogs::frmOption* m_option = nullptr;
   dialogs::frmMenuMente* m_menuMente = nullptr;
-  CommonWindow* m_defaultWindow = nullptr;
-  CommonWindow* m_menuMenteWindow = nullptr;
+  kit::CommonWindow* m_defaultWindow = nullptr;
+  kit::CommonWindow* m_menuMenteWindow = nullptr;
 
   static constexpr qint64 kRunFrameMs = 16;  // one frame of a 60 Hz screen
   QElapsedTimer m_frameClock;                 // since the last frame drawn during a run

@@ -29,8 +29,8 @@ constexpr double kCancelWidthMin = 855;
 
 void frmMorvane::MDIForm_Resize() {
   try {
-    const double clientWidth = PixelsToTwipsX(m_mdiArea->viewport()->width(), this);
-    const double clientHeight = PixelsToTwipsY(m_mdiArea->viewport()->height(), this);
+    const double clientWidth = kit::PixelsToTwipsX(m_mdiArea->viewport()->width(), this);
+    const double clientHeight = kit::PixelsToTwipsY(m_mdiArea->viewport()->height(), this);
     if (m_session.options.Resize) {
       const core::PaneTiling tiling = core::TilePanes(clientWidth, clientHeight);
       const std::array<core::TwipsRect, 5> places{tiling.inDir, tiling.inFile, tiling.file, tiling.status,
@@ -39,8 +39,8 @@ void frmMorvane::MDIForm_Resize() {
       for (std::size_t i = 0; i < panes.size(); ++i) {
         if (!panes[i]) continue;
         const core::TwipsRect& place = places[i];
-        panes[i]->setGeometry(TwipsToPixelsX(place.left, this), TwipsToPixelsY(place.top, this),
-                              TwipsToPixelsX(place.width, this), TwipsToPixelsY(place.height, this));
+        panes[i]->setGeometry(kit::TwipsToPixelsX(place.left, this), kit::TwipsToPixelsY(place.top, this),
+                              kit::TwipsToPixelsX(place.width, this), kit::TwipsToPixelsY(place.height, this));
       }
     }
     // Where W - 60 - 1335 would cover the half-width button (the first start's 8000 twips among them), the
@@ -48,15 +48,15 @@ void frmMorvane::MDIForm_Resize() {
     // margin; only a still narrower frame cuts it.
     const double cancelWidth =
         core::RoundHalfEven(std::clamp(clientWidth - 60 - kCancelLeftMin, kCancelWidthMin, kCancelWidth));
-    btnCancel->resize(TwipsToPixelsX(cancelWidth, this), btnCancel->height());
+    btnCancel->resize(kit::TwipsToPixelsX(cancelWidth, this), btnCancel->height());
     const std::optional<int> cancelLeft = core::CancelButtonLeft(clientWidth, cancelWidth);
-    if (cancelLeft) btnCancel->move(TwipsToPixelsX(std::max(*cancelLeft, kCancelLeftMin), this), btnCancel->y());
+    if (cancelLeft) btnCancel->move(kit::TwipsToPixelsX(std::max(*cancelLeft, kCancelLeftMin), this), btnCancel->y());
   } catch (...) {
   }
 }
 
 void frmMorvane::SetFontData() {
-  const QFont font = OptionsFont(m_session.options);
+  const QFont font = kit::OptionsFont(m_session.options);
   for (QPushButton* button : btnExe) button->setFont(font);
   btnCancel->setFont(font);
   MDIForm_Resize();

@@ -30,8 +30,8 @@ const std::u16string kActivateError = u"Morvane2 frmMorvane MDIForm_Activate ERR
 
 }  // namespace
 
-PositionSpec frmMorvane::Position() {
-  PositionSpec place;
+kit::PositionSpec frmMorvane::Position() {
+  kit::PositionSpec place;
   place.prefix = u"Main_";
   place.sized = true;
   place.bounds = true;
@@ -81,7 +81,7 @@ void frmMorvane::WindowSide() {
   if (!LoadPanesHidden() || !LoadDialogs()) return;
 
   SetFontData();
-  if (!RestorePosition(*this, m_session, Position())) {
+  if (!kit::RestorePosition(*this, m_session, Position())) {
     WindowLoadFailed(kLoadError);
     return;
   }
@@ -169,10 +169,10 @@ void frmMorvane::UnloadWindow() {
     for (PaneWindow* pane : Panes()) {
       if (pane) pane->UnloadWindow();
     }
-    for (CommonWindow* dialog : Dialogs()) {
+    for (kit::CommonWindow* dialog : Dialogs()) {
       if (dialog) dialog->UnloadWindow();
     }
-    SavePosition(*this, m_session, Position());
+    kit::SavePosition(*this, m_session, Position());
     core::OptionSave(m_session.store, m_session.options);
   } catch (...) {
     // The remaining steps are skipped; what was written before still reaches the store.

@@ -52,12 +52,12 @@ std::optional<QFont> frmMorvane::RunFontDialog(const QFont& initial) {
 void frmMorvane::mnuFont_Click() {
   try {
     core::Options& options = m_session.options;
-    const QFont initial = OptionsFont(options);
+    const QFont initial = kit::OptionsFont(options);
     const std::optional<QFont> chosen = fontChooser ? fontChooser(initial) : RunFontDialog(initial);
     if (!chosen) return;  // a cancelled dialog holds what it was given
 
     core::FontChoice choice;
-    choice.name = FontNameFromDialog(options.Font_Name, chosen->family());
+    choice.name = kit::FontNameFromDialog(options.Font_Name, chosen->family());
     const double points = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : initial.pointSizeF();
     choice.size = std::clamp(points, double(kFontSizeMin), double(kFontSizeMax));
     choice.bold = chosen->bold();
@@ -71,12 +71,12 @@ void frmMorvane::mnuFont_Click() {
     options.Font_Bold = choice.bold;
     options.Font_Italic = choice.italic;
     // frmMenuMente keeps the font it was loaded with.
-    std::vector<CommonWindow*> windows{this};
+    std::vector<kit::CommonWindow*> windows{this};
     for (PaneWindow* pane : Panes()) windows.push_back(pane);
     windows.push_back(m_about);
     windows.push_back(m_option);
     windows.push_back(m_defaultWindow);
-    for (CommonWindow* window : windows) {
+    for (kit::CommonWindow* window : windows) {
       try {
         if (window) window->SetFontData();
       } catch (...) {

@@ -9,9 +9,6 @@
 #include "kit/FileDrop.h"
 #include "ui/ListSelectionSync.h"
 #include "ui/RunListModel.h"
-#include "ui/frmMorvane.h"
-#include "ui/mdiInDir.h"
-#include "ui/mdiStatus.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -40,7 +37,7 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", 3000, u"File_", 2565, 2730}; }
 
-mdiFile::mdiFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   InitDialogResources();
   lstFile = new QListView(Client());
   lstFile->setObjectName(QStringLiteral("lstFile"));
@@ -103,15 +100,16 @@ void mdiFile::SetToolTip(bool blnToolTip) {
 
 void mdiFile::Form_Resize() {
   try {
-    const double buttonHeight = PixelsToTwipsY(btnDel->height(), this);
+    const double buttonHeight = kit::PixelsToTwipsY(btnDel->height(), this);
     // b = H - the button's height - 180: the margins and the gap above the buttons.
     const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
     if (!layout.move) return;
-    const double height = layout.height ? *layout.height : PixelsToTwipsY(lstFile->height(), this);
+    const double height = layout.height ? *layout.height : kit::PixelsToTwipsY(lstFile->height(), this);
     PlaceTwips(lstFile, layout.left, layout.top, layout.width, height);
     const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
-    btnDel->move(TwipsToPixelsX(60, this), TwipsToPixelsY(top, this));
-    btnDelAll->move(TwipsToPixelsX(PixelsToTwipsX(btnDel->width(), this) + 120, this), TwipsToPixelsY(top, this));
+    btnDel->move(kit::TwipsToPixelsX(60, this), kit::TwipsToPixelsY(top, this));
+    btnDelAll->move(kit::TwipsToPixelsX(kit::PixelsToTwipsX(btnDel->width(), this) + 120, this),
+                    kit::TwipsToPixelsY(top, this));
   } catch (...) {
   }
 }
@@ -130,7 +128,7 @@ void mdiFile::btnDel_Click() {
         ++i;
       }
     }
-    m_main.BtnEnabledChange();
+    m_host.BtnEnabledChange();
   } catch (...) {
   }
 }
@@ -141,7 +139,7 @@ void mdiFile::btnDelAll_Click() {
   } catch (...) {
   }
   try {
-    m_main.BtnEnabledChange();
+    m_host.BtnEnabledChange();
   } catch (...) {
   }
 }
@@ -175,7 +173,7 @@ void mdiFile::mnuInCopy_Click() {
   try {
     const std::u16string path = FirstSelectGet();
     if (path.empty()) return;
-    if (mdiInDir* inDir = m_main.InDir()) inDir->DirName(names::DirNamePart(path));
+    m_host.ShowInDirFolder(names::DirNamePart(path));
   } catch (...) {
   }
 }
@@ -185,7 +183,7 @@ bool mdiFile::DragEvent(QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (OffersLocalFiles(drag->mimeData())) {
+      if (kit::OffersLocalFiles(drag->mimeData())) {
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
       } else {
@@ -199,14 +197,14 @@ bool mdiFile::DragEvent(QEvent* event) {
       auto* drop = static_cast<QDropEvent*>(event);
       try {
         // Stops at the first refusal: the full list's message is shown once.
-        AddDroppedFiles(drop->mimeData(), m_session.targets);
+        kit::AddDroppedFiles(drop->mimeData(), m_session.targets);
       } catch (...) {
       }
-      if (OffersLocalFiles(drop->mimeData())) {
+      if (kit::OffersLocalFiles(drop->mimeData())) {
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
       }
-      m_main.BtnEnabledChange();
+      m_host.BtnEnabledChange();
       return true;
     }
     default:
@@ -222,7 +220,7 @@ bool mdiFile::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     // The focus moves on; the key still reaches the list.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (mdiStatus* status = m_main.Status()) status->lstKekka->setFocus();
+      m_host.FocusLog();
     }
   }
   return PaneWindow::eventFilter(watched, event);

@@ -17,7 +17,7 @@ class RunListModel;
 class mdiFile : public PaneWindow {
   Q_OBJECT
 public:
-  mdiFile(core::Session& session, frmMorvane& main);
+  mdiFile(core::Session& session, PaneHost& host);
 
   static PaneSpec MakeSpec();
 

@@ -13,8 +13,6 @@
 #include "kit/DriveList.h"
 #include "kit/FolderList.h"
 #include "kit/ShownFolder.h"
-#include "ui/frmMorvane.h"
-#include "ui/mdiInFile.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -57,10 +55,10 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 PaneSpec mdiInDir::MakeSpec() { return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", 1000, u"InDir_", 1905, 2250}; }
 
-mdiInDir::mdiInDir(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
-  drvDrive = new DriveList(Client());
+mdiInDir::mdiInDir(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
+  drvDrive = new kit::DriveList(Client());
   drvDrive->setObjectName(QStringLiteral("drvDrive"));
-  dlbDir = new FolderList(Client());
+  dlbDir = new kit::FolderList(Client());
   dlbDir->setObjectName(QStringLiteral("dlbDir"));
   txtDir = new QLineEdit(Client());
   txtDir->setObjectName(QStringLiteral("txtDir"));
@@ -75,9 +73,9 @@ mdiInDir::mdiInDir(core::Session& session, frmMorvane& main) : PaneWindow(sessio
   AddPopupSurface(txtDir);
   drvDrive->installEventFilter(this);
 
-  connect(drvDrive, &DriveList::DriveChanged, this, &mdiInDir::drvDrive_Change);
-  connect(drvDrive, &DriveList::EnterPressed, this, [this] { dlbDir->setFocus(); });
-  connect(dlbDir, &FolderList::PathChanged, this, &mdiInDir::dlbDir_Change);
+  connect(drvDrive, &kit::DriveList::DriveChanged, this, &mdiInDir::drvDrive_Change);
+  connect(drvDrive, &kit::DriveList::EnterPressed, this, [this] { dlbDir->setFocus(); });
+  connect(dlbDir, &kit::FolderList::PathChanged, this, &mdiInDir::dlbDir_Change);
 
   auto item = [this](const char* name, void (mdiInDir::*handler)()) {
     QAction* action = mnuPopup->addAction(QString());
@@ -98,7 +96,7 @@ mdiInDir::mdiInDir(core::Session& session, frmMorvane& main) : PaneWindow(sessio
   ShowAliases();
 
   InputBox = [this](const std::u16string& prompt, const std::u16string& title, const std::u16string& proposed) {
-    return AskInputBox(this, prompt, title, proposed);
+    return kit::AskInputBox(this, prompt, title, proposed);
   };
 }
 
@@ -134,7 +132,7 @@ bool mdiInDir::LoadData() {
   Dir_In_Yuko = settings.Dir_In_Yuko;
   // The file pane is loaded before it receives its first folder. Should its load fail, it has ended the program
   // with its own message.
-  if (mdiInFile* inFile = m_main.InFile()) inFile->EnsureLoaded();
+  m_host.LoadFilePane();
   DirName(Dir_In_Yuko ? Dir_In : settings.OldDir_In);
   return true;
 }
@@ -153,10 +151,10 @@ void mdiInDir::SaveExtra() {
   m_aliases.Save(m_session.store);
 }
 
-std::u16string mdiInDir::DirName() const { return ui::ShownFolder(*dlbDir); }
+std::u16string mdiInDir::DirName() const { return kit::ShownFolder(*dlbDir); }
 
 void mdiInDir::DirName(const std::u16string& strDirName) {
-  ui::ShowFolder(*drvDrive, *dlbDir, strDirName);
+  kit::ShowFolder(*drvDrive, *dlbDir, strDirName);
   RefreshForm();
 }
 
@@ -186,7 +184,7 @@ void mdiInDir::dlbDir_Change() {
   drvDrive->SetDrive(dlbDir->Path(), false);
   SetDirText();
   try {
-    if (mdiInFile* inFile = m_main.InFile()) inFile->DirName(dlbDir->Path());
+    m_host.ShowInFileFolder(dlbDir->Path());
   } catch (...) {
   }
 }
@@ -203,15 +201,15 @@ void mdiInDir::SetDirText() {
 
 void mdiInDir::FitControlHeights() {
   // The drive list and the text take the height their font needs, never less than designed.
-  drvDrive->resize(drvDrive->width(), std::max(TwipsToPixelsY(315, this), drvDrive->sizeHint().height()));
-  txtDir->resize(txtDir->width(), std::max(TwipsToPixelsY(375, this), txtDir->sizeHint().height()));
+  drvDrive->resize(drvDrive->width(), std::max(kit::TwipsToPixelsY(315, this), drvDrive->sizeHint().height()));
+  txtDir->resize(txtDir->width(), std::max(kit::TwipsToPixelsY(375, this), txtDir->sizeHint().height()));
 }
 
 void mdiInDir::Form_Resize() {
   try {
     FitControlHeights();
-    const double driveHeight = PixelsToTwipsY(drvDrive->height(), this);
-    const double textHeight = PixelsToTwipsY(txtDir->height(), this);
+    const double driveHeight = kit::PixelsToTwipsY(drvDrive->height(), this);
+    const double textHeight = kit::PixelsToTwipsY(txtDir->height(), this);
     // b = H - 240 - the two heights: the margins and gaps around the folder list.
     const core::FillLayout layout =
         core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), 120 + driveHeight + textHeight);
@@ -219,7 +217,7 @@ void mdiInDir::Form_Resize() {
     PlaceTwips(drvDrive, 60, 60, layout.width, driveHeight);
     drvDrive->update();
     const double listTop = driveHeight + 120;
-    const double listHeight = layout.height ? *layout.height : PixelsToTwipsY(dlbDir->height(), this);
+    const double listHeight = layout.height ? *layout.height : kit::PixelsToTwipsY(dlbDir->height(), this);
     PlaceTwips(dlbDir, 60, listTop, layout.width, listHeight);
     const double b = core::RoundHalfEven(InnerHeightTwips() - 240 - driveHeight - textHeight);
     PlaceTwips(txtDir, 60, listTop + b + 60, layout.width, textHeight);
@@ -268,7 +266,7 @@ void mdiInDir::mnuAddDir_Click(int index) {
 
 void mdiInDir::mnuMente_Click() {
   try {
-    dialogs::frmMenuMente* dialog = m_main.MenuMente();
+    dialogs::frmMenuMente* dialog = m_host.MenuMente();
     if (!m_aliases.MenteEnabled() || !dialog) return;
     MenuMenteAdapter adapter(*dialog);
     m_aliases.HandTo(adapter);

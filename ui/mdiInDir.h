@@ -12,15 +12,17 @@
 class QAction;
 class QLineEdit;
 
-namespace ui {
-
+namespace kit {
 class DriveList;
 class FolderList;
+}  // namespace kit
+
+namespace ui {
 
 class mdiInDir : public PaneWindow {
   Q_OBJECT
 public:
-  mdiInDir(core::Session& session, frmMorvane& main);
+  mdiInDir(core::Session& session, PaneHost& host);
 
   static PaneSpec MakeSpec();
 
@@ -47,10 +49,10 @@ public:
   bool Dir_In_Yuko = true;
 
   // The alias name's input box (tests replace it).
-  InputBoxFunction InputBox;
+  kit::InputBoxFunction InputBox;
 
-  DriveList* drvDrive = nullptr;
-  FolderList* dlbDir = nullptr;
+  kit::DriveList* drvDrive = nullptr;
+  kit::FolderList* dlbDir = nullptr;
   QLineEdit* txtDir = nullptr;
   QAction* mnuRefresh = nullptr;
   QAction* mnuAdd = nullptr;

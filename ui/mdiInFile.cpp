@@ -11,8 +11,6 @@
 #include "platform/FileSystem.h"
 #include "kit/FileList.h"
 #include "kit/WaitCursor.h"
-#include "ui/frmMorvane.h"
-#include "ui/mdiFile.h"
 
 #include <QAction>
 #include <QIcon>
@@ -43,14 +41,14 @@ PaneSpec mdiInFile::MakeSpec() {
   return {"mdiInFile", u"Morvane2 mdiinFile Form_Load ERR", 2000, u"InFile_", 2595, 2445};
 }
 
-mdiInFile::mdiInFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+mdiInFile::mdiInFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   InitPaneResources();
-  filFile = new FileList(Client());
+  filFile = new kit::FileList(Client());
   filFile->setObjectName(QStringLiteral("filFile"));
   PlaceTwips(filFile, 0, 0, 2535, 1650);
   AddPopupSurface(filFile);
-  connect(filFile, &FileList::EnterPressed, this, [this] {
-    if (mdiFile* file = m_main.File()) file->lstFile->setFocus();
+  connect(filFile, &kit::FileList::EnterPressed, this, [this] {
+    m_host.FocusTargets();
   });
 
   auto button = [this](QPushButton*& control, const char* name, const char* icon, double left,
@@ -78,7 +76,7 @@ mdiInFile::mdiInFile(core::Session& session, frmMorvane& main) : PaneWindow(sess
   item(mnuClear, "mnuClear", &mdiInFile::SelectClear);
 
   InputBox = [this](const std::u16string& prompt, const std::u16string& title, const std::u16string& proposed) {
-    return AskInputBox(this, prompt, title, proposed);
+    return kit::AskInputBox(this, prompt, title, proposed);
   };
 }
 
@@ -107,18 +105,19 @@ void mdiInFile::SetToolTip(bool blnToolTip) {
 
 void mdiInFile::Form_Resize() {
   try {
-    const double buttonHeight = PixelsToTwipsY(btnAdd->height(), this);
-    const double buttonWidth = PixelsToTwipsX(btnAdd->width(), this);
+    const double buttonHeight = kit::PixelsToTwipsY(btnAdd->height(), this);
+    const double buttonWidth = kit::PixelsToTwipsX(btnAdd->width(), this);
     // b = H - the button's height - 180: the margins and the gap above the buttons.
     const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
     if (!layout.move) return;
-    const double listHeight = layout.height ? *layout.height : PixelsToTwipsY(filFile->height(), this);
+    const double listHeight = layout.height ? *layout.height : kit::PixelsToTwipsY(filFile->height(), this);
     PlaceTwips(filFile, 60, 60, layout.width, listHeight);
     const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
-    btnAdd->move(TwipsToPixelsX(60, this), TwipsToPixelsY(top, this));
-    btnAddAll->move(TwipsToPixelsX(buttonWidth + 120, this), TwipsToPixelsY(top, this));
-    const double allAllLeft = PixelsToTwipsX(btnAddAll->x(), this) + PixelsToTwipsX(btnAddAll->width(), this) + 60;
-    btnAddAllAll->move(TwipsToPixelsX(allAllLeft, this), TwipsToPixelsY(top, this));
+    btnAdd->move(kit::TwipsToPixelsX(60, this), kit::TwipsToPixelsY(top, this));
+    btnAddAll->move(kit::TwipsToPixelsX(buttonWidth + 120, this), kit::TwipsToPixelsY(top, this));
+    const double allAllLeft =
+        kit::PixelsToTwipsX(btnAddAll->x(), this) + kit::PixelsToTwipsX(btnAddAll->width(), this) + 60;
+    btnAddAllAll->move(kit::TwipsToPixelsX(allAllLeft, this), kit::TwipsToPixelsY(top, this));
   } catch (...) {
   }
 }
@@ -170,7 +169,7 @@ void mdiInFile::SelectAll() {
 }
 
 void mdiInFile::AddListed(AddKind kind) {
-  WaitCursor wait;
+  kit::WaitCursor wait;
   try {
     std::vector<core::ListedFile> entries;
     entries.reserve(static_cast<std::size_t>(filFile->ListCount()));
@@ -185,7 +184,7 @@ void mdiInFile::AddListed(AddKind kind) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].selected != before[i].selected) filFile->SetSelected(static_cast<int>(i), entries[i].selected);
     }
-    m_main.BtnEnabledChange();
+    m_host.BtnEnabledChange();
   } catch (...) {
   }
 }
@@ -195,14 +194,14 @@ void mdiInFile::btnAdd_Click() { AddListed(AddKind::Selected); }
 void mdiInFile::btnAddAll_Click() { AddListed(AddKind::All); }
 
 void mdiInFile::btnAddAllAll_Click() {
-  WaitCursor wait;
+  kit::WaitCursor wait;
   try {
     // The list's own pattern applies in every folder visited.
     if (const auto pattern = names::FilePattern::Parse(filFile->Pattern())) {
       core::AddFilesWithSubfolders(m_session.targets, filFile->Path(), *pattern);
     }
     SelectClear();
-    m_main.BtnEnabledChange();
+    m_host.BtnEnabledChange();
   } catch (...) {
   }
 }

@@ -10,14 +10,16 @@
 class QAction;
 class QPushButton;
 
-namespace ui {
-
+namespace kit {
 class FileList;
+}  // namespace kit
+
+namespace ui {
 
 class mdiInFile : public PaneWindow {
   Q_OBJECT
 public:
-  mdiInFile(core::Session& session, frmMorvane& main);
+  mdiInFile(core::Session& session, PaneHost& host);
 
   static PaneSpec MakeSpec();
 
@@ -40,9 +42,9 @@ public:
   void mnuFilter_Click();
 
   // The filter's input box (tests replace it).
-  InputBoxFunction InputBox;
+  kit::InputBoxFunction InputBox;
 
-  FileList* filFile = nullptr;
+  kit::FileList* filFile = nullptr;
   QPushButton* btnAdd = nullptr;
   QPushButton* btnAddAll = nullptr;
   QPushButton* btnAddAllAll = nullptr;

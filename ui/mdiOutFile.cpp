@@ -20,7 +20,7 @@ PaneSpec mdiOutFile::MakeSpec() {
   return {"mdiOutFile", u"Morvane2 mdiOutFile Form_Load ERR", 6000, u"OutFile_", 2730, 2220};
 }
 
-mdiOutFile::mdiOutFile(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+mdiOutFile::mdiOutFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   lstOutFile = new DragSourceList(Client());
   lstOutFile->setObjectName(QStringLiteral("lstOutFile"));
   lstOutFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -63,7 +63,7 @@ void mdiOutFile::SetToolTip(bool blnToolTip) {
 void mdiOutFile::Form_Resize() {
   const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips());
   if (!layout.move) return;
-  const double height = layout.height ? *layout.height : PixelsToTwipsY(lstOutFile->height(), this);
+  const double height = layout.height ? *layout.height : kit::PixelsToTwipsY(lstOutFile->height(), this);
   PlaceTwips(lstOutFile, layout.left, layout.top, layout.width, height);
 }
 
@@ -75,7 +75,7 @@ void mdiOutFile::mnuDel_Click() {
 }
 
 void mdiOutFile::mnuRefresh_Click() {
-  WaitCursor wait;
+  kit::WaitCursor wait;
   core::RefreshRenamed(m_session.renamed);
 }
 
@@ -107,7 +107,7 @@ std::vector<std::u16string> mdiOutFile::SelectedPaths() const {
 
 void mdiOutFile::StartDrag() {
   try {
-    StartFileDrag(lstOutFile, [this] { return SelectedPaths(); });
+    kit::StartFileDrag(lstOutFile, [this] { return SelectedPaths(); });
   } catch (...) {
   }
 }

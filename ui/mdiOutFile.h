@@ -20,7 +20,7 @@ class RunListModel;
 class mdiOutFile : public PaneWindow {
   Q_OBJECT
 public:
-  mdiOutFile(core::Session& session, frmMorvane& main);
+  mdiOutFile(core::Session& session, PaneHost& host);
 
   static PaneSpec MakeSpec();
 

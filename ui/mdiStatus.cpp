@@ -6,7 +6,6 @@
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "ui/RunListModel.h"
-#include "ui/frmMorvane.h"
 
 #include <QAction>
 #include <QListView>
@@ -18,7 +17,7 @@ PaneSpec mdiStatus::MakeSpec() {
   return {"mdiStatus", u"Morvane2 mdiStatus Form_Load ERR", 5000, u"Status_", 2520, 2280};
 }
 
-mdiStatus::mdiStatus(core::Session& session, frmMorvane& main) : PaneWindow(session, main, MakeSpec()) {
+mdiStatus::mdiStatus(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   lstKekka = new QListView(Client());
   lstKekka->setObjectName(QStringLiteral("lstKekka"));
   lstKekka->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -57,7 +56,7 @@ void mdiStatus::SetToolTip(bool blnToolTip) {
 void mdiStatus::Form_Resize() {
   const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips());
   if (!layout.move) return;
-  const double height = layout.height ? *layout.height : PixelsToTwipsY(lstKekka->height(), this);
+  const double height = layout.height ? *layout.height : kit::PixelsToTwipsY(lstKekka->height(), this);
   PlaceTwips(lstKekka, layout.left, layout.top, layout.width, height);
 }
 
@@ -72,7 +71,7 @@ void mdiStatus::FollowNow() {
 }
 
 void mdiStatus::FollowCurrentLine(int index) {
-  if (m_main.Running()) {
+  if (m_host.Running()) {
     m_pendingLine = index;
     return;
   }

@@ -13,7 +13,7 @@ class RunListModel;
 class mdiStatus : public PaneWindow {
   Q_OBJECT
 public:
-  mdiStatus(core::Session& session, frmMorvane& main);
+  mdiStatus(core::Session& session, PaneHost& host);
 
   static PaneSpec MakeSpec();
 

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     QApplication::installTranslator(&qtTexts);
   }
 
-  ui::QtUserInterface userInterface;
+  kit::QtUserInterface userInterface;
   const std::unique_ptr<platform::SettingsBackend> settings = platform::OpenUserSettings();
   core::Session session(userInterface, *settings);
   session.argumentText = argumentText;

@@ -2,6 +2,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Text.h"
+#include "platform/Utf8.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FolderCase.h"
 #include "platform/posix/RenameNoReplace.h"
@@ -128,21 +129,50 @@ public:
   bool CanOpenForReading(const std::u16string& path) override {
     std::string native;
     if (!ToNative(path, native) || native.empty()) return false;
-    // Only a regular file is opened at all: opening a device or a FIFO can have effects of its own.
+    // Only a regular file counts, and it is never opened: opening a device or a FIFO can have effects of its own.
+    // The effective user's read permission (ACLs included) is what an open would have checked.
     struct stat st;
     if (stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    // O_NONBLOCK keeps a FIFO put in the file's place meanwhile from blocking the open.
-    const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    close(fd);
-    return regular;
+    return faccessat(AT_FDCWD, native.c_str(), R_OK, AT_EACCESS) == 0;
   }
 
   SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
     std::string nativeFrom, nativeTo;
     if (!ToNative(from, nativeFrom) || !ToNative(to, nativeTo)) return {EINVAL};
     return posix::RenameNoReplaceNative(nativeFrom, nativeTo);
+  }
+
+  std::optional<EntryInfo> Lookup(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return std::nullopt;
+    struct stat st;
+    if (lstat(native.c_str(), &st) != 0) return std::nullopt;
+    return EntryInfo{KindOf(st.st_mode),
+                     FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}};
+  }
+
+  bool SameEntry(const std::u16string& path, const std::u16string& other) override {
+    std::string nativePath, nativeOther;
+    if (!ToNative(path, nativePath) || !ToNative(other, nativeOther)) return false;
+    return posix::SameEntryNative(nativePath, nativeOther);
+  }
+
+  bool NameFits(const std::u16string& folder, const std::u16string& name) override {
+    std::string nativeFolder;
+    if (!ToNative(folder, nativeFolder)) return false;
+    return Utf8Length(name) <= NameMax(nativeFolder.empty() ? std::string("/") : nativeFolder);
+  }
+
+  // pathconf per folder, kept while the run stays in one folder; 255 where the system does not say.
+  std::size_t NameMax(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(m_caseMutex);
+    if (folder != m_nameMaxFolder) {
+      errno = 0;
+      const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+      m_nameMax = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+      m_nameMaxFolder = folder;
+    }
+    return m_nameMax;
   }
 
   bool OrdinaryFileExists(const std::u16string& path) override {
@@ -234,6 +264,8 @@ private:
   bool m_caseIgnored = false;
   std::string m_caseFolder;
   dev_t m_caseDevice = 0;
+  std::string m_nameMaxFolder;
+  std::size_t m_nameMax = NAME_MAX;
 };
 
 }  // namespace

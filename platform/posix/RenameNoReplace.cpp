@@ -3,7 +3,6 @@
 
 #include "platform/posix/FolderCase.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -93,10 +92,16 @@ bool SameFolder(const std::string& a, const std::string& b) {
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// True when the existing target is the source's own directory entry reached through another spelling.
-bool SameEntry(const std::string& from, const struct stat& source, const std::string& to) {
-  struct stat target;
-  if (lstat(to.c_str(), &target) != 0) return false;
+}  // namespace
+
+SysResult RenameNoReplaceNative(const std::string& from, const std::string& to, RenameStrategy first) {
+  if (from.empty() || to.empty()) return {ENOENT};
+  return {MoveToFreeName(from, to, first)};
+}
+
+bool SameEntryNative(const std::string& from, const std::string& to) {
+  struct stat source, target;
+  if (lstat(from.c_str(), &source) != 0 || lstat(to.c_str(), &target) != 0) return false;
   const PathParts fromParts = SplitPath(from);
   const PathParts toParts = SplitPath(to);
   if (!SameFolder(fromParts.folder, toParts.folder)) return false;
@@ -106,43 +111,11 @@ bool SameEntry(const std::string& from, const struct stat& source, const std::st
   if (sameInode && source.st_nlink <= 1) return true;
   // FUSE gives each spelling its own inode number, and hard links share one; so ask the folder: two names that
   // it both lists are two entries (README.TXT beside readme.txt on ext4), while a case-insensitive folder lists
-  // only one spelling of an entry. A folder that cannot be listed proves nothing, and the plain rename that a
-  // same entry gets would replace the other file.
+  // only one spelling of an entry. A folder that cannot be listed proves nothing, and counting two entries as
+  // one would let a rename through the temporary name take the other file's name.
   if (!NamesFoldEqual(fromParts.name, toParts.name)) return false;
   const Listed listed = FolderLists(toParts.folder, fromParts.name, toParts.name);
   return listed.complete && !(listed.first && listed.second);
-}
-
-std::string TemporaryName(const std::string& folder) {
-  static std::atomic<unsigned> counter{0};
-  return JoinPath(folder, ".morvane2-case-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-}
-
-// A case-only change of one entry. Some drivers (the Linux FAT driver, casefolded ext4) take a rename between
-// two spellings of one entry for a no-op; then the change goes through a free temporary name.
-int ChangeSpelling(const std::string& from, const std::string& to, RenameStrategy strategy) {
-  if (rename(from.c_str(), to.c_str()) != 0) return errno;
-  const PathParts toParts = SplitPath(to);
-  if (FolderLists(toParts.folder, toParts.name, toParts.name).first) return 0;
-  const std::string temporary = TemporaryName(toParts.folder);
-  if (const int error = MoveToFreeName(from, temporary, strategy)) return error;
-  if (const int error = MoveToFreeName(temporary, to, strategy)) {
-    MoveToFreeName(temporary, from, strategy);
-    return error;
-  }
-  return 0;
-}
-
-}  // namespace
-
-SysResult RenameNoReplaceNative(const std::string& from, const std::string& to, RenameStrategy first) {
-  if (from.empty() || to.empty()) return {ENOENT};
-  struct stat source;
-  if (lstat(from.c_str(), &source) != 0) return {errno};
-  const int error = MoveToFreeName(from, to, first);
-  if (error != EEXIST) return {error};
-  if (!SameEntry(from, source, to)) return {EEXIST};
-  return {ChangeSpelling(from, to, first)};
 }
 
 }  // namespace platform::posix

@@ -15,11 +15,14 @@ enum class RenameStrategy {
   ReserveThenRename,  // create the target empty with O_EXCL, then rename onto that placeholder: the last resort
 };
 
-// Renames from to to without replacing another file: EEXIST when the target is another file or a folder, ENOENT
-// for an empty target or a missing source. A target that is the same directory entry as the source (a case-only
-// change on a case-insensitive file system) is renamed; where the file system takes that for a no-op, the
-// change goes through a free temporary name.
+// Renames from to to without replacing anything: EEXIST when the target exists, also where it is the source's
+// own entry under another spelling (a case-only change on a case-insensitive file system); ENOENT for an empty
+// target or a missing source.
 SysResult RenameNoReplaceNative(const std::string& from, const std::string& to,
                                 RenameStrategy first = RenameStrategy::NoReplaceFlag);
+
+// True when both paths exist and reach one directory entry of one folder (the same name, or a spelling that a
+// case-insensitive folder takes for the entry's own); two hard links are two entries.
+bool SameEntryNative(const std::string& from, const std::string& to);
 
 }  // namespace platform::posix

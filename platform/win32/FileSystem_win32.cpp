@@ -93,21 +93,14 @@ std::optional<BY_HANDLE_FILE_INFORMATION> FileInformation(const std::wstring& pa
   return information;
 }
 
-// True when the target is another name (a hard link) of the source's file. A rename between two links of one
-// file can do nothing and still report success (Wine does), which would leave the old name and claim a rename.
-// The same name in other letter case, or a file with one name only, is the source's own entry.
-bool OtherLinkOfSameFile(const std::wstring& source, const std::wstring& target) {
-  if (!Attributes(target)) return false;
-  const std::wstring sourceName = NameOf(source);
-  const std::wstring targetName = NameOf(target);
-  if (CompareStringOrdinal(sourceName.c_str(), static_cast<int>(sourceName.size()), targetName.c_str(),
-                           static_cast<int>(targetName.size()), TRUE) == CSTR_EQUAL) {
-    return false;
-  }
-  const auto a = FileInformation(source);
-  const auto b = FileInformation(target);
-  return a && b && a->nNumberOfLinks > 1 && a->dwVolumeSerialNumber == b->dwVolumeSerialNumber &&
-         a->nFileIndexHigh == b->nFileIndexHigh && a->nFileIndexLow == b->nFileIndexLow;
+bool NamesEqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+FileId IdOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {information.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
 // The first entry matching a path (a name or a pattern); the long name only, fetched in large batches.
@@ -161,12 +154,42 @@ public:
     const std::wstring source = ExtendedPath(from);
     const std::wstring target = ExtendedPath(to);
     if (source.empty() || target.empty()) return {static_cast<int>(ERROR_INVALID_NAME)};
-    if (OtherLinkOfSameFile(source, target)) return {static_cast<int>(ERROR_ALREADY_EXISTS)};
-    // Without MOVEFILE_REPLACE_EXISTING the system refuses an existing target unless it is the same file
-    // (a change of letter case only); without MOVEFILE_COPY_ALLOWED nothing is copied across volumes.
+    // Any existing target is refused, the source's own entry in other letter case too: the caller renames a
+    // case-only change through a free name, and a rename between two links of one file, which can do nothing
+    // and still report success (Wine does), never happens.
+    if (Attributes(target)) return {static_cast<int>(ERROR_ALREADY_EXISTS)};
+    // Without MOVEFILE_REPLACE_EXISTING the system refuses an existing target; without MOVEFILE_COPY_ALLOWED
+    // nothing is copied across volumes.
     if (!MoveFileExW(source.c_str(), target.c_str(), 0)) return LastError();
     return SysResult::Ok();
   }
+
+  std::optional<EntryInfo> Lookup(const std::u16string& path) override {
+    const std::wstring extended = ExtendedPath(path);
+    if (extended.empty()) return std::nullopt;
+    const auto information = FileInformation(extended);
+    if (!information) return std::nullopt;
+    const DWORD attributes = information->dwFileAttributes;
+    const EntryKind kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder
+                           : (attributes & FILE_ATTRIBUTE_DEVICE) ? EntryKind::Other
+                                                                   : EntryKind::File;
+    return EntryInfo{kind, IdOf(*information)};
+  }
+
+  // Windows folders ignore letter case: two spellings of one name in one folder are one entry when they reach
+  // one file, and so are a long name and its short alias of a file with one name; two links of one file under
+  // other names are two.
+  bool SameEntry(const std::u16string& path, const std::u16string& other) override {
+    const std::wstring a = ExtendedPath(path);
+    const std::wstring b = ExtendedPath(other);
+    if (a.empty() || b.empty() || !NamesEqualIgnoringCase(FolderOf(a), FolderOf(b))) return false;
+    const auto first = FileInformation(a);
+    const auto second = FileInformation(b);
+    if (!first || !second || !(IdOf(*first) == IdOf(*second))) return false;
+    return first->nNumberOfLinks <= 1 || NamesEqualIgnoringCase(NameOf(a), NameOf(b));
+  }
+
+  bool NameFits(const std::u16string&, const std::u16string& name) override { return name.size() <= 255; }
 
   bool OrdinaryFileExists(const std::u16string& path) override {
     const auto attributes = Attributes(ExtendedPath(path));

@@ -1,4 +1,4 @@
-// The real file system with chosen calls made to fail, to show what the core does when the disk says no.
+// The current file system (the real one, or a test's own below it) with chosen calls made to fail, to show what the core does when the disk says no.
 #pragma once
 
 #include "platform/FileSystem.h"
@@ -12,7 +12,7 @@ namespace coretest {
 
 class FaultFs : public platform::FileSystem {
 public:
-  FaultFs() : m_real(platform::RealFileSystem()), m_scope(*this) {}
+  FaultFs() : m_real(platform::Fs()), m_scope(*this) {}
 
   // Decides per rename (counted from 1) whether it fails with renameError instead of reaching the disk.
   std::function<bool(int count, const std::u16string& from, const std::u16string& to)> failRename;
@@ -41,6 +41,16 @@ public:
     if (beforeRename) beforeRename(count, from, to);
     if (failRename && failRename(count, from, to)) return {renameError};
     return m_real.RenameNoReplace(from, to);
+  }
+  std::optional<platform::EntryInfo> Lookup(const std::u16string& path) override {
+    if (failLookup && failLookup(path)) return std::nullopt;
+    return m_real.Lookup(path);
+  }
+  bool SameEntry(const std::u16string& path, const std::u16string& other) override {
+    return m_real.SameEntry(path, other);
+  }
+  bool NameFits(const std::u16string& folder, const std::u16string& name) override {
+    return m_real.NameFits(folder, name);
   }
   bool OrdinaryFileExists(const std::u16string& path) override { return m_real.OrdinaryFileExists(path); }
   platform::SysResult WriteFileAtomic(const std::u16string& path, const std::string& bytes) override {

@@ -8,6 +8,7 @@
 #include "tests/core/FaultFs.h"
 #include "tests/core/RenameRun.h"
 #include "tests/platform/ReadOnlyFolder.h"
+#include "tests/support/CaseBlindFs.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
 
@@ -90,6 +91,7 @@ struct StepFault {
   int error;                 // the errno of a failing rename
   std::u16string nameAfter;  // where the file is afterwards
   std::size_t renamesAsked;  // a failed first rename must not be followed by any other
+  bool caseBlind = false;    // every folder taken as case-insensitive: an upper-case change takes the hop
 };
 
 void PrintTo(const StepFault& fault, std::ostream* out) { *out << fault.name; }
@@ -105,6 +107,8 @@ TEST_P(RenameStepFaults, OneFailureLineTheFileKeptAndNothingElseTouched) {
   Outcome outcome;
   std::size_t asked = 0;
   {
+    std::optional<testsupport::CaseBlindFs> caseBlind;
+    if (c.caseBlind) caseBlind.emplace();
     FaultFs fs;
     fs.renameError = c.error;
     auto fails = [&](int count) { return std::find(c.failing.begin(), c.failing.end(), count) != c.failing.end(); };
@@ -128,15 +132,18 @@ TEST_P(RenameStepFaults, OneFailureLineTheFileKeptAndNothingElseTouched) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RenameStepFaults,
     testing::Values(
-        StepFault{"full_width_first_rename_no_permission", 5, {1}, FailWith::Errno, EACCES, u"readme.txt", 1},
-        StepFault{"full_width_second_rename_disk_full", 5, {2}, FailWith::Errno, ENOSPC, u"readme.txt", 3},
-        StepFault{"full_width_second_and_back_fail", 5, {2, 3}, FailWith::Errno, EIO, u"readme.txt" + kTemp, 3},
-        StepFault{"short_name_second_rename_cross_device", 3, {2}, FailWith::Errno, EXDEV, u"readme.txt", 3},
+        StepFault{"full_width_rename_no_permission", 5, {1}, FailWith::Errno, EACCES, u"readme.txt", 1},
+        StepFault{"full_width_rename_disk_full", 5, {1}, FailWith::Errno, ENOSPC, u"readme.txt", 1},
+        StepFault{"upper_hop_first_step_no_permission", 0, {2}, FailWith::Errno, EACCES, u"readme.txt", 2, true},
+        StepFault{"upper_hop_second_step_disk_full", 0, {3}, FailWith::Errno, ENOSPC, u"readme.txt", 4, true},
+        StepFault{"upper_hop_second_and_back_fail", 0, {3, 4}, FailWith::Errno, EIO, u"readme.txt" + kTemp, 4, true},
+        StepFault{"short_name_rename_cross_device", 3, {1}, FailWith::Errno, EXDEV, u"readme.txt", 1},
         StepFault{"name83_direct_rename_no_permission", 4, {1}, FailWith::Errno, EACCES, u"readme.txt", 1},
         StepFault{"name83_direct_rename_read_only_volume", 4, {1}, FailWith::Errno, EROFS, u"readme.txt", 1},
         StepFault{"upper_first_rename_throws", 0, {1}, FailWith::Exception, 0, u"readme.txt", 1},
-        StepFault{"upper_unless_lfn_second_rename_throws", 1, {2}, FailWith::Exception, 0, u"readme.txt", 3},
-        StepFault{"upper_second_and_back_throw", 0, {2, 3}, FailWith::Exception, 0, u"readme.txt" + kTemp, 3},
+        StepFault{"upper_unless_lfn_hop_second_step_throws", 1, {3}, FailWith::Exception, 0, u"readme.txt", 4, true},
+        StepFault{"upper_hop_second_and_back_throw", 0, {3, 4}, FailWith::Exception, 0, u"readme.txt" + kTemp, 4,
+                  true},
         StepFault{"name83_direct_rename_throws", 4, {1}, FailWith::Exception, 0, u"readme.txt", 1}),
     [](const testing::TestParamInfo<StepFault>& info) { return std::string(info.param.name); });
 

@@ -45,9 +45,9 @@ std::u16string Native(const std::string& bytes) { return platform::TextFromNativ
 
 const std::vector<HostileName>& Table() {
   static const std::vector<HostileName> table = {
-      // 255 bytes: the temporary name cannot be made, the direct 8+3 rename can.
-      {"bytes_255", Repeat(u'a', 251) + u".txt", {}, "FLSFRFS", {{4, u"AAAAAAAA.TXT"}}},
-      {"bytes_255_upper", Repeat(u'A', 251) + u".TXT", {}, "SLFFRFS", {}},
+      // 255 bytes: no temporary name could be made, and none is needed where case is told apart.
+      {"bytes_255", Repeat(u'a', 251) + u".txt", {}, "RLSFRFS", {{0, Repeat(u'A', 251) + u".TXT"}, {4, u"AAAAAAAA.TXT"}}},
+      {"bytes_255_upper", Repeat(u'A', 251) + u".TXT", {}, "SLRFRFS", {{2, Repeat(u'a', 251) + u".txt"}}},
       // 84 letters become 252 bytes in full width, with ".txt" one past the limit; 83 with ".html5" just fit.
       {"full_width_past_255", Repeat(u'a', 84) + u".txt", {}, "RLSFRFS", {}},
       {"full_width_exactly_255", Repeat(u'a', 83) + u".html5", {}, "RLSFRRS",
@@ -324,11 +324,11 @@ TEST(HostileNames, DeepPathsRenameWhereTheNamesFitAndFailHonestlyWhereNot) {
     Ending ending;
     std::string nameAfter;
   } cases[] = {
-      // The temporary name would pass 4095 bytes: refused before anything moves; 8+3 renames directly.
-      {"temporary_name_too_long", 4090, "readme.txt", 0, Ending::Failed, "readme.txt"},
+      // The temporary name would pass 4095 bytes, but none is needed where case is told apart.
+      {"no_temporary_name_needed", 4090, "readme.txt", 0, Ending::Renamed, "README.TXT"},
       {"direct_rename_fits", 4090, "readme.txt", 4, Ending::Renamed, "README.TXT"},
       {"everything_fits", 4070, "readme.txt", 0, Ending::Renamed, "README.TXT"},
-      // Full width adds 40 bytes: the new path does not fit and the file comes back from the temporary name.
+      // Full width adds 40 bytes: the new path does not fit, the rename fails and the file keeps its name.
       {"full_width_path_too_long", 4070, "abcdefghijklmnopqrst.txt", 5, Ending::Failed,
        "abcdefghijklmnopqrst.txt"},
   };

@@ -6,6 +6,7 @@
 #include "tests/core/FaultFs.h"
 #include "tests/core/RenameRun.h"
 #include "tests/platform/ReadOnlyFolder.h"
+#include "tests/support/CaseBlindFs.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -189,8 +190,10 @@ TEST(RealWorld, TheFolderRenamedBetweenTwoFilesFailsTheRestAndLosesNothing) {
   EXPECT_EQ(run.Targets(), (std::vector<std::u16string>{top.TextOf(u"work/b.txt"), top.TextOf(u"work/c.txt")}));
 }
 
-// Between the two renames of one file: the folder moved away strands the file under the temporary name, the one
-// case where it stays there, with one failure line; a new name taken meanwhile sends the file back.
+// Between the two steps of the temporary-name hop (every folder taken as case-insensitive, so that the hop is
+// taken): the folder moved away strands the file under the temporary name, the one case where it stays there,
+// with one failure line. A new name taken meanwhile also takes the old name on such a folder, so the file stays
+// under the temporary name there too, with both files whole.
 TEST(RealWorld, AChangeBetweenTheTwoRenamesOfOneFileEndsInOneFailureLine) {
   const struct {
     const char* name;
@@ -202,7 +205,7 @@ TEST(RealWorld, AChangeBetweenTheTwoRenamesOfOneFileEndsInOneFailureLine) {
        {{"moved", "<folder>"}, {"moved/readme.txt.Tmpらりぃ", "precious"}}},
       {"the new name taken by another program",
        [](const TempFolder& top) { std::ofstream(top.NativeOf(u"work/README.TXT")) << "theirs"; },
-       {{"work", "<folder>"}, {"work/readme.txt", "precious"}, {"work/README.TXT", "theirs"}}},
+       {{"work", "<folder>"}, {"work/readme.txt.Tmpらりぃ", "precious"}, {"work/README.TXT", "theirs"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,9 +215,10 @@ TEST(RealWorld, AChangeBetweenTheTwoRenamesOfOneFileEndsInOneFailureLine) {
     const std::u16string path = top.TextOf(u"work/readme.txt");
     Outcome outcome;
     {
+      testsupport::CaseBlindFs caseBlind;
       FaultFs fs;
       fs.beforeRename = [&](int count, const std::u16string&, const std::u16string&) {
-        if (count == 2) c.act(top);
+        if (count == 3) c.act(top);
       };
       outcome = Change(path, 0);
     }

@@ -9,6 +9,7 @@
 #include "names/basAll.h"
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"
+#include "tests/support/CaseBlindFs.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
 #ifndef _WIN32
@@ -162,8 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                    u"ひらがな.txt", false, true, false},
         RenameCase{"mode_beyond_six", {u"readme.txt"}, {}, u"readme.txt", 9, 1, {kFailed}, {u"readme.txt"}, u""},
         RenameCase{"mode_negative", {u"readme.txt"}, {}, u"readme.txt", -1, 1, {kFailed}, {u"readme.txt"}, u""},
-        RenameCase{"temporary_name_taken", {u"readme.txt", u"readme.txt" + kTemp}, {}, u"readme.txt", 0, 1,
-                   {kFailed}, {u"readme.txt", u"readme.txt" + kTemp}, u""},
+        // Where case is told apart no temporary name is needed, so one that is taken is no obstacle.
+        RenameCase{"temporary_name_taken_and_not_needed", {u"readme.txt", u"readme.txt" + kTemp}, {}, u"readme.txt",
+                   0, 0, Renamed(u"README.TXT"), {u"README.TXT", u"readme.txt" + kTemp}, u"README.TXT", true},
         RenameCase{"target_is_a_folder", {u"readme.txt"}, {u"README.TXT"}, u"readme.txt", 0, 1, {kFailed},
                    {u"readme.txt", u"README.TXT"}, u"", true},
         RenameCase{"name83_target_is_a_folder", {u"readme.txt"}, {u"README.TXT"}, u"readme.txt", 4, 1, {kFailed},
@@ -210,49 +212,95 @@ struct FaultCase {
   Lines lines;
 };
 
+// Where case is not told apart (every folder made so), a case-only change goes through the temporary name:
+// renames counted from 1 are the direct one (refused: the name is the file's own), to the temporary name, to the
+// new name, and back. The file is back under its old name before the failure line is written.
 TEST(FileNameChange, FailuresOnTheWayBackLogOneLineAndKeepTheFile) {
   const FaultCase cases[] = {
-      {"second rename fails: moved back", {2}, u"readme.txt", {kFailed}},
-      {"second and the rename back fail: the temporary name stays", {2, 3}, u"readme.txt" + kTemp, {kFailed}},
-      {"first rename fails: untouched", {1}, u"readme.txt", {kFailed}},
+      {"second step fails: moved back", {3}, u"readme.txt", {kFailed}},
+      {"second step and the rename back fail: the temporary name stays", {3, 4}, u"readme.txt" + kTemp, {kFailed}},
+      {"first step fails: untouched", {2}, u"readme.txt", {kFailed}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     folder.Write(u"readme.txt", "precious");
-    Outcome outcome;
+    core::RunLog log;
+    core::RenamedList renamed;
+    const core::Options options = core::DefaultOptions();
+    core::RenameContext context{log, renamed, options};
+    std::vector<std::u16string> namesAtFailureLine;
+    log.Subscribe([&](const core::ListChange& change) {
+      if (change.kind == core::ListChange::Kind::Inserted && log.Line(change.index) == kFailed) {
+        namesAtFailureLine = folder.Names();
+      }
+    });
+    std::int16_t result = -1;
     {
+      testsupport::CaseBlindFs caseBlind;
       coretest::FaultFs fs;
       fs.failRename = [&](int count, const std::u16string&, const std::u16string&) {
         return std::find(c.failing.begin(), c.failing.end(), count) != c.failing.end();
       };
-      outcome = Change(folder.TextOf(u"readme.txt"), 0);
+      result = core::FileNameChange(context, folder.TextOf(u"readme.txt"), 0);
     }
-    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(result, 1);
     Lines expected{FirstLine(folder.TextOf(u"readme.txt"))};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-    EXPECT_EQ(outcome.lines, expected);
+    Lines lines;
+    for (int i = 0; i < log.Count(); ++i) lines.push_back(log.Line(i));
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(namesAtFailureLine, Lines{c.nameAfter});
     EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{c.nameAfter, "precious"}}));
-    EXPECT_TRUE(outcome.renamed.empty());
+    EXPECT_EQ(renamed.Count(), 0);
   }
 }
 
-TEST(FileNameChange, EveryModeButName83GoesThroughTheTemporaryName) {
+// A case-only change is one rename where case is told apart (ext4), also beside another file of the new name,
+// which it then leaves alone; the temporary name is taken only where the direct rename meets the file's own
+// entry, for 8+3 too.
+TEST(FileNameChange, TheTemporaryNameOnlyWhereTheNewNameIsTheFilesOwnEntry) {
+  if (!CaseSensitive()) GTEST_SKIP() << "the temporary folder ignores letter case";
   TempFolder folder;
   folder.Write(u"readme.txt", "r");
-  folder.Write(u"longname.html", "l");
+  folder.Write(u"other.txt", "o");
+  folder.Write(u"OTHER.TXT", "O");
+  folder.Write(u"short.txt", "s");
+  const std::u16string readme = folder.TextOf(u"readme.txt");
+  {
+    coretest::FaultFs fs;
+    EXPECT_EQ(Change(readme, 0).result, 0);
+    EXPECT_EQ(fs.renames, Lines{readme + u" -> " + folder.TextOf(u"README.TXT")});
+    fs.renames.clear();
+    const Outcome taken = Change(folder.TextOf(u"other.txt"), 0);
+    EXPECT_EQ(taken.result, 1);
+    EXPECT_EQ(taken.lines, (Lines{FirstLine(folder.TextOf(u"other.txt")), kFailed}));
+    EXPECT_EQ(fs.renames, Lines{folder.TextOf(u"other.txt") + u" -> " + folder.TextOf(u"OTHER.TXT")});
+    fs.renames.clear();
+    // No new name, nothing to move.
+    Change(folder.TextOf(u"README.TXT"), 9);
+    EXPECT_TRUE(fs.renames.empty());
+  }
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{
+                                   {u"README.TXT", "r"}, {u"other.txt", "o"}, {u"OTHER.TXT", "O"}, {u"short.txt", "s"}}));
+
+  testsupport::CaseBlindFs caseBlind;
+  // Where the hop is needed, a taken temporary name stops it before anything moves.
+  folder.Write(u"Mixed.txt", "m");
+  folder.Write(u"Mixed.txt" + kTemp, "t");
+  const Outcome tempTaken = Change(folder.TextOf(u"Mixed.txt"), 2);
+  EXPECT_EQ(tempTaken.lines, (Lines{FirstLine(folder.TextOf(u"Mixed.txt")), kFailed}));
+  EXPECT_EQ(folder.Contents()[u"Mixed.txt"], "m");
+  EXPECT_EQ(folder.Contents()[u"Mixed.txt" + kTemp], "t");
   coretest::FaultFs fs;
-  Change(folder.TextOf(u"readme.txt"), 0);
-  ASSERT_EQ(fs.renames.size(), 2u);
-  EXPECT_EQ(fs.renames[0], folder.TextOf(u"readme.txt") + u" -> " + folder.TextOf(u"readme.txt") + kTemp);
-  EXPECT_EQ(fs.renames[1], folder.TextOf(u"readme.txt") + kTemp + u" -> " + folder.TextOf(u"README.TXT"));
-  fs.renames.clear();
-  Change(folder.TextOf(u"longname.html"), 4);
-  EXPECT_EQ(fs.renames, Lines{folder.TextOf(u"longname.html") + u" -> " + folder.TextOf(u"LONGNAME.HTM")});
-  fs.renames.clear();
-  // No new name, nothing to move: the file is not sent to the temporary name for nothing.
-  Change(folder.TextOf(u"README.TXT"), 9);
-  EXPECT_TRUE(fs.renames.empty());
+  const std::u16string shortName = folder.TextOf(u"short.txt");
+  const Outcome hop = Change(shortName, 4);
+  EXPECT_EQ(hop.result, 0);
+  EXPECT_EQ(hop.lines, (Lines{FirstLine(shortName), kRenamedTo, u"　[ SHORT.TXT ]", kRenamedDone}));
+  EXPECT_EQ(fs.renames, (Lines{shortName + u" -> " + folder.TextOf(u"SHORT.TXT"),
+                               shortName + u" -> " + shortName + kTemp,
+                               shortName + kTemp + u" -> " + folder.TextOf(u"SHORT.TXT")}));
+  EXPECT_EQ(folder.Contents()[u"SHORT.TXT"], "s");
 }
 
 TEST(FileNameChange, ShortNameModeFollowsWhatTheFileSystemKeeps) {
@@ -335,21 +383,35 @@ TEST(FileNameChangeOnFat, UpperCasingThroughTheTemporaryNameLosesNothing) {
   EXPECT_TRUE(outcome.Passed()) << outcome.Report();
 }
 
-TEST(FileNameChangeOnFat, Name83RenamesDirectlyToTheUpperCaseSpelling) {
+// On FAT a case-only change meets the file's own entry: the step takes the temporary name (which fusefat refuses,
+// so the file stays as it was), while a change to another name is one direct rename.
+TEST(FileNameChangeOnFat, TheTemporaryNameOnlyForTheFilesOwnEntry) {
   MORVANE2_FAT_MOUNT_OR_SKIP(fat);
   const testsupport::FuseOutcome outcome = fat.Run([&](testsupport::FuseChecks& check) {
     std::ofstream(fat.Path() / "readme.txt", std::ios::binary) << "readme";
-    std::ofstream(fat.Path() / "other.txt", std::ios::binary) << "other";
-    const Outcome result = Change(fat.TextOf(u"readme.txt"), 4);
-    check.ExpectEq(result.result, 0, "result, log:" + Joined(result.lines));
-    check.Expect(result.lines == (Lines{FirstLine(fat.TextOf(u"readme.txt")), kRenamedTo, u"　[ README.TXT ]",
-                                        kRenamedDone}),
-                 "log lines:" + Joined(result.lines));
+    std::ofstream(fat.Path() / "verylongname.text", std::ios::binary) << "long";
+    coretest::FaultFs fs;
+    const Outcome caseOnly = Change(fat.TextOf(u"readme.txt"), 4);
+    check.Expect(fs.renames.size() >= 2 &&
+                     fs.renames[1] == fat.TextOf(u"readme.txt") + u" -> " + fat.TextOf(u"readme.txt") + kTemp,
+                 "the temporary name is tried after the direct rename:" + Joined(fs.renames));
+    if (caseOnly.result != 0) {
+      check.Expect(caseOnly.lines == (Lines{FirstLine(fat.TextOf(u"readme.txt")), kFailed}),
+                   "log lines:" + Joined(caseOnly.lines));
+    }
+    fs.renames.clear();
+    const Outcome direct = Change(fat.TextOf(u"verylongname.text"), 4);
+    check.ExpectEq(direct.result, 0, "8+3 to another name, log:" + Joined(direct.lines));
+    check.Expect(fs.renames == Lines{fat.TextOf(u"verylongname.text") + u" -> " + fat.TextOf(u"VERYLONG.TEX")},
+                 "one rename:" + Joined(fs.renames));
     const auto names = NamesIn(fat.Path());
-    check.Expect(names == (std::vector<std::u16string>{u"README.TXT", u"other.txt"}),
+    const std::u16string readmeName = caseOnly.result == 0 ? u"README.TXT" : u"readme.txt";
+    check.Expect(names == (std::vector<std::u16string>{u"VERYLONG.TEX", readmeName}) ||
+                     names == (std::vector<std::u16string>{readmeName, u"VERYLONG.TEX"}),
                  "names on the disk:" + Joined(names));
-    check.ExpectEq(platform::TextFromUtf8(FileText(fat.Path() / "README.TXT")), u"readme", "content");
-    check.ExpectEq(platform::TextFromUtf8(FileText(fat.Path() / "other.txt")), u"other", "the other file");
+    check.ExpectEq(platform::TextFromUtf8(FileText(fat.Path() / "VERYLONG.TEX")), u"long", "content");
+    check.ExpectEq(platform::TextFromUtf8(FileText(fat.Path() / platform::NativeFromText(readmeName))), u"readme",
+                   "the case-only file");
   });
   EXPECT_TRUE(outcome.Passed()) << outcome.Report();
 }

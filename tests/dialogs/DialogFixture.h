@@ -25,7 +25,7 @@ struct Run {
 inline QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // A window that only records the tooltip calls it receives, by its name.
-class ToolTipRecorder : public ui::CommonWindow {
+class ToolTipRecorder : public kit::CommonWindow {
 public:
   ToolTipRecorder(std::vector<std::pair<QString, bool>>& calls, QString name) : m_calls(calls), m_name(name) {}
   bool LoadWindow() override { return true; }

@@ -81,10 +81,10 @@ private slots:
     auto* widget = l.about.findChild<QWidget*>(control);
     QVERIFY(widget);
     const QWidget* a = &l.about;
-    QCOMPARE(widget->geometry(), QRect(ui::TwipsToPixelsX(twips.x(), a), ui::TwipsToPixelsY(twips.y(), a),
-                                       ui::TwipsToPixelsX(twips.width(), a), ui::TwipsToPixelsY(twips.height(), a)));
+    QCOMPARE(widget->geometry(), QRect(kit::TwipsToPixelsX(twips.x(), a), kit::TwipsToPixelsY(twips.y(), a),
+                                       kit::TwipsToPixelsX(twips.width(), a), kit::TwipsToPixelsY(twips.height(), a)));
     if (control != u"imgAbout") QCOMPARE(widget->font().pointSize(), 14);
-    QCOMPARE(l.about.size(), QSize(ui::TwipsToPixelsX(4695, a), ui::TwipsToPixelsY(2625, a)));
+    QCOMPARE(l.about.size(), QSize(kit::TwipsToPixelsX(4695, a), kit::TwipsToPixelsY(2625, a)));
   }
 
   void itCloses_data() {
@@ -116,9 +116,9 @@ private slots:
     l.h.Put(u"About_Left", u"2500");
     l.h.Put(u"About_Top", u"1500");
     QVERIFY(l.about.LoadWindow());
-    QCOMPARE(l.about.pos(), QPoint(ui::TwipsToPixelsX(2500, &l.about), ui::TwipsToPixelsY(1500, &l.about)));
+    QCOMPARE(l.about.pos(), QPoint(kit::TwipsToPixelsX(2500, &l.about), kit::TwipsToPixelsY(1500, &l.about)));
     QTimer::singleShot(0, &l.about, [&] {
-      l.about.move(ui::TwipsToPixelsX(3000, &l.about), ui::TwipsToPixelsY(2100, &l.about));
+      l.about.move(kit::TwipsToPixelsX(3000, &l.about), kit::TwipsToPixelsY(2100, &l.about));
       l.about.btnOK->click();
     });
     l.about.exec();
@@ -128,7 +128,7 @@ private slots:
       l.about.btnOK->click();
     });
     l.about.exec();
-    QCOMPARE(shownAt, QPoint(ui::TwipsToPixelsX(3000, &l.about), ui::TwipsToPixelsY(2100, &l.about)));
+    QCOMPARE(shownAt, QPoint(kit::TwipsToPixelsX(3000, &l.about), kit::TwipsToPixelsY(2100, &l.about)));
     l.about.UnloadWindow();
     QCOMPARE(l.h.Get(u"About_Left"), QStringLiteral("3000"));
     QCOMPARE(l.h.Get(u"About_Top"), QStringLiteral("2100"));

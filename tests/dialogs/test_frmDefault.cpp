@@ -5,6 +5,7 @@
 #include "dialogs/frmDefault.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
+#include "platform/Volumes.h"
 #include "tests/support/TempFolder.h"
 #include "kit/DriveList.h"
 #include "kit/FolderList.h"
@@ -41,6 +42,9 @@ public:
   platform::SysResult RenameNoReplace(const std::u16string& a, const std::u16string& b) override {
     return Real().RenameNoReplace(a, b);
   }
+  std::optional<platform::EntryInfo> Lookup(const std::u16string& p) override { return Real().Lookup(p); }
+  bool SameEntry(const std::u16string& a, const std::u16string& b) override { return Real().SameEntry(a, b); }
+  bool NameFits(const std::u16string& f, const std::u16string& n) override { return Real().NameFits(f, n); }
   bool OrdinaryFileExists(const std::u16string& p) override { return Real().OrdinaryFileExists(p); }
   platform::SysResult WriteFileAtomic(const std::u16string& p, const std::string& b) override {
     return Real().WriteFileAtomic(p, b);
@@ -128,7 +132,7 @@ void TestFrmDefault::window() {
   QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
   QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   QVERIFY(dialog.minimumSize() != dialog.maximumSize());  // resizable
-  QCOMPARE(dialog.width(), ui::TwipsToPixelsX(5000, &dialog));
+  QCOMPARE(dialog.width(), kit::TwipsToPixelsX(5000, &dialog));
   QCOMPARE(dialog.lblDrive->textFormat(), Qt::PlainText);  // "&" is an ordinary character
   QVERIFY(dialog.txtDir->isReadOnly());
 
@@ -276,7 +280,7 @@ void TestFrmDefault::switchNotOffered() {
   QVERIFY(dialog.LoadWindow());
   Configure(dialog, true, false);
   Open(dialog);
-  QCOMPARE(dialog.lblDrive->x(), ui::TwipsToPixelsX(435, &dialog));
+  QCOMPARE(dialog.lblDrive->x(), kit::TwipsToPixelsX(435, &dialog));
   dialog.hide();
 
   Configure(dialog, false, false);
@@ -286,7 +290,7 @@ void TestFrmDefault::switchNotOffered() {
   QVERIFY(!dialog.cbxDrive->isVisible());
   QVERIFY(dialog.Yuko());
   QVERIFY(dialog.dlbDir->isEnabled() && dialog.txtDir->isEnabled());
-  QCOMPARE(dialog.lblDrive->x(), ui::TwipsToPixelsX(60, &dialog));
+  QCOMPARE(dialog.lblDrive->x(), kit::TwipsToPixelsX(60, &dialog));
   QVERIFY(!dialog.btnOk->isEnabled());
 }
 
@@ -360,7 +364,7 @@ void TestFrmDefault::copyFromThePaneOrTheTemporaryFolder() {
 void TestFrmDefault::driveWithoutMedium() {
   TempFolder temp;
   const std::u16string absent = temp.TextOf(u"no-medium");
-  ui::DriveList::SetVolumeSource([&] { return std::vector<ui::Volume>{{u"/", {}}, {absent, {}}}; });
+  platform::SetVolumeSource([&] { return std::vector<platform::Volume>{{u"/", {}}, {absent, {}}}; });
   {
     Run run;
     frmDefault dialog(run.session);
@@ -375,7 +379,7 @@ void TestFrmDefault::driveWithoutMedium() {
     QCOMPARE(dialog.drvDrive->currentIndex(), 0);
     QCOMPARE(Q(dialog.dlbDir->Path()), Q(temp.Text()));
   }
-  ui::DriveList::SetVolumeSource({});
+  platform::SetVolumeSource({});
 }
 
 void TestFrmDefault::walkingIntoAnotherVolume() {
@@ -383,7 +387,7 @@ void TestFrmDefault::walkingIntoAnotherVolume() {
   temp.MakeFolder(u"usb");
   temp.MakeFolder(u"usb/photos");
   const std::u16string volume = temp.TextOf(u"usb");
-  ui::DriveList::SetVolumeSource([&] { return std::vector<ui::Volume>{{u"/", {}}, {volume, {}}}; });
+  platform::SetVolumeSource([&] { return std::vector<platform::Volume>{{u"/", {}}, {volume, {}}}; });
   {
     FreeSpaceFs fs(std::uint64_t(1) << 20);
     platform::ScopedFileSystem scoped(fs);
@@ -406,7 +410,7 @@ void TestFrmDefault::walkingIntoAnotherVolume() {
     QCOMPARE(Q(dialog.dlbDir->Path()), Q(temp.Text()));
     QCOMPARE(Q(dialog.drvDrive->Drive()), QStringLiteral("/"));
   }
-  ui::DriveList::SetVolumeSource({});
+  platform::SetVolumeSource({});
 }
 
 void TestFrmDefault::popUpSurfaces_data() {
@@ -529,7 +533,7 @@ void TestFrmDefault::layoutOnScreen() {
     const int listHeight = dialog.dlbDir->height();
     dialog.resize(size);
     QTest::qWait(1);
-    const int margin = ui::TwipsToPixelsX(60, &dialog);
+    const int margin = kit::TwipsToPixelsX(60, &dialog);
     QCOMPARE(dialog.drvDrive->x(), margin);
     QCOMPARE(dialog.dlbDir->x(), margin);
     QCOMPARE(dialog.txtDir->x(), margin);

@@ -95,7 +95,7 @@ void TestFrmMenuMente::window() {
   QCOMPARE(dialog.btnCancel->text(), QStringLiteral("ｷｬﾝｾﾙ"));
   QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
   QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-  QCOMPARE(dialog.width(), ui::TwipsToPixelsX(6210, &dialog));
+  QCOMPARE(dialog.width(), kit::TwipsToPixelsX(6210, &dialog));
   QVERIFY(dialog.txtDir->isReadOnly());
   // The four pictures come from our resources and draw.
   for (QPushButton* button : {dialog.btnUp, dialog.btnDown, dialog.btnDel, dialog.btnDelAll}) {

@@ -114,8 +114,8 @@ void TestFrmOption::window() {
   QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
   QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-  QCOMPARE(dialog.width(), ui::TwipsToPixelsX(4785, &dialog));
-  QCOMPARE(dialog.height(), ui::TwipsToPixelsY(3555, &dialog));
+  QCOMPARE(dialog.width(), kit::TwipsToPixelsX(4785, &dialog));
+  QCOMPARE(dialog.height(), kit::TwipsToPixelsY(3555, &dialog));
   for (QPushButton* button : {dialog.btnInit, dialog.btnCancel, dialog.btnOk}) {
     QVERIFY(!button->isDefault() && !button->autoDefault());
   }
@@ -290,7 +290,7 @@ void TestFrmOption::initialValuesThenSet() {
   Calls calls;
   std::vector<std::unique_ptr<dialogtest::ToolTipRecorder>> panes;
   frmOption::ToolTipWindows windows;
-  for (auto [slot, name] : std::initializer_list<std::pair<ui::CommonWindow**, const char*>>{
+  for (auto [slot, name] : std::initializer_list<std::pair<kit::CommonWindow**, const char*>>{
            {&windows.frmDefault, "frmDefault"}, {&windows.frmMenuMente, "frmMenuMente"},
            {&windows.frmMorvane, "frmMorvane"}, {&windows.mdiInDir, "mdiInDir"}, {&windows.mdiInFile, "mdiInFile"},
            {&windows.mdiFile, "mdiFile"}, {&windows.mdiStatus, "mdiStatus"}, {&windows.mdiOutFile, "mdiOutFile"}}) {

@@ -80,7 +80,7 @@ private:
 };
 
 void TestDragDrop::dragOffersNothingButTheFileList() {
-  ui::FileDragData data([] { return Paths{u"/x/a.txt"}; });
+  kit::FileDragData data([] { return Paths{u"/x/a.txt"}; });
   QCOMPARE(data.formats(), QStringList{QStringLiteral("text/uri-list")});
   QVERIFY(data.hasUrls());
   // hasText() is true for any URL list inside Qt; what a target can ask for is the format list and its data.
@@ -109,14 +109,14 @@ void TestDragDrop::dragCarriesTheSelectionAtTheTimeOfTheRequest() {
   SelectionModel model{{m_temp.TextOf(u"a.txt"), m_temp.TextOf(u"b b.txt"), m_temp.TextOf(u"c%20.txt"),
                         m_temp.TextOf(u"日本語.txt"), m_temp.TextOf(u"e#1.txt")},
                        std::vector<bool>(5, false)};
-  ui::FileDragData data([&model] { return model.Selected(); });
+  kit::FileDragData data([&model] { return model.Selected(); });
   QCOMPARE(model.requests, 0);  // nothing is gathered when the drag starts
   model.selected = selected;
 
   Paths carried;
   for (const QUrl& url : data.urls()) {
-    QVERIFY(ui::IsLocalFileUrl(url));
-    carried.push_back(ui::PathOfFileUrl(url));
+    QVERIFY(kit::IsLocalFileUrl(url));
+    carried.push_back(kit::PathOfFileUrl(url));
   }
   QCOMPARE(L(carried), L(expected));
   QVERIFY(model.requests >= 1);
@@ -124,7 +124,7 @@ void TestDragDrop::dragCarriesTheSelectionAtTheTimeOfTheRequest() {
   // The byte form a file manager in another process reads gives the same paths.
   QMimeData received;
   received.setData(QStringLiteral("text/uri-list"), data.data(QStringLiteral("text/uri-list")));
-  const auto dropped = ui::DroppedPaths(&received);
+  const auto dropped = kit::DroppedPaths(&received);
   if (expected.empty()) {
     QVERIFY(!dropped);  // an empty list is nothing to drop
   } else {
@@ -138,13 +138,13 @@ void TestDragDrop::dragKeepsANameThatIsNotUtf8() {
   QSKIP("file names are UTF-16 on Windows");
 #else
   const std::u16string path = m_temp.TextOf(NonUtf8Name());
-  ui::FileDragData data([&path] { return Paths{path}; });
+  kit::FileDragData data([&path] { return Paths{path}; });
   const QByteArray bytes = data.data(QStringLiteral("text/uri-list"));
   QVERIFY2(bytes.contains("caf%E9-latin1.txt"), bytes.constData());
 
   QMimeData received;
   received.setData(QStringLiteral("text/uri-list"), bytes);
-  const auto dropped = ui::DroppedPaths(&received);
+  const auto dropped = kit::DroppedPaths(&received);
   QVERIFY(dropped);
   QCOMPARE(dropped->size(), std::size_t(1));
   QVERIFY(dropped->front() == path);
@@ -155,7 +155,7 @@ void TestDragDrop::dragKeepsANameThatIsNotUtf8() {
 void TestDragDrop::dragAllowsOnlyCopy() {
   QWidget source;
   SelectionModel model{{u"/x/a.txt"}, {true}};
-  ui::StartFileDrag(&source, [&model] { return model.Selected(); });
+  kit::StartFileDrag(&source, [&model] { return model.Selected(); });
   // The drag object lives on as the source's child until the event loop deletes it.
   QPointer<QDrag> drag = source.findChild<QDrag*>();
   QVERIFY(drag);
@@ -222,8 +222,8 @@ void TestDragDrop::dropTakesExactlyLocalFileLists() {
   QFETCH(std::shared_ptr<QMimeData>, data);
   QFETCH(bool, accepted);
   QFETCH(Paths, expected);
-  QCOMPARE(ui::OffersLocalFiles(data.get()), accepted);
-  const auto paths = ui::DroppedPaths(data.get());
+  QCOMPARE(kit::OffersLocalFiles(data.get()), accepted);
+  const auto paths = kit::DroppedPaths(data.get());
   QCOMPARE(paths.has_value(), accepted);
   if (paths) QCOMPARE(L(*paths), L(expected));
 }
@@ -238,7 +238,7 @@ void TestDragDrop::dropAddsInOrderAndStopsAtAFullList() {
   QMimeData threeAndAFolder;
   threeAndAFolder.setUrls(UrlsOf({temp.TextOf(u"c.txt"), temp.TextOf(u"sub"), temp.TextOf(u"a.txt"),
                                   temp.TextOf(u"c.txt"), temp.TextOf(u"b.txt")}));
-  QVERIFY(ui::AddDroppedFiles(&threeAndAFolder, targets));
+  QVERIFY(kit::AddDroppedFiles(&threeAndAFolder, targets));
   Paths entries;
   for (int i = 0; i < targets.Count(); ++i) entries.push_back(targets.Entry(i));
   QCOMPARE(L(entries), L({temp.TextOf(u"c.txt"), temp.TextOf(u"a.txt"), temp.TextOf(u"b.txt")}));
@@ -246,7 +246,7 @@ void TestDragDrop::dropAddsInOrderAndStopsAtAFullList() {
 
   QMimeData text;
   text.setText(Q(temp.TextOf(u"d.txt")));
-  QVERIFY(!ui::AddDroppedFiles(&text, targets));
+  QVERIFY(!kit::AddDroppedFiles(&text, targets));
   QCOMPARE(targets.Count(), 3);
 
   // Room for two more: the third is refused with the message, and nothing after it is tried.
@@ -258,7 +258,7 @@ void TestDragDrop::dropAddsInOrderAndStopsAtAFullList() {
   QMimeData five;
   five.setUrls(UrlsOf({temp.TextOf(u"a.txt"), temp.TextOf(u"b.txt"), temp.TextOf(u"c.txt"), temp.TextOf(u"d.txt"),
                        temp.TextOf(u"e.txt")}));
-  QVERIFY(!ui::AddDroppedFiles(&five, targets));
+  QVERIFY(!kit::AddDroppedFiles(&five, targets));
   QCOMPARE(targets.Count(), 1000);
   QVERIFY(targets.Entry(998) == temp.TextOf(u"a.txt"));
   QVERIFY(targets.Entry(999) == temp.TextOf(u"b.txt"));

@@ -2,6 +2,7 @@
 #include "names/PathStyle.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
+#include "platform/Volumes.h"
 #include "tests/support/TempFolder.h"
 #include "kit/DriveList.h"
 #include "kit/FileList.h"
@@ -24,7 +25,7 @@ QString Q(const std::u16string& text) { return QString::fromStdU16String(text); 
 
 std::u16string U(const QString& text) { return text.toStdU16String(); }
 
-QStringList Entries(const ui::FileList& list) {
+QStringList Entries(const kit::FileList& list) {
   QStringList names;
   for (int i = 0; i < list.ListCount(); ++i) names << Q(list.List(i));
   return names;
@@ -64,8 +65,6 @@ private slots:
   void folderDoubleClickAndRefresh();
   void folderNonUtf8Name();
   void folderWithALineBreakStaysOneRow();
-  void driveOfPath_data();
-  void driveOfPath();
   void driveChangesAndCurrentFolders();
   void drivesOfThisMachine();
   void filePatterns_data();
@@ -94,7 +93,7 @@ void TestLists::normalFolder() {
   if (names::NativeStyle != names::PathStyle::Posix) QSKIP("POSIX paths");
   QFETCH(QString, path);
   QFETCH(QString, expected);
-  const auto result = ui::NormalFolder(U(path));
+  const auto result = kit::NormalFolder(U(path));
   if (expected == "-") {
     QVERIFY(!result.has_value());
   } else {
@@ -105,8 +104,8 @@ void TestLists::normalFolder() {
 
 void TestLists::folderPositions() {
   Tree tree;
-  ui::FolderList list;
-  QSignalSpy changed(&list, &ui::FolderList::PathChanged);
+  kit::FolderList list;
+  QSignalSpy changed(&list, &kit::FolderList::PathChanged);
   QVERIFY(list.SetPath(tree.temp.Text()));
   QCOMPARE(changed.count(), 1);
 
@@ -128,9 +127,9 @@ void TestLists::folderPositions() {
 
 void TestLists::folderSameOrMissingPath() {
   Tree tree;
-  ui::FolderList list;
+  kit::FolderList list;
   QVERIFY(list.SetPath(tree.temp.Text()));
-  QSignalSpy changed(&list, &ui::FolderList::PathChanged);
+  QSignalSpy changed(&list, &kit::FolderList::PathChanged);
 
   QVERIFY(list.SetPath(tree.temp.Text() + u"/"));  // the same folder, spelt with a separator
   QCOMPARE(changed.count(), 0);
@@ -164,11 +163,11 @@ void TestLists::folderKeys() {
   QFETCH(QString, opens);
   QFETCH(bool, changes);
   Tree tree;
-  ui::FolderList list;
+  kit::FolderList list;
   QVERIFY(list.SetPath(tree.temp.Text()));
   list.SetListIndex(highlighted);
   QCOMPARE(list.ListIndex(), highlighted);
-  QSignalSpy changed(&list, &ui::FolderList::PathChanged);
+  QSignalSpy changed(&list, &kit::FolderList::PathChanged);
 
   QTest::keyClick(&list, Qt::Key(key));
 
@@ -182,7 +181,7 @@ void TestLists::folderKeys() {
 
 void TestLists::folderDoubleClickAndRefresh() {
   Tree tree;
-  ui::FolderList list;
+  kit::FolderList list;
   list.resize(300, 400);
   list.show();
   QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -212,7 +211,7 @@ void TestLists::folderNonUtf8Name() {
   TempFolder temp;
   const std::u16string name = platform::TextFromNative("caf\xe9");  // Latin-1, not UTF-8
   std::filesystem::create_directory(temp.Path() / std::string("caf\xe9"));
-  ui::FolderList list;
+  kit::FolderList list;
   QVERIFY(list.SetPath(temp.Text()));
   QCOMPARE(list.ListCount(), 1);
   QCOMPARE(Q(list.List(0)), Q(temp.TextOf(name)));
@@ -224,7 +223,7 @@ void TestLists::folderWithALineBreakStaysOneRow() {
   if (names::NativeStyle != names::PathStyle::Posix) QSKIP("a line break in a name is POSIX's");
   TempFolder temp;
   std::filesystem::create_directory(temp.Path() / "two\nlines");
-  ui::FolderList list;
+  kit::FolderList list;
   QVERIFY(list.SetPath(temp.Text()));
   QCOMPARE(list.ListCount(), 1);
   QCOMPARE(Q(list.List(0)), Q(temp.TextOf(u"two\nlines")));  // the path itself is untouched
@@ -232,40 +231,19 @@ void TestLists::folderWithALineBreakStaysOneRow() {
   QVERIFY2(!shown.contains(u'\n') && shown.contains(QChar(0x240A)), qPrintable(shown));
 }
 
-void TestLists::driveOfPath_data() {
-  QTest::addColumn<QString>("path");
-  QTest::addColumn<QString>("drive");
-  QTest::newRow("on the root volume") << "/home/user" << "/";
-  QTest::newRow("the root itself") << "/" << "/";
-  QTest::newRow("inside a mount") << "/media/usb/photos" << "/media/usb";
-  QTest::newRow("the mount point itself") << "/media/usb" << "/media/usb";
-  QTest::newRow("the longer mount wins") << "/media/usb2/x" << "/media/usb2";
-  QTest::newRow("a name that only starts like a mount") << "/media/usbx" << "/";
-  QTest::newRow("a nested mount") << "/media/usb/inner/a" << "/media/usb/inner";
-  QTest::newRow("relative") << "media/usb" << "";
-}
-
-void TestLists::driveOfPath() {
-  if (names::NativeStyle != names::PathStyle::Posix) QSKIP("POSIX mount points");
-  QFETCH(QString, path);
-  QFETCH(QString, drive);
-  const std::vector<std::u16string> roots{u"/", u"/media/usb", u"/media/usb2", u"/media/usb/inner"};
-  QCOMPARE(Q(ui::DriveOfPath(U(path), roots)), drive);
-}
-
 void TestLists::driveChangesAndCurrentFolders() {
   Tree tree;
   const std::u16string volume = tree.Of(u"A");  // stands for a mounted volume
   const std::u16string absent = tree.Of(u"no-medium");
-  ui::DriveList::SetVolumeSource([&] {
-    return std::vector<ui::Volume>{{u"/", {}}, {volume, u"USB"}, {absent, {}}};
+  platform::SetVolumeSource([&] {
+    return std::vector<platform::Volume>{{u"/", {}}, {volume, u"USB"}, {absent, {}}};
   });
   {
-    ui::DriveList drives;
+    kit::DriveList drives;
     QCOMPARE(drives.DriveCount(), 3);
     QCOMPARE(Q(drives.Drive()), QStringLiteral("/"));
     QVERIFY(drives.itemText(1).contains("USB"));
-    QSignalSpy changed(&drives, &ui::DriveList::DriveChanged);
+    QSignalSpy changed(&drives, &kit::DriveList::DriveChanged);
 
     // A volume never visited starts at its root.
     QVERIFY(drives.SetDrive(volume + u"/deep"));
@@ -276,7 +254,7 @@ void TestLists::driveChangesAndCurrentFolders() {
     QCOMPARE(changed.count(), 1);
 
     // Any folder list visiting a folder makes it its volume's current folder.
-    ui::FolderList folders;
+    kit::FolderList folders;
     QVERIFY(folders.SetPath(tree.temp.Text()));
     QVERIFY(folders.SetPath(volume + u"/deep"));
     QCOMPARE(Q(drives.CurrentFolder()), Q(volume + u"/deep"));
@@ -294,25 +272,25 @@ void TestLists::driveChangesAndCurrentFolders() {
     QCOMPARE(Q(drives.CurrentFolder()), Q(volume));
 
     QVERIFY(!drives.SetDrive(u"relative"));
-    QSignalSpy enter(&drives, &ui::DriveList::EnterPressed);
+    QSignalSpy enter(&drives, &kit::DriveList::EnterPressed);
     QTest::keyClick(&drives, Qt::Key_Return);
     QCOMPARE(enter.count(), 1);
     QCOMPARE(changed.count(), 2);
   }
-  ui::DriveList::SetVolumeSource({});
+  platform::SetVolumeSource({});
 }
 
 void TestLists::drivesOfThisMachine() {
-  const std::vector<ui::Volume> volumes = ui::DriveList::Volumes();
+  const std::vector<platform::Volume> volumes = platform::Volumes();
   QVERIFY(!volumes.empty());
   if (names::NativeStyle == names::PathStyle::Posix) QCOMPARE(Q(volumes.front().root), QStringLiteral("/"));
-  for (const ui::Volume& volume : volumes) {
+  for (const platform::Volume& volume : volumes) {
     QVERIFY2(platform::Fs().IsFolder(volume.root), qPrintable(Q(volume.root)));
     QVERIFY2(!Q(volume.root).startsWith("/proc") && !Q(volume.root).startsWith("/sys"), qPrintable(Q(volume.root)));
   }
-  ui::DriveList drives;
+  kit::DriveList drives;
   // Tests running beside this one mount and unmount FAT images: the count may change between the two readings.
-  const int after = static_cast<int>(ui::DriveList::Volumes().size());
+  const int after = static_cast<int>(platform::Volumes().size());
   QVERIFY2(drives.DriveCount() == static_cast<int>(volumes.size()) || drives.DriveCount() == after,
            qPrintable(QString::number(drives.DriveCount())));
   // Every folder lies on one of the drives.
@@ -341,7 +319,7 @@ void TestLists::filePatterns() {
   for (const char16_t* name : {u"b.txt", u"A.TXT", u"abc", u"aXc", u"ac", u"d.doc", u"e.xls", u"Makefile"}) {
     temp.Write(name, "data");
   }
-  ui::FileList list;
+  kit::FileList list;
   QVERIFY(list.SetPath(temp.Text()));
   QCOMPARE(Q(list.Pattern()), QStringLiteral("*.*"));
   QCOMPARE(list.SetPattern(U(pattern)), taken);
@@ -355,7 +333,7 @@ void TestLists::fileListLeavesOutHiddenAndFolders() {
   temp.Write(u"shown.txt", "1");
   temp.Write(u".hidden.txt", "2");
   temp.MakeFolder(u"folder.txt");
-  ui::FileList list;
+  kit::FileList list;
   QVERIFY(list.SetPath(temp.Text()));
   QCOMPARE(Entries(list), QStringList{"shown.txt"});
 
@@ -374,12 +352,12 @@ void TestLists::fileNonUtf8NameRoundTrips() {
   const std::u16string name = platform::TextFromNative("caf\xe9.txt");
   temp.Write(name, "content of the latin-1 file");
   temp.Write(u"plain.txt", "plain");
-  ui::FileList list;
+  kit::FileList list;
   QVERIFY(list.SetPath(temp.Text()));
   QVERIFY(list.SetPattern(u"*.TXT"));
   QCOMPARE(list.ListCount(), 2);
   QCOMPARE(list.List(0), name);  // "CAF" sorts before "PLAIN"
-  std::ifstream in(platform::NativeFromText(ui::ChildPath(list.Path(), list.List(0))), std::ios::binary);
+  std::ifstream in(platform::NativeFromText(kit::ChildPath(list.Path(), list.List(0))), std::ios::binary);
   const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   QCOMPARE(QByteArray::fromStdString(content), QByteArray("content of the latin-1 file"));
 }
@@ -387,7 +365,7 @@ void TestLists::fileNonUtf8NameRoundTrips() {
 void TestLists::fileSelectionAndKeys() {
   TempFolder temp;
   for (const char16_t* name : {u"1.txt", u"2.txt", u"3.txt", u"4.txt"}) temp.Write(name, "x");
-  ui::FileList list;
+  kit::FileList list;
   QVERIFY(list.SetPath(temp.Text()));
   QCOMPARE(list.selectionMode(), QAbstractItemView::ExtendedSelection);
   list.SetSelected(1, true);
@@ -397,7 +375,7 @@ void TestLists::fileSelectionAndKeys() {
   list.SetSelected(1, false);
   QVERIFY(!list.Selected(1) && list.Selected(3));
 
-  QSignalSpy enter(&list, &ui::FileList::EnterPressed);
+  QSignalSpy enter(&list, &kit::FileList::EnterPressed);
   QTest::keyClick(&list, Qt::Key_Return);
   QCOMPARE(enter.count(), 1);
   QVERIFY(list.Selected(3));  // Enter selects nothing and adds nothing by itself

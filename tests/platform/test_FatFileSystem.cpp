@@ -77,15 +77,26 @@ TEST(FatFileSystem, EntryNameGivesTheStoredSpelling) {
   EXPECT_TRUE(outcome.Passed()) << outcome.Report();
 }
 
-// On FUSE, RENAME_NOREPLACE fails with EINVAL and FAT has no hard links, so the last fallback runs here.
-TEST(FatFileSystem, RenameChangesLetterCaseButNeverReplacesAnotherFile) {
+// On FUSE, RENAME_NOREPLACE fails with EINVAL and FAT has no hard links, so the last fallback runs here. A
+// case-only rename is refused as taken, and the seam says the target is the file's own entry (the rename step
+// then goes through a free name).
+TEST(FatFileSystem, RenameRefusesEveryTakenNameAndTellsTheFilesOwnEntry) {
   MORVANE2_FAT_MOUNT_OR_SKIP(mount);
   const auto outcome = mount.Run([&](FuseChecks& check) {
     Write(mount, u"readme.txt", "readme");
     Write(mount, u"other.txt", "other");
 
     const auto caseOnly = Fs().RenameNoReplace(mount.TextOf(u"readme.txt"), mount.TextOf(u"README.TXT"));
-    check.ExpectEq(caseOnly.error, 0, "a case-only rename of the same file");
+    check.ExpectEq(caseOnly.error, EEXIST, "a case-only rename of the same file");
+    check.Expect(Fs().SameEntry(mount.TextOf(u"readme.txt"), mount.TextOf(u"README.TXT")),
+                 "README.TXT names the entry of readme.txt");
+    check.Expect(!Fs().SameEntry(mount.TextOf(u"readme.txt"), mount.TextOf(u"OTHER.TXT")),
+                 "OTHER.TXT is another entry");
+    check.Expect(Fs().Lookup(mount.TextOf(u"README.TXT")).has_value(), "README.TXT is found");
+    const auto through = Fs().RenameNoReplace(mount.TextOf(u"readme.txt"), mount.TextOf(u"readme.tmp"));
+    check.ExpectEq(through.error, 0, "to a free ASCII name");
+    const auto back = Fs().RenameNoReplace(mount.TextOf(u"readme.tmp"), mount.TextOf(u"README.TXT"));
+    check.ExpectEq(back.error, 0, "from there to the new spelling");
     const std::map<std::u16string, std::string> renamed = {{u"README.TXT", "readme"}, {u"other.txt", "other"}};
     check.Expect(Contents(mount) == renamed, "after the case-only rename: " + Show(Contents(mount)));
 

@@ -166,9 +166,10 @@ TEST_P(RenameNoReplace, MovesASymbolicLinkNeverItsTarget) {
   EXPECT_EQ(dir.Names(), List({u"LINK.TXT", u"dangling.txt", u"target.txt"}));
 }
 
-TEST_P(RenameNoReplace, RenamingAFileOntoItselfKeepsIt) {
+// Even the file's own name counts as taken: the caller decides what a rename onto the same entry means.
+TEST_P(RenameNoReplace, RenamingAFileOntoItselfIsRefusedAndKeepsIt) {
   dir.Write(u"a.txt", "a");
-  EXPECT_TRUE(Rename(u"a.txt", u"a.txt").ok());
+  EXPECT_EQ(Rename(u"a.txt", u"a.txt").error, EEXIST);
   EXPECT_EQ(dir.Contents(), (std::map<std::u16string, std::string>{{u"a.txt", "a"}}));
 }
 
@@ -461,6 +462,39 @@ TEST(FileQueries, CurrentDirFollowsSetCurrentDir) {
   EXPECT_EQ(Fs().CurrentDir(), before);
 }
 
+// ---- Identity and entries: what the rename step asks before and after a refused rename ----
+
+TEST(FileSystem, IdentityAndSameEntryTellFilesAndEntriesApart) {
+  TempFolder dir;
+  dir.Write(u"readme.txt", "lower");
+  dir.Write(u"README.TXT", "upper");
+  dir.MakeFolder(u"sub");
+  ASSERT_EQ(link(dir.NativeOf(u"readme.txt").c_str(), dir.NativeOf(u"hard.txt").c_str()), 0);
+  fs::create_symlink("readme.txt", dir.NativeOf(u"link.txt"));
+  const auto file = Fs().Identity(dir.TextOf(u"readme.txt"));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(Fs().Identity(dir.TextOf(u"hard.txt")), file);
+  EXPECT_NE(Fs().Identity(dir.TextOf(u"README.TXT")), file);
+  EXPECT_NE(Fs().Identity(dir.TextOf(u"link.txt")), file) << "a symbolic link is an entry of its own";
+  EXPECT_FALSE(Fs().Identity(dir.TextOf(u"missing.txt")).has_value());
+  EXPECT_EQ(Fs().Lookup(dir.TextOf(u"sub"))->kind, platform::EntryKind::Folder);
+  EXPECT_EQ(Fs().Lookup(dir.TextOf(u"readme.txt"))->kind, platform::EntryKind::File);
+  EXPECT_EQ(Fs().Lookup(dir.TextOf(u"link.txt"))->kind, platform::EntryKind::Other);
+
+  EXPECT_TRUE(Fs().SameEntry(dir.TextOf(u"readme.txt"), dir.TextOf(u"readme.txt")));
+  EXPECT_FALSE(Fs().SameEntry(dir.TextOf(u"readme.txt"), dir.TextOf(u"README.TXT")));
+  EXPECT_FALSE(Fs().SameEntry(dir.TextOf(u"readme.txt"), dir.TextOf(u"hard.txt")));
+  EXPECT_FALSE(Fs().SameEntry(dir.TextOf(u"readme.txt"), dir.TextOf(u"Readme.txt")));
+}
+
+TEST(FileSystem, NameFitsCountsTheBytesTheFolderTakes) {
+  TempFolder dir;
+  EXPECT_TRUE(Fs().NameFits(dir.Text(), std::u16string(255, u'a')));
+  EXPECT_FALSE(Fs().NameFits(dir.Text(), std::u16string(256, u'a')));
+  EXPECT_TRUE(Fs().NameFits(dir.Text(), std::u16string(85, u'ａ')));   // 255 bytes in UTF-8
+  EXPECT_FALSE(Fs().NameFits(dir.Text(), std::u16string(86, u'ａ')));  // 258
+}
+
 // ---- The seam ----
 
 // Answers one call differently and passes the rest on to the real file system.
@@ -472,6 +506,9 @@ public:
   platform::SysResult RenameNoReplace(const std::u16string& a, const std::u16string& b) override {
     return Real().RenameNoReplace(a, b);
   }
+  std::optional<platform::EntryInfo> Lookup(const std::u16string& p) override { return Real().Lookup(p); }
+  bool SameEntry(const std::u16string& a, const std::u16string& b) override { return Real().SameEntry(a, b); }
+  bool NameFits(const std::u16string& f, const std::u16string& n) override { return Real().NameFits(f, n); }
   bool OrdinaryFileExists(const std::u16string& p) override { return Real().OrdinaryFileExists(p); }
   platform::SysResult WriteFileAtomic(const std::u16string& p, const std::string& b) override {
     return Real().WriteFileAtomic(p, b);

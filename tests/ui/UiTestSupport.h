@@ -55,12 +55,12 @@ struct TwipsPlace {
   double left, top, width, height;
 };
 inline TwipsPlace PlaceOf(const QWidget& window) {
-  return {ui::PixelsToTwipsX(window.x(), &window), ui::PixelsToTwipsY(window.y(), &window),
-          ui::PixelsToTwipsX(window.width(), &window), ui::PixelsToTwipsY(window.height(), &window)};
+  return {kit::PixelsToTwipsX(window.x(), &window), kit::PixelsToTwipsY(window.y(), &window),
+          kit::PixelsToTwipsX(window.width(), &window), kit::PixelsToTwipsY(window.height(), &window)};
 }
 // Equal to within one pixel.
 inline bool NearTwips(double actual, double expected, const QWidget& window) {
-  return std::abs(actual - expected) <= ui::PixelsToTwipsX(1, &window);
+  return std::abs(actual - expected) <= kit::PixelsToTwipsX(1, &window);
 }
 
 }  // namespace uitest

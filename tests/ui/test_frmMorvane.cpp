@@ -197,7 +197,7 @@ private slots:
     QFETCH(QString, expected);
     Harness h;
     ui::frmMorvane probe(h.session);
-    const double screenWidth = ui::ScreenWidthTwips(&probe), screenHeight = ui::ScreenHeightTwips(&probe);
+    const double screenWidth = kit::ScreenWidthTwips(&probe), screenHeight = kit::ScreenHeightTwips(&probe);
     auto value = [&](QString text, double screen) {
       if (text == u"S") return QString::number(screen);
       if (text == u"S+1") return QString::number(screen + 1);
@@ -277,7 +277,7 @@ private slots:
     h.Put(u"Resize", u"False");
     {
       auto window = Open(h);
-      window->Status()->move(ui::TwipsToPixelsX(1200, window.get()), ui::TwipsToPixelsY(600, window.get()));
+      window->Status()->move(kit::TwipsToPixelsX(1200, window.get()), kit::TwipsToPixelsY(600, window.get()));
       h.session.options.Filter = u"*.txt";
       window->mnuExit->trigger();
       QVERIFY(!window->isVisible());
@@ -326,10 +326,10 @@ private slots:
   void tilingFollowsTheClientArea() {
     Harness h;
     auto window = Open(h);
-    window->resize(ui::TwipsToPixelsX(9000, window.get()), ui::TwipsToPixelsY(9000, window.get()));
+    window->resize(kit::TwipsToPixelsX(9000, window.get()), kit::TwipsToPixelsY(9000, window.get()));
     QTest::qWait(1);
     const QWidget* client = window->MdiArea()->viewport();
-    const int w = ui::TwipsToPixelsX(std::round(ui::PixelsToTwipsX(client->width(), client) / 2), client);
+    const int w = kit::TwipsToPixelsX(std::round(kit::PixelsToTwipsX(client->width(), client) / 2), client);
     QCOMPARE(window->Status()->x(), w);
     QCOMPARE(window->Status()->width(), w);
     QCOMPARE(window->InDir()->width(), w);
@@ -355,19 +355,19 @@ private slots:
     auto window = Open(h);
     QWidget* client = window->MdiArea()->viewport();
     if (clientWidth > 0) {
-      window->resize(window->width() - client->width() + ui::TwipsToPixelsX(clientWidth, client), window->height());
+      window->resize(window->width() - client->width() + kit::TwipsToPixelsX(clientWidth, client), window->height());
       QTest::qWait(1);
     }
-    const double w = ui::PixelsToTwipsX(client->width(), client);
+    const double w = kit::PixelsToTwipsX(client->width(), client);
     const double wantLeft = left >= 0 ? left : w - 60 - width;
     const double wantWidth = width >= 0 ? width : w - 60 - 6795;
     const QRect cancel = window->btnCancel->geometry();
-    const double gotLeft = ui::PixelsToTwipsX(cancel.x(), client);
-    const double gotWidth = ui::PixelsToTwipsX(cancel.width(), client);
+    const double gotLeft = kit::PixelsToTwipsX(cancel.x(), client);
+    const double gotWidth = kit::PixelsToTwipsX(cancel.width(), client);
     QVERIFY2(uitest::NearTwips(gotLeft, wantLeft, *client), qPrintable(QString::number(gotLeft)));
     QVERIFY2(uitest::NearTwips(gotWidth, wantWidth, *client), qPrintable(QString::number(gotWidth)));
     const QRect halfWidth = window->btnExe[6]->geometry();
-    QVERIFY(cancel.left() - (halfWidth.right() + 1) >= ui::TwipsToPixelsX(60, client) - 1);
+    QVERIFY(cancel.left() - (halfWidth.right() + 1) >= kit::TwipsToPixelsX(60, client) - 1);
     // From the first start on, all eight buttons are seen whole.
     if (clientWidth == 0 || clientWidth >= 8000) QVERIFY(cancel.right() < window->pnlMorvane->width());
   }
@@ -446,7 +446,7 @@ private slots:
     QCOMPARE(window->Status()->lstKekka->font().pointSize(), 14);
     QCOMPARE(window->About()->lblAboutTitle->font().pointSize(), 14);
     // The stored Windows name is drawn with an installed look-alike and stays stored as it was.
-    QCOMPARE(window->btnExe[0]->font().family(), ui::DisplayFontFamily(u"ＭＳ 明朝"));
+    QCOMPARE(window->btnExe[0]->font().family(), kit::DisplayFontFamily(u"ＭＳ 明朝"));
     QCOMPARE(Q(h.session.options.Font_Name), QStringLiteral("ＭＳ 明朝"));
   }
 
@@ -458,7 +458,7 @@ private slots:
     QTest::addColumn<bool>("applied");
     QTest::addColumn<QString>("storedName");
     QTest::addColumn<int>("storedSize");
-    const QString lookAlike = ui::DisplayFontFamily(u"ＭＳ 明朝");
+    const QString lookAlike = kit::DisplayFontFamily(u"ＭＳ 明朝");
     QTest::newRow("cancelled") << QString() << 0.0 << false << false << "ＭＳ 明朝" << 10;
     QTest::newRow("unchanged look-alike") << lookAlike << 10.0 << false << false << "ＭＳ 明朝" << 10;
     QTest::newRow("10.5 counts as a change") << lookAlike << 10.5 << false << true << "ＭＳ 明朝" << 10;
@@ -523,7 +523,7 @@ private slots:
     });
     window->mnuFont->trigger();
     QCOMPARE(effectsOffered, 0);  // no underline or strike-out to tick
-    QCOMPARE(family, ui::DisplayFontFamily(u"ＭＳ 明朝"));
+    QCOMPARE(family, kit::DisplayFontFamily(u"ＭＳ 明朝"));
     QCOMPARE(size, 10.0);
     QCOMPARE(Q(h.session.options.Font_Name), QStringLiteral("IPAGothic"));
     QCOMPARE(int(h.session.options.Font_Size), 12);

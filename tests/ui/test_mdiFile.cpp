@@ -283,17 +283,17 @@ class TestMdiFile : public QObject {
     QWidget* client = pane.Client();
     const QRect listBefore = pane.lstFile->geometry();
     const QPoint delBefore = pane.btnDel->pos();
-    pane.resize(pane.width() - client->width() + ui::TwipsToPixelsX(width, client),
-                pane.height() - client->height() + ui::TwipsToPixelsY(height, client));
+    pane.resize(pane.width() - client->width() + kit::TwipsToPixelsX(width, client),
+                pane.height() - client->height() + kit::TwipsToPixelsY(height, client));
     QTest::qWait(1);
-    QCOMPARE(client->size(), QSize(ui::TwipsToPixelsX(width, client), ui::TwipsToPixelsY(height, client)));
+    QCOMPARE(client->size(), QSize(kit::TwipsToPixelsX(width, client), kit::TwipsToPixelsY(height, client)));
     if (!moves) {
       QCOMPARE(pane.lstFile->geometry(), listBefore);
       QCOMPARE(pane.btnDel->pos(), delBefore);
       return;
     }
-    auto x = [client](int twips) { return ui::TwipsToPixelsX(twips, client); };
-    auto y = [client](int twips) { return ui::TwipsToPixelsY(twips, client); };
+    auto x = [client](int twips) { return kit::TwipsToPixelsX(twips, client); };
+    auto y = [client](int twips) { return kit::TwipsToPixelsY(twips, client); };
     QCOMPARE(pane.lstFile->geometry(),
              QRect(x(60), y(60), x(width - 120), listHeight < 0 ? listBefore.height() : y(listHeight)));
     QCOMPARE(pane.btnDel->pos(), QPoint(x(60), y(buttonTop)));

@@ -6,6 +6,7 @@
 #include "core/res/resMorvane.h"
 #include "dialogs/frmMenuMente.h"
 #include "names/basAll.h"
+#include "platform/Volumes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
 #include "kit/DriveList.h"
@@ -91,7 +92,7 @@ class TestMdiInDir : public QObject {
     auto window = panetest::Open(h);
     ui::mdiInDir& pane = *window->InDir();
     pane.DirName(tree.temp.Text());
-    const ui::FolderList& list = *pane.dlbDir;
+    const kit::FolderList& list = *pane.dlbDir;
     QCOMPARE(Q(list.List(-1)), Q(tree.temp.Text()));
     QCOMPARE(Q(list.List(-2)), Q(names::DirNamePart(tree.temp.Text())));
     QCOMPARE(Q(list.List(-list.ChainCount())), QStringLiteral("/"));
@@ -160,9 +161,9 @@ class TestMdiInDir : public QObject {
     tree.temp.MakeFolder(u"volume/photos");
     const std::u16string volume = tree.Of(u"volume");
     const std::u16string gone = tree.Of(u"unplugged");
-    ui::DriveList::SetVolumeSource([&] { return std::vector<ui::Volume>{{u"/", {}}, {volume, {}}, {gone, {}}}; });
+    platform::SetVolumeSource([&] { return std::vector<platform::Volume>{{u"/", {}}, {volume, {}}, {gone, {}}}; });
     // The machine's own volumes again after the test, also when a check fails.
-    const std::shared_ptr<void> restore(nullptr, [](void*) { ui::DriveList::SetVolumeSource({}); });
+    const std::shared_ptr<void> restore(nullptr, [](void*) { platform::SetVolumeSource({}); });
     {
       Harness h;
       auto window = panetest::Open(h);
@@ -308,7 +309,7 @@ class TestMdiInDir : public QObject {
     h.session.argumentText = tree.Of(u"x.txt");
     auto window = std::make_unique<ui::frmMorvane>(h.session);
     QCOMPARE(window->MDIForm_Load(), ui::frmMorvane::LoadResult::EndProgram);
-    ui::DriveList drives;
+    kit::DriveList drives;
     QCOMPARE(Q(drives.CurrentFolder()), Q(tree.Of(u"silent start")));
     QVERIFY(h.settings.order.empty());
   }
@@ -512,7 +513,7 @@ class TestMdiInDir : public QObject {
     auto window = panetest::Open(h);
     ui::mdiInDir& pane = *window->InDir();
     const QWidget* c = pane.Client();
-    const int px60 = ui::TwipsToPixelsX(60, c);
+    const int px60 = kit::TwipsToPixelsX(60, c);
     QCOMPARE(pane.drvDrive->x(), px60);
     QCOMPARE(pane.dlbDir->x(), px60);
     QCOMPARE(pane.txtDir->x(), px60);
@@ -522,9 +523,9 @@ class TestMdiInDir : public QObject {
     QVERIFY(std::abs(c->height() - (pane.txtDir->y() + pane.txtDir->height() + px60)) <= 1);
     // Too narrow: nothing moves.
     const QRect list = pane.dlbDir->geometry();
-    pane.resize(ui::TwipsToPixelsX(100, c) + (pane.width() - c->width()), pane.height());
+    pane.resize(kit::TwipsToPixelsX(100, c) + (pane.width() - c->width()), pane.height());
     QTest::qWait(1);
-    QVERIFY(c->width() <= ui::TwipsToPixelsX(120, c));
+    QVERIFY(c->width() <= kit::TwipsToPixelsX(120, c));
     QCOMPARE(pane.dlbDir->geometry(), list);
   }
 };

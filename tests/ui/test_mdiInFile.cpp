@@ -24,7 +24,7 @@ using uitest::Q;
 
 namespace {
 
-QStringList Listed(const ui::FileList& list) {
+QStringList Listed(const kit::FileList& list) {
   QStringList names;
   for (int i = 0; i < list.ListCount(); ++i) names << Q(list.List(i));
   return names;
@@ -36,7 +36,7 @@ QStringList Targets(const core::Session& session) {
   return entries;
 }
 
-std::vector<int> SelectedEntries(const ui::FileList& list) {
+std::vector<int> SelectedEntries(const kit::FileList& list) {
   std::vector<int> selected;
   for (int i = 0; i < list.ListCount(); ++i) {
     if (list.Selected(i)) selected.push_back(i);
@@ -367,7 +367,7 @@ class TestMdiInFile : public QObject {
     auto window = panetest::Open(h);
     ui::mdiInFile& pane = *window->InFile();
     const QWidget* c = pane.Client();
-    const int px60 = ui::TwipsToPixelsX(60, c);
+    const int px60 = kit::TwipsToPixelsX(60, c);
     QCOMPARE(pane.filFile->pos(), QPoint(px60, px60));
     QCOMPARE(pane.btnAdd->x(), px60);
     QVERIFY(std::abs(pane.btnAddAll->x() - (pane.btnAdd->width() + 2 * px60)) <= 1);

@@ -30,7 +30,7 @@ QPoint RowCenter(const QListView* view, int row) { return view->visualRect(view-
 // The paths the drag's data gives a drop target now.
 QStringList Carried(const QMimeData* data) {
   QStringList paths;
-  for (const QUrl& url : data->urls()) paths << Q(ui::PathOfFileUrl(url));
+  for (const QUrl& url : data->urls()) paths << Q(kit::PathOfFileUrl(url));
   return paths;
 }
 
@@ -155,11 +155,11 @@ class TestMdiOutFile : public QObject {
     auto window = panetest::Open(h);
     ui::mdiOutFile& pane = *window->OutFile();
     QWidget* client = pane.Client();
-    pane.resize(pane.width() - client->width() + ui::TwipsToPixelsX(2610, client),
-                pane.height() - client->height() + ui::TwipsToPixelsY(2100, client));
+    pane.resize(pane.width() - client->width() + kit::TwipsToPixelsX(2610, client),
+                pane.height() - client->height() + kit::TwipsToPixelsY(2100, client));
     QTest::qWait(1);
-    auto x = [client](int twips) { return ui::TwipsToPixelsX(twips, client); };
-    auto y = [client](int twips) { return ui::TwipsToPixelsY(twips, client); };
+    auto x = [client](int twips) { return kit::TwipsToPixelsX(twips, client); };
+    auto y = [client](int twips) { return kit::TwipsToPixelsY(twips, client); };
     QCOMPARE(pane.lstOutFile->geometry(), QRect(x(60), y(60), x(2490), y(1980)));
   }
 };

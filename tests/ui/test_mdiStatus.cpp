@@ -105,17 +105,18 @@ private slots:
     list->setGeometry(33, 34, 35, 36);
     const QRect before = list->geometry();
     const QMargins frame = pane->contentsMargins();
-    pane->resize(ui::TwipsToPixelsX(innerWidth, pane) + frame.left() + frame.right(),
-                 ui::TwipsToPixelsY(innerHeight, pane) + frame.top() + frame.bottom());
+    pane->resize(kit::TwipsToPixelsX(innerWidth, pane) + frame.left() + frame.right(),
+                 kit::TwipsToPixelsY(innerHeight, pane) + frame.top() + frame.bottom());
     QTest::qWait(1);
-    QCOMPARE(pane->Client()->size(), QSize(ui::TwipsToPixelsX(innerWidth, pane), ui::TwipsToPixelsY(innerHeight, pane)));
+    QCOMPARE(pane->Client()->size(),
+             QSize(kit::TwipsToPixelsX(innerWidth, pane), kit::TwipsToPixelsY(innerHeight, pane)));
     if (!moves) {
       QCOMPARE(list->geometry(), before);
       return;
     }
-    const int height = listHeight < 0 ? before.height() : ui::TwipsToPixelsY(listHeight, pane);
-    QCOMPARE(list->geometry(), QRect(ui::TwipsToPixelsX(60, pane), ui::TwipsToPixelsY(60, pane),
-                                     ui::TwipsToPixelsX(listWidth, pane), height));
+    const int height = listHeight < 0 ? before.height() : kit::TwipsToPixelsY(listHeight, pane);
+    QCOMPARE(list->geometry(), QRect(kit::TwipsToPixelsX(60, pane), kit::TwipsToPixelsY(60, pane),
+                                     kit::TwipsToPixelsX(listWidth, pane), height));
   }
 
   void theRightButtonOpensThePopUp_data() {
@@ -184,16 +185,16 @@ private slots:
   }
 
   void theFiltersOfTheSaveDialog() {
-    QCOMPARE(ui::QtUserInterface::FileDialogFilters(u"LogFile(*.LOG)|*.LOG|全てのファイル(*.*)|*.*"),
+    QCOMPARE(kit::QtUserInterface::FileDialogFilters(u"LogFile(*.LOG)|*.LOG|全てのファイル(*.*)|*.*"),
              QStringList({"LogFile(*.LOG)", "全てのファイル(*.*)"}));
-    QCOMPARE(ui::QtUserInterface::FileDialogFilters(u"Text|*.txt|odd"), QStringList({"Text (*.txt)"}));
-    QCOMPARE(ui::QtUserInterface::FileDialogSuffix(u".LOG"), QStringLiteral("LOG"));
+    QCOMPARE(kit::QtUserInterface::FileDialogFilters(u"Text|*.txt|odd"), QStringList({"Text (*.txt)"}));
+    QCOMPARE(kit::QtUserInterface::FileDialogSuffix(u".LOG"), QStringLiteral("LOG"));
   }
 
   void theSaveDialogAsksNothingAndAddsTheSuffix() {
     testsupport::TempFolder folder;
     folder.Write(u"old.LOG", "old");
-    ui::QtUserInterface qtUi;
+    kit::QtUserInterface qtUi;
     QString suffix;
     QStringList filters;
     bool confirms = true;
@@ -215,7 +216,7 @@ private slots:
   }
 
   void theSystemClipboard() {
-    ui::QtUserInterface qtUi;
+    kit::QtUserInterface qtUi;
     qtUi.SetClipboard(u"一行目\r\n");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("一行目\r\n"));
     qtUi.SetClipboard(u"");
@@ -234,7 +235,7 @@ private slots:
     QFETCH(bool, question);
     QFETCH(int, press);
     QFETCH(bool, result);
-    ui::QtUserInterface qtUi;
+    kit::QtUserInterface qtUi;
     QMessageBox::StandardButtons buttons;
     QString text, title;
     OnModal([&](QWidget* modal) {

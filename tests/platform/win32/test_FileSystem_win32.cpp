@@ -1,5 +1,6 @@
 // The Windows file system layer on real files in the temporary folder (drive-letter paths, short names, long paths).
 #include "platform/FileSystem.h"
+#include "platform/ResolvedPath.h"
 #include "platform/Text.h"
 
 #include "tests/platform/win32/Win32TestSupport.h"
@@ -194,20 +195,40 @@ TEST(Win32FileSystem, RenameGivesTheNewNameAndKeepsTheContent) {
   }
 }
 
-// Marked: Wine's MoveFileEx reports success for a change of letter case only but keeps the old spelling; Windows
-// changes it. The rename step goes through a temporary name and so works on both.
-TEST(Win32FileSystem, CaseOnlyRenameOntoItselfIsAllowed) {
+// Wine's MoveFileEx reports success for a change of letter case only but keeps the old spelling: the seam
+// refuses every case-only rename as taken, says that the target is the file's own entry, and the rename step
+// then goes through a free name, which works on both.
+TEST(Win32FileSystem, CaseOnlyRenameIsRefusedAsTheSameEntry) {
   TempFolder folder;
   folder.Write(u"readme.txt", "content");
-  ASSERT_TRUE(fs().RenameNoReplace(folder.TextOf(u"readme.txt"), folder.TextOf(u"README.TXT")).ok());
-  const auto contents = folder.Contents();
-  ASSERT_EQ(contents.size(), 1u);
-  EXPECT_EQ(contents.begin()->second, "content");
-  if (win32test::IsWine()) {
-    EXPECT_EQ(contents.begin()->first, u"readme.txt");
-    GTEST_SKIP() << "Wine keeps the old spelling after a case-only MoveFileEx";
+  folder.Write(u"other.txt", "other");
+  ASSERT_TRUE(CreateHardLinkW(Extended(folder.TextOf(u"link.txt")).c_str(),
+                              Extended(folder.TextOf(u"readme.txt")).c_str(), nullptr));
+  const auto before = folder.Contents();
+  EXPECT_EQ(fs().RenameNoReplace(folder.TextOf(u"readme.txt"), folder.TextOf(u"README.TXT")).error,
+            static_cast<int>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(folder.Contents(), before);
+  EXPECT_TRUE(fs().SameEntry(folder.TextOf(u"readme.txt"), folder.TextOf(u"README.TXT")));
+  EXPECT_FALSE(fs().SameEntry(folder.TextOf(u"readme.txt"), folder.TextOf(u"LINK.TXT")));
+  EXPECT_FALSE(fs().SameEntry(folder.TextOf(u"readme.txt"), folder.TextOf(u"OTHER.TXT")));
+  EXPECT_FALSE(fs().SameEntry(folder.TextOf(u"readme.txt"), folder.TextOf(u"missing.txt")));
+  const auto file = fs().Identity(folder.TextOf(u"readme.txt"));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(fs().Identity(folder.TextOf(u"LINK.TXT")), file);
+  EXPECT_NE(fs().Identity(folder.TextOf(u"other.txt")), file);
+  EXPECT_EQ(fs().Lookup(folder.TextOf(u"readme.txt"))->kind, platform::EntryKind::File);
+  EXPECT_FALSE(fs().Lookup(folder.TextOf(u"missing.txt")).has_value());
+}
+
+TEST(Win32FileSystem, ResolvedPathGivesOneSpellingPerFile) {
+  TempFolder folder;
+  folder.MakeFolder(u"a");
+  folder.Write(u"a\\f.txt", "f");
+  const std::u16string expected = folder.TextOf(u"a\\f.txt");
+  for (const std::u16string& spelling : {u"a\\f.txt", u"a\\.\\f.txt", u"a\\..\\a\\f.txt", u"a\\\\f.txt", u"a/f.txt"}) {
+    SCOPED_TRACE(platform::Utf8FromText(spelling));
+    EXPECT_EQ(platform::ResolvedPath(folder.Text() + u"\\" + spelling), expected);
   }
-  EXPECT_EQ(contents.begin()->first, u"README.TXT");
 }
 
 TEST(Win32FileSystem, OrdinaryFileExistsSeesNeitherHiddenNorSystemFiles) {

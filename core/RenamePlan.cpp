@@ -1,0 +1,156 @@
+// The plan of a run: each target's outcome decided from the names and the file system's lookups only.
+#include "core/RenamePlan.h"
+
+#include "core/Options.h"
+#include "core/basMorvane.h"
+#include "names/basAll.h"
+#include "platform/FileSystem.h"
+#include "platform/SysError.h"
+
+#include <functional>
+#include <string_view>
+
+namespace core {
+
+namespace {
+
+constexpr auto kStyle = names::NativeStyle;
+
+bool IsSeparator(char16_t c) { return c == names::Separator(kStyle) || (kStyle == names::PathStyle::Windows && c == u'/'); }
+
+// A name left by an interrupted run ("NAME.Tmpらりぃ"), also one that an upper-case run has since turned into
+// "NAME.TMPらりぃ": converting it again would only bury the file's real name deeper.
+bool IsTemporaryName(const std::u16string& path) {
+  if (path.size() < kTempSuffix.size()) return false;
+  return names::UpperChars(path.substr(path.size() - kTempSuffix.size())) == names::UpperChars(kTempSuffix);
+}
+
+// The new name when it is one name in the old file's folder: not empty, not "." or "..", no separator or NUL.
+std::optional<std::u16string> NameInFolder(const std::u16string& folder, const std::u16string& newPath) {
+  if (newPath.size() <= folder.size() || newPath.compare(0, folder.size(), folder) != 0) return std::nullopt;
+  const std::u16string_view name(newPath.data() + folder.size(), newPath.size() - folder.size());
+  if (name.empty() || name == u"." || name == u"..") return std::nullopt;
+  for (const char16_t c : name) {
+    if (c == u'\0' || IsSeparator(c)) return std::nullopt;
+  }
+  return std::u16string(name);
+}
+
+std::uint64_t HashOf(const std::u16string& path) {
+  const std::uint64_t hash = std::hash<std::u16string_view>{}(path);
+  return hash == 0 ? 1 : hash;
+}
+
+}  // namespace
+
+RunPlanner::RunPlanner(ConvMode mode, const Options& options, PlanDepth depth)
+    : m_mode(mode), m_options(options), m_depth(depth) {}
+
+RunPlanner::RunPlanner(std::int16_t intMode, const Options& options, PlanDepth depth)
+    : m_mode(ConvModeFromIndex(intMode)), m_options(options), m_depth(depth) {}
+
+bool RunPlanner::TakenEarlier(const std::u16string& newPath) const {
+  if (m_given.empty()) return false;
+  const std::uint64_t hash = HashOf(newPath);
+  for (std::size_t i = hash & (m_given.size() - 1);; i = (i + 1) & (m_given.size() - 1)) {
+    if (m_given[i] == 0) return false;
+    if (m_given[i] == hash) return true;
+  }
+}
+
+void RunPlanner::Remember(const std::u16string& newPath) {
+  // Kept at most half full, so that a lookup soon meets a free slot; 16 bytes per entry planned.
+  if ((m_givenCount + 1) * 2 > m_given.size()) {
+    std::vector<std::uint64_t> old = std::move(m_given);
+    m_given.assign(old.empty() ? 64 : old.size() * 2, 0);
+    m_givenCount = 0;
+    for (const std::uint64_t hash : old) {
+      if (hash == 0) continue;
+      std::size_t i = hash & (m_given.size() - 1);
+      while (m_given[i] != 0) i = (i + 1) & (m_given.size() - 1);
+      m_given[i] = hash;
+      ++m_givenCount;
+    }
+  }
+  const std::uint64_t hash = HashOf(newPath);
+  std::size_t i = hash & (m_given.size() - 1);
+  while (m_given[i] != 0) {
+    if (m_given[i] == hash) return;
+    i = (i + 1) & (m_given.size() - 1);
+  }
+  m_given[i] = hash;
+  ++m_givenCount;
+}
+
+PlanEntry RunPlanner::Plan(const std::u16string& path) {
+  PlanEntry entry;
+  entry.oldPath = path;
+  entry.mode = m_mode.value_or(ConvMode::Upper);
+  auto decide = [&entry](PlanOutcome outcome, int error = 0) -> PlanEntry& {
+    entry.outcome = outcome;
+    entry.error = error;
+    return entry;
+  };
+
+  if (IsTemporaryName(path)) return decide(PlanOutcome::TemporaryName);
+  if (!m_mode) return decide(PlanOutcome::InvalidName, platform::InvalidNameError());
+  const ConvMode mode = *m_mode;
+  if (mode == ConvMode::UpperUnlessLfn && !names::Is83Name(path, kStyle)) return decide(PlanOutcome::NoName);
+
+  entry.newPath = NewPathGet(path, mode, m_options);
+  if (entry.newPath.empty() && (mode == ConvMode::Name83 || mode == ConvMode::Sfn)) {
+    return decide(PlanOutcome::NoName);
+  }
+  if (entry.newPath == path) return decide(PlanOutcome::Unchanged);
+
+  const std::u16string folder = names::FolderWithSeparator(path, kStyle);
+  const std::optional<std::u16string> name = NameInFolder(folder, entry.newPath);
+  if (!name) return decide(PlanOutcome::InvalidName, platform::InvalidNameError());
+
+  // One lookup tells both that the file is still there and that no folder has taken its place.
+  platform::FileSystem& fs = platform::Fs();
+  const std::optional<platform::EntryInfo> old = fs.Lookup(path);
+  if (!old) return decide(PlanOutcome::NotAFile, platform::NotFoundError());
+  if (old->kind == platform::EntryKind::Folder) return decide(PlanOutcome::NotAFile, platform::IsFolderError());
+  if (!fs.NameFits(folder, *name)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
+  if (TakenEarlier(entry.newPath)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
+
+  if (m_depth == PlanDepth::Preview && fs.Lookup(entry.newPath)) {
+    if (!fs.SameEntry(path, entry.newPath)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
+    // The file's own entry answers to the new name: the step goes through the temporary name, which must fit.
+    if (!fs.NameFits(folder, names::FileNamePart(path, kStyle) + kTempSuffix)) {
+      return decide(PlanOutcome::TooLong, platform::NameTooLongError());
+    }
+  }
+  Remember(entry.newPath);
+  return decide(PlanOutcome::Rename);
+}
+
+std::u16string StepReason(const StepReport& report) {
+  switch (report.outcome) {
+    case PlanOutcome::Rename:
+      if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
+      return platform::ErrorText(report.error);
+    case PlanOutcome::Unchanged:
+      return {};
+    case PlanOutcome::NoName:
+      return u"no new name in this mode";
+    case PlanOutcome::TakenByOther:
+      return u"a file of that name exists";
+    case PlanOutcome::TakenInRun:
+      return u"an earlier file of this run takes that name";
+    case PlanOutcome::TooLong:
+      return u"name too long";
+    case PlanOutcome::InvalidName:
+      return u"the conversion gives no valid name";
+    case PlanOutcome::TemporaryName:
+      return u"under a temporary name left by an interrupted run, not converted";
+    case PlanOutcome::NotAFile:
+      return report.error == platform::IsFolderError() ? u"is a folder" : u"file gone";
+  }
+  return {};
+}
+
+std::u16string PlanReason(const PlanEntry& entry) { return StepReason({entry.outcome, entry.error, {}}); }
+
+}  // namespace core

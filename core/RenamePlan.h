@@ -1,0 +1,79 @@
+// The plan of a run: for each target the outcome decided before anything is renamed, and its execution.
+#pragma once
+
+#include "core/ConvMode.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace core {
+
+struct Options;
+struct RenameContext;
+
+enum class PlanOutcome {
+  Rename,         // to newPath
+  Unchanged,      // the name already is the conversion's (20001)
+  NoName,         // no name in this mode: the LFN rule (20000), no 8.3 form (20005), no short name
+  TakenByOther,   // another file bears newPath (a case-only change of the file's own entry is not that)
+  TakenInRun,     // an earlier entry of the same run goes to newPath
+  TooLong,        // newPath's name is longer than the file system takes
+  InvalidName,    // the conversion gives no valid name: empty, "." or "..", a separator in it
+  TemporaryName,  // the file bears a temporary name left by an interrupted run: never converted
+  NotAFile,       // the path names no file now: gone, or a folder in its place
+};
+
+struct PlanEntry {
+  std::u16string oldPath;
+  std::u16string newPath;  // the conversion's path (empty where it gives none), also where it is not renamed
+  PlanOutcome outcome = PlanOutcome::InvalidName;
+  int error = 0;  // the system's error code where one is known (errno, GetLastError)
+  ConvMode mode = ConvMode::Upper;
+};
+
+// How far a plan looks at the disk. A preview (the dry run) looks up the new name of each entry; a run leaves
+// that to the rename itself, which finds a taken name in the same system call that would have asked.
+enum class PlanDepth { Preview, Run };
+
+// Plans the entries of one run in run order, one after the other, so that a run of any length can be streamed;
+// it remembers the new names given so far as hashes only.
+class RunPlanner {
+public:
+  RunPlanner(ConvMode mode, const Options& options, PlanDepth depth = PlanDepth::Preview);
+  // Any ConvMode value: one outside 0 to 6 plans every entry as InvalidName.
+  RunPlanner(std::int16_t intMode, const Options& options, PlanDepth depth = PlanDepth::Preview);
+
+  PlanEntry Plan(const std::u16string& path);
+
+private:
+  bool TakenEarlier(const std::u16string& newPath) const;
+  void Remember(const std::u16string& newPath);
+
+  std::optional<ConvMode> m_mode;
+  const Options& m_options;
+  PlanDepth m_depth;
+  std::vector<std::uint64_t> m_given;  // open addressing over the hashes of new paths, 0 for a free slot
+  std::size_t m_givenCount = 0;
+};
+
+// A short English reason for standard error ("a file of that name exists"); empty for an entry renamed.
+std::u16string PlanReason(const PlanEntry& entry);
+
+// What executing an entry came to beyond its result: the outcome as the disk decided it, the system's error, and
+// where the file is when neither the second step of the temporary-name hop nor the rename back succeeded.
+struct StepReport {
+  PlanOutcome outcome = PlanOutcome::Rename;
+  int error = 0;
+  std::u16string leftAs;  // the temporary name the file stays under; empty when it has its old or new name
+};
+
+// Logs the file, renames it as planned and logs the outcome (the run log lines of the per-file step); 0 when the
+// file now bears the new name, 1 when it was not renamed.
+std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, StepReport* report = nullptr);
+
+// The reason for a report, as PlanReason gives it for an entry.
+std::u16string StepReason(const StepReport& report);
+
+}  // namespace core

@@ -1,0 +1,23 @@
+// The operating system's error codes that the rename step tells apart, and their text for people.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The system's codes (errno on POSIX, GetLastError on Windows) for the outcomes a plan decides itself.
+int ExistsError();       // the target name is taken
+int NameTooLongError();  // the name is longer than the file system takes
+int InvalidNameError();  // no file system takes that name
+int NotFoundError();     // the file is gone
+int IsFolderError();     // a folder where a file was expected
+int OutOfMemoryError();
+
+// True for the codes by which a rename says that its target exists.
+bool IsExistsError(int error);
+bool IsNameTooLongError(int error);
+
+// A short English text for the code, without a final full stop ("No such file or directory"); empty for 0.
+std::u16string ErrorText(int error);
+
+}  // namespace platform

@@ -1,0 +1,266 @@
+// The plan of a run on real files: every outcome, a real run that agrees with the preview entry for entry, the
+// observer of the renames on disk, and one spelling per file in the target list.
+#include "core/RenamePlan.h"
+
+#include "core/Options.h"
+#include "core/RenamedList.h"
+#include "core/RunLog.h"
+#include "core/TargetList.h"
+#include "core/basMorvane.h"
+#include "names/PathStyle.h"
+#include "platform/FileSystem.h"
+#include "platform/SysError.h"
+#include "platform/Text.h"
+#include "tests/core/FaultFs.h"
+#include "tests/support/CaseBlindFs.h"
+#include "tests/support/RecordingUi.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using core::PlanOutcome;
+using testsupport::TempFolder;
+
+const std::u16string kTemp = u".Tmpらりぃ";
+const std::u16string kFailed = u"　ファイル名を変更できませんでした";
+
+const char* Name(PlanOutcome outcome) {
+  switch (outcome) {
+    case PlanOutcome::Rename: return "Rename";
+    case PlanOutcome::Unchanged: return "Unchanged";
+    case PlanOutcome::NoName: return "NoName";
+    case PlanOutcome::TakenByOther: return "TakenByOther";
+    case PlanOutcome::TakenInRun: return "TakenInRun";
+    case PlanOutcome::TooLong: return "TooLong";
+    case PlanOutcome::InvalidName: return "InvalidName";
+    case PlanOutcome::TemporaryName: return "TemporaryName";
+    case PlanOutcome::NotAFile: return "NotAFile";
+  }
+  return "?";
+}
+
+bool CaseSensitive() {
+  TempFolder probe;
+  probe.Write(u"a.txt", "a");
+  return !platform::Fs().Lookup(probe.TextOf(u"A.TXT"));
+}
+
+struct PlanCase {
+  const char* name;
+  std::vector<std::u16string> files;    // created with their own name as content
+  std::vector<std::u16string> folders;
+  std::vector<std::u16string> targets;  // planned in this order, one run
+  std::int16_t mode;
+  std::vector<PlanOutcome> outcomes;
+  bool caseSensitiveOnly = false;
+  bool caseBlind = false;  // every folder taken as case-insensitive
+  bool posixOnly = false;
+};
+
+void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<PlanCase> Cases() {
+  using O = PlanOutcome;
+  return {
+      {"rename", {u"readme.txt"}, {}, {u"readme.txt"}, 0, {O::Rename}},
+      {"unchanged", {u"README.TXT"}, {}, {u"README.TXT"}, 0, {O::Unchanged}},
+      {"lfn_rule", {u"Long File Name.txt"}, {}, {u"Long File Name.txt"}, 1, {O::NoName}},
+      {"no_83_form", {u"a b.txt"}, {}, {u"a b.txt"}, 4, {O::NoName}},
+      {"no_short_name", {u"Long File Name.txt"}, {}, {u"Long File Name.txt"}, 3, {O::NoName}, false, false, true},
+      {"taken_by_other", {u"readme.txt", u"README.TXT"}, {}, {u"readme.txt"}, 0, {O::TakenByOther}, true},
+      {"taken_by_folder", {u"readme.txt"}, {u"README.TXT"}, {u"readme.txt"}, 0, {O::TakenByOther}, true},
+      {"taken_by_other_83", {u"verylongname.text", u"VERYLONG.TEX"}, {}, {u"verylongname.text"}, 4,
+       {O::TakenByOther}},
+      {"taken_in_run", {u"a.txt", u"A.txt"}, {}, {u"a.txt", u"A.txt"}, 0, {O::Rename, O::TakenInRun}, true},
+      {"two_long_names_one_83_name", {u"longname1.txt", u"longname2.txt"}, {}, {u"longname1.txt", u"longname2.txt"},
+       4, {O::Rename, O::TakenInRun}},
+      {"too_long", {std::u16string(84, u'a') + u".txt"}, {}, {std::u16string(84, u'a') + u".txt"}, 5, {O::TooLong},
+       false, false, true},
+      {"two_dots", {u"．．"}, {}, {u"．．"}, 6, {O::InvalidName}},
+      {"unknown_mode", {u"readme.txt"}, {}, {u"readme.txt"}, 9, {O::InvalidName}},
+      {"temporary_name", {u"File_02845.Txt" + kTemp}, {}, {u"File_02845.Txt" + kTemp}, 0, {O::TemporaryName}},
+      {"temporary_name_upper_cased", {u"FILE_02845.TXT.TMPらりぃ"}, {}, {u"FILE_02845.TXT.TMPらりぃ"}, 2,
+       {O::TemporaryName}},
+      {"folder", {}, {u"sub"}, {u"sub"}, 0, {O::NotAFile}},
+      {"gone", {}, {}, {u"gone.txt"}, 0, {O::NotAFile}},
+      // Where case is not told apart the new name answers for the file's own entry: not taken.
+      {"case_only_own_entry", {u"readme.txt"}, {}, {u"readme.txt"}, 0, {O::Rename}, false, true},
+      {"case_only_own_entry_83", {u"readme.txt"}, {}, {u"readme.txt"}, 4, {O::Rename}, false, true},
+      {"case_blind_taken_by_other", {u"longname1.txt", u"longname.txt"}, {}, {u"longname1.txt"}, 4,
+       {O::TakenByOther}, false, true},
+  };
+}
+
+std::string ContentOf(const std::u16string& name) { return platform::Utf8FromText(name); }
+
+void Build(TempFolder& folder, const PlanCase& c) {
+  for (const auto& name : c.files) folder.Write(name, ContentOf(name));
+  for (const auto& name : c.folders) folder.MakeFolder(name);
+}
+
+class RunPlan : public testing::TestWithParam<PlanCase> {};
+
+// The preview and the real run on two copies of one folder: the same outcome for every entry, each file renamed
+// exactly where the plan said so, and every content still there.
+TEST_P(RunPlan, ThePreviewAndTheRealRunAgreeEntryForEntry) {
+  const PlanCase& c = GetParam();
+#ifdef _WIN32
+  if (c.posixOnly) GTEST_SKIP() << "names and short names differ on Windows";
+#endif
+  if (c.caseSensitiveOnly && !CaseSensitive()) GTEST_SKIP() << "the temporary folder ignores letter case";
+  const core::Options options = core::DefaultOptions();
+
+  TempFolder previewFolder;
+  Build(previewFolder, c);
+  std::vector<core::PlanEntry> preview;
+  {
+    std::optional<testsupport::CaseBlindFs> caseBlind;
+    if (c.caseBlind) caseBlind.emplace();
+    core::RunPlanner planner(c.mode, options, core::PlanDepth::Preview);
+    for (const auto& target : c.targets) preview.push_back(planner.Plan(previewFolder.TextOf(target)));
+  }
+  EXPECT_EQ(previewFolder.Contents().size(), c.files.size()) << "the preview touched the disk";
+
+  TempFolder runFolder;
+  Build(runFolder, c);
+  const auto before = testsupport::ContentSet(runFolder.Contents());
+  core::RunLog log;
+  core::RenamedList renamed;
+  core::RenameContext context{log, renamed, options};
+  std::optional<testsupport::CaseBlindFs> caseBlind;
+  if (c.caseBlind) caseBlind.emplace();
+  core::RunPlanner planner(c.mode, options, core::PlanDepth::Run);
+  for (std::size_t i = 0; i < c.targets.size(); ++i) {
+    SCOPED_TRACE(platform::Utf8FromText(c.targets[i]));
+    ASSERT_LT(i, c.outcomes.size());
+    EXPECT_STREQ(Name(preview[i].outcome), Name(c.outcomes[i])) << "preview";
+    EXPECT_EQ(preview[i].outcome == PlanOutcome::Rename || preview[i].outcome == PlanOutcome::Unchanged,
+              core::PlanReason(preview[i]).empty());
+    const core::PlanEntry entry = planner.Plan(runFolder.TextOf(c.targets[i]));
+    core::StepReport report;
+    const std::int16_t result = core::ExecutePlanEntry(context, entry, &report);
+    EXPECT_STREQ(Name(report.outcome), Name(c.outcomes[i])) << "real run";
+    const bool done = c.outcomes[i] == PlanOutcome::Rename || c.outcomes[i] == PlanOutcome::Unchanged;
+    EXPECT_EQ(result, done ? 0 : 1);
+    EXPECT_EQ(core::StepReason(report).empty(), done);
+    if (c.outcomes[i] == PlanOutcome::Rename) {
+      EXPECT_EQ(entry.newPath, preview[i].newPath.substr(previewFolder.Text().size()).insert(0, runFolder.Text()));
+      EXPECT_TRUE(platform::Fs().Lookup(entry.newPath).has_value());
+      EXPECT_EQ(runFolder.Contents()[entry.newPath.substr(runFolder.Text().size() + 1)], ContentOf(c.targets[i]));
+    }
+  }
+  EXPECT_EQ(testsupport::ContentSet(runFolder.Contents()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, RunPlan, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+
+TEST(RunPlan, ReasonsNameTheOutcomeOrTheSystemsError) {
+  core::PlanEntry entry;
+  entry.outcome = PlanOutcome::TakenByOther;
+  EXPECT_EQ(core::PlanReason(entry), u"a file of that name exists");
+  entry.outcome = PlanOutcome::TooLong;
+  EXPECT_EQ(core::PlanReason(entry), u"name too long");
+  core::StepReport failed{PlanOutcome::Rename, platform::NotFoundError(), {}};
+  EXPECT_EQ(core::StepReason(failed), platform::ErrorText(platform::NotFoundError()));
+  EXPECT_FALSE(platform::ErrorText(platform::NotFoundError()).empty());
+  failed.leftAs = u"/x/a.txt" + kTemp;
+  EXPECT_NE(core::StepReason(failed).find(u"left as /x/a.txt" + kTemp), std::u16string::npos);
+}
+
+// Records every rename it is told of; refuses the ones it is told to.
+class RecordingObserver : public core::RenameObserver {
+public:
+  bool BeforeRename(const std::u16string& from, const std::u16string& to) override {
+    events.push_back(u"before " + from + u" -> " + to);
+    return !refuse;
+  }
+  void AfterRename(const std::u16string& from, const std::u16string& to, bool done) override {
+    events.push_back(std::u16string(done ? u"done " : u"failed ") + from + u" -> " + to);
+  }
+  bool refuse = false;
+  std::vector<std::u16string> events;
+};
+
+TEST(RenameObserver, IsToldOfEveryRenameOnDiskAndCanStopTheStep) {
+  TempFolder folder;
+  folder.Write(u"readme.txt", "r");
+  folder.Write(u"short.txt", "s");
+  const core::Options options = core::DefaultOptions();
+  core::RunLog log;
+  core::RenamedList renamed;
+  RecordingObserver observer;
+  core::RenameContext context{log, renamed, options, &observer};
+
+  observer.refuse = true;
+  EXPECT_EQ(core::FileNameChange(context, folder.TextOf(u"readme.txt"), 0), 1);
+  EXPECT_EQ(log.Line(log.Count() - 1), kFailed);
+  EXPECT_EQ(observer.events, std::vector<std::u16string>{u"before " + folder.TextOf(u"readme.txt") + u" -> " +
+                                                          folder.TextOf(u"README.TXT")});
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "r"}, {u"short.txt", "s"}}));
+
+  observer.refuse = false;
+  observer.events.clear();
+  testsupport::CaseBlindFs caseBlind;
+  const std::u16string from = folder.TextOf(u"short.txt");
+  const std::u16string to = folder.TextOf(u"SHORT.TXT");
+  EXPECT_EQ(core::FileNameChange(context, from, 0), 0);
+  EXPECT_EQ(observer.events, (std::vector<std::u16string>{
+                                 u"before " + from + u" -> " + to, u"failed " + from + u" -> " + to,
+                                 u"before " + from + u" -> " + from + kTemp, u"done " + from + u" -> " + from + kTemp,
+                                 u"before " + from + kTemp + u" -> " + to, u"done " + from + kTemp + u" -> " + to}));
+  EXPECT_EQ(folder.Contents()[u"SHORT.TXT"], "s");
+}
+
+// A failed second step of the hop goes back before the log says so, and the observer hears of the way back.
+TEST(RenameObserver, HearsOfTheRenameBackBeforeTheFailureLine) {
+  TempFolder folder;
+  folder.Write(u"Mixed.txt", "m");
+  const core::Options options = core::DefaultOptions();
+  core::RunLog log;
+  core::RenamedList renamed;
+  RecordingObserver observer;
+  core::RenameContext context{log, renamed, options, &observer};
+  std::size_t eventsAtFailureLine = 0;
+  log.Subscribe([&](const core::ListChange& change) {
+    if (change.kind == core::ListChange::Kind::Inserted && log.Line(change.index) == kFailed) {
+      eventsAtFailureLine = observer.events.size();
+    }
+  });
+  testsupport::CaseBlindFs caseBlind;
+  coretest::FaultFs fs;
+  fs.failRename = [](int count, const std::u16string&, const std::u16string&) { return count == 3; };
+  core::StepReport report;
+  const core::PlanEntry entry = core::RunPlanner(core::ConvMode::Lower, options).Plan(folder.TextOf(u"Mixed.txt"));
+  EXPECT_EQ(core::ExecutePlanEntry(context, entry, &report), 1);
+  ASSERT_EQ(observer.events.size(), 8u);
+  EXPECT_EQ(observer.events[7], u"done " + folder.TextOf(u"Mixed.txt") + kTemp + u" -> " + folder.TextOf(u"Mixed.txt"));
+  EXPECT_EQ(eventsAtFailureLine, 8u);
+  EXPECT_TRUE(report.leftAs.empty());
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"Mixed.txt", "m"}}));
+}
+
+// "." and ".." components and doubled separators: one file, one entry, whatever the spelling.
+TEST(TargetList, OneEntryForEverySpellingOfOneFile) {
+  TempFolder folder;
+  folder.MakeFolder(u"a");
+  folder.Write(u"a/f.txt", "f");
+  testsupport::RecordingUi ui;
+  core::TargetList targets(ui);
+  const std::u16string sep(1, names::Separator(names::NativeStyle));
+  for (const std::u16string& spelling :
+       {u"a" + sep + u"f.txt", u"a" + sep + u"." + sep + u"f.txt", u"a" + sep + u".." + sep + u"a" + sep + u"f.txt",
+        u"a" + sep + sep + u"f.txt", u"." + sep + u"a" + sep + u"f.txt"}) {
+    EXPECT_TRUE(targets.Gaibu_ListInAdd(folder.Text() + sep + spelling));
+  }
+  ASSERT_EQ(targets.Count(), 1);
+  EXPECT_EQ(targets.Entry(0), folder.TextOf(u"a" + sep + u"f.txt"));
+}
+
+}  // namespace
