@@ -6,6 +6,7 @@
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
+#include "platform/Text.h"
 
 #include <functional>
 #include <string_view>
@@ -35,6 +36,9 @@ std::optional<std::u16string> NameInFolder(const std::u16string& folder, const s
   }
   return std::u16string(name);
 }
+
+// Every conversion but the short name, which the file system gives, and the repair, which is for such names.
+bool ChangesCharacters(ConvMode mode) { return mode != ConvMode::Sfn && mode != ConvMode::SjisRepair; }
 
 std::uint64_t HashOf(const std::u16string& path) {
   const std::uint64_t hash = std::hash<std::u16string_view>{}(path);
@@ -95,11 +99,21 @@ PlanEntry RunPlanner::Plan(const std::u16string& path) {
   if (IsTemporaryName(path)) return decide(PlanOutcome::TemporaryName);
   if (!m_mode) return decide(PlanOutcome::InvalidName, platform::InvalidNameError());
   const ConvMode mode = *m_mode;
+  // A name in the bytes of another encoding (Shift_JIS, EUC-JP) has trail bytes that look like ASCII letters and
+  // digits: changing them as characters would corrupt the name, so it stays as it is.
+  if (ChangesCharacters(mode) && platform::HoldsStrayBytes(names::FileNamePart(path, kStyle))) {
+    entry.newPath = path;
+    return decide(PlanOutcome::Unchanged, platform::NotTextError());
+  }
   if (mode == ConvMode::UpperUnlessLfn && !names::Is83Name(path, kStyle)) return decide(PlanOutcome::NoName);
 
   entry.newPath = NewPathGet(path, mode, m_options);
   if (entry.newPath.empty() && (mode == ConvMode::Name83 || mode == ConvMode::Sfn)) {
     return decide(PlanOutcome::NoName);
+  }
+  // The Shift_JIS repair of a name that is neither UTF-8 nor CP932: no text to give it.
+  if (entry.newPath.empty() && mode == ConvMode::SjisRepair) {
+    return decide(PlanOutcome::NoName, platform::NotTextError());
   }
   if (entry.newPath == path) return decide(PlanOutcome::Unchanged);
 
@@ -132,8 +146,10 @@ std::u16string StepReason(const StepReport& report) {
       if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
+      if (report.error == platform::NotTextError()) return u"the name is not valid UTF-8, left as it is";
       return {};
     case PlanOutcome::NoName:
+      if (report.error == platform::NotTextError()) return u"the name is neither UTF-8 nor CP932";
       return u"no new name in this mode";
     case PlanOutcome::TakenByOther:
       return u"a file of that name exists";

@@ -15,8 +15,8 @@ struct RenameContext;
 
 enum class PlanOutcome {
   Rename,         // to newPath
-  Unchanged,      // the name already is the conversion's (20001)
-  NoName,         // no name in this mode: the LFN rule (20000), no 8.3 form (20005), no short name
+  Unchanged,      // the name already is the conversion's (20001); error NotTextError: a name not UTF-8, kept
+  NoName,         // no name in this mode: the LFN rule (20000), no 8.3 form (20005), no short name, no repair
   TakenByOther,   // another file bears newPath (a case-only change of the file's own entry is not that)
   TakenInRun,     // an earlier entry of the same run goes to newPath
   TooLong,        // newPath's name is longer than the file system takes

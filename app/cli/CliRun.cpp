@@ -4,6 +4,7 @@
 #include "app/cli/CliProgress.h"
 
 #include "core/FileNames.h"
+#include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
@@ -136,19 +137,23 @@ public:
     if (!m_seen.insert(platform::Utf8FromText(longPath)).second) return;
 
     const std::optional<core::ConvMode> mode = ModeOf(m_config.mode);
+    const core::PlanDepth depth = m_config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run;
+    const core::PlanEntry entry = mode ? core::RunPlanner(*mode, m_config.options, depth).Plan(longPath)
+                                       : core::RunPlanner(m_config.mode, m_config.options, depth).Plan(longPath);
     if (m_config.dryRun) {
-      std::u16string newPath;
-      if (mode && !(mode == core::ConvMode::UpperUnlessLfn && !names::Is83Name(longPath, names::NativeStyle))) {
-        newPath = core::NewPathGet(longPath, *mode, m_config.options);
-      }
-      if (newPath.empty()) m_status = ExitCode::SomeNotRenamed;
+      const bool named = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
+      if (!named) m_status = ExitCode::SomeNotRenamed;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
-      WriteLine(m_out, names::VisibleText(longPath) + u"\t" + names::VisibleText(newPath));
+      WriteLine(m_out, names::VisibleText(longPath) + u"\t" + (named ? names::VisibleText(entry.newPath) : u""));
+      if (named) Note(given, core::PlanReason(entry));
       return;
     }
-    const std::int16_t result = mode ? core::FileNameChange(m_context, longPath, *mode)
-                                     : core::FileNameChange(m_context, longPath, m_config.mode);
-    if (result != 0) m_status = ExitCode::SomeNotRenamed;
+    core::StepReport report;
+    if (core::ExecutePlanEntry(m_context, entry, &report) != 0) {
+      m_status = ExitCode::SomeNotRenamed;
+    } else {
+      Note(given, core::StepReason(report));
+    }
     // The lines are printed already and the renamed files are not shown: emptied, both stay one file long.
     m_log.RefreshForm();
     m_renamed.Clear();
@@ -174,6 +179,13 @@ private:
     const auto name = platform::Fs().EntryName(absolute);
     if (!name || name->empty()) return {};
     return m_longFolder.back() == kSeparator ? m_longFolder + *name : m_longFolder + kSeparator + *name;
+  }
+
+  // Why a file that kept its name did so, where it is worth saying (a name that is not UTF-8).
+  void Note(const std::u16string& given, const std::u16string& why) {
+    if (why.empty()) return;
+    if (m_progress) m_progress->Finish();
+    WriteLine(m_err, u"morvane2-cli: " + names::VisibleText(given) + u": " + why);
   }
 
   void Skip(const std::u16string& given, const char* why) {
