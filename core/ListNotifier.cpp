@@ -1,26 +1,25 @@
 // Change notifications of the run lists.
 #include "core/ListNotifier.h"
 
-#include <vector>
-
 namespace core {
 
 int ListNotifier::Subscribe(Handler handler) {
   const int id = m_nextId++;
-  m_handlers.emplace(id, std::move(handler));
+  m_handlers.emplace(id, std::make_shared<const Handler>(std::move(handler)));
   return id;
 }
 
 void ListNotifier::Unsubscribe(int id) { m_handlers.erase(id); }
 
 void ListNotifier::Notify(const ListChange& change) const {
-  if (m_handlers.empty()) return;
-  // A handler may unsubscribe itself (or another) while we are calling them.
-  std::vector<Handler> handlers;
-  handlers.reserve(m_handlers.size());
-  for (const auto& [id, handler] : m_handlers) handlers.push_back(handler);
-  for (const auto& handler : handlers) {
-    if (handler) handler(change);
+  // Ids grow with every subscription: one from end on was subscribed during this pass.
+  const int end = m_nextId;
+  // Looked up afresh after each call, since a handler may unsubscribe itself or any other.
+  for (auto it = m_handlers.begin(); it != m_handlers.end() && it->first < end;) {
+    const int id = it->first;
+    const std::shared_ptr<const Handler> handler = it->second;
+    if (*handler) (*handler)(change);
+    it = m_handlers.upper_bound(id);
   }
 }
 

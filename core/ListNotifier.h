@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace core {
 
@@ -25,13 +26,17 @@ public:
   using Handler = std::function<void(const ListChange&)>;
   // Returns an id for Unsubscribe.
   int Subscribe(Handler handler);
+  // Takes effect at once, also in the middle of a notification: a handler removed there is not called.
   void Unsubscribe(int id);
 
 protected:
+  // Calls, in the order they subscribed, the handlers subscribed when the call starts and still subscribed when
+  // their turn comes; one subscribed on the way is called from the next notification on.
   void Notify(const ListChange& change) const;
 
 private:
-  std::map<int, Handler> m_handlers;
+  // Shared, so that a handler that unsubscribes itself is not destroyed while it runs.
+  std::map<int, std::shared_ptr<const Handler>> m_handlers;
   int m_nextId = 1;
 };
 

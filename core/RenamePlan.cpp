@@ -143,14 +143,17 @@ PlanEntry RunPlanner::Plan(const std::u16string& path) {
 std::u16string StepReason(const StepReport& report) {
   switch (report.outcome) {
     case PlanOutcome::Rename:
+      if (report.stopped) return u"the rename could not be recorded, so it was not made";
       if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
       if (report.error == platform::NotTextError()) return u"the name is not valid UTF-8, left as it is";
       return {};
     case PlanOutcome::NoName:
-      if (report.error == platform::NotTextError()) return u"the name is neither UTF-8 nor CP932";
-      return u"no new name in this mode";
+      if (report.mode == ConvMode::UpperUnlessLfn) return u"a long name, kept in this mode";
+      if (report.mode == ConvMode::Name83) return u"no 8.3 form of the name";
+      if (report.mode == ConvMode::SjisRepair) return u"the name is neither UTF-8 nor CP932";
+      return u"no short name";
     case PlanOutcome::TakenByOther:
       return u"a file of that name exists";
     case PlanOutcome::TakenInRun:
@@ -167,6 +170,8 @@ std::u16string StepReason(const StepReport& report) {
   return {};
 }
 
-std::u16string PlanReason(const PlanEntry& entry) { return StepReason({entry.outcome, entry.error, {}}); }
+std::u16string PlanReason(const PlanEntry& entry) {
+  return StepReason({entry.outcome, entry.error, {}, false, entry.mode});
+}
 
 }  // namespace core

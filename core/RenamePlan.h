@@ -67,6 +67,8 @@ struct StepReport {
   PlanOutcome outcome = PlanOutcome::Rename;
   int error = 0;
   std::u16string leftAs;  // the temporary name the file stays under; empty when it has its old or new name
+  bool stopped = false;   // the observer refused a rename (it could not record it), so nothing moved
+  ConvMode mode = ConvMode::Upper;
 };
 
 // Logs the file, renames it as planned and logs the outcome (the run log lines of the per-file step); 0 when the

@@ -84,8 +84,11 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
   const std::u16string& newPath = entry.newPath;
   const int direct = disk.Rename(oldPath, newPath);
   if (direct == 0) return true;
-  report.error = direct == DiskStep::kRefused ? 0 : direct;
-  if (direct == DiskStep::kRefused) return false;
+  if (direct == DiskStep::kRefused) {
+    report.stopped = true;
+    return false;
+  }
+  report.error = direct;
   if (platform::IsNameTooLongError(direct)) {
     report.outcome = PlanOutcome::TooLong;
     return false;
@@ -101,7 +104,8 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
   const std::u16string tempPath = oldPath + kTempSuffix;
   const int first = disk.Rename(oldPath, tempPath);
   if (first != 0) {
-    report.error = first == DiskStep::kRefused ? 0 : first;
+    report.stopped = first == DiskStep::kRefused;
+    report.error = report.stopped ? 0 : first;
     return false;
   }
   const int second = disk.Rename(tempPath, newPath);
@@ -109,7 +113,8 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
     report.error = 0;
     return true;
   }
-  report.error = second == DiskStep::kRefused ? 0 : second;
+  report.stopped = second == DiskStep::kRefused;
+  report.error = report.stopped ? 0 : second;
   // Back first, then the log: a writer killed at the log line must not strand the file under the temporary name.
   if (disk.RenameBack(tempPath, oldPath) != 0) report.leftAs = tempPath;
   return false;
@@ -148,7 +153,7 @@ std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, St
   RunLog& log = context.log;
   StepReport local;
   StepReport& done = report ? *report : local;
-  done = {entry.outcome, entry.error, {}};
+  done = {entry.outcome, entry.error, {}, false, entry.mode};
 
   // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
   Log(log, u"[ " + names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)) + u" ]");

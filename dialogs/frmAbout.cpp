@@ -2,6 +2,7 @@
 #include "dialogs/frmAbout.h"
 
 #include "core/Session.h"
+#include "core/Version.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "kit/OptionsFont.h"
@@ -15,7 +16,7 @@ namespace dialogs {
 
 namespace {
 
-const QString kVersion = QStringLiteral("Ver.1.02");
+const QString kVersion = QStringLiteral("Ver.") + QString::fromUtf16(core::kVersion);
 const QString kCredit = QStringLiteral("作者：Pelkora's Soft");
 
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
@@ -102,26 +103,19 @@ kit::PositionSpec frmAbout::Position() {
 }
 
 bool frmAbout::LoadWindow() {
-  try {
-    if (!kit::RestorePosition(*this, m_session, Position())) return false;
-    SetFontData();
-    setWindowTitle(Text(resMorvane::ResText(7000)));
-    lblAboutTitle->setText(Text(resMorvane::ResText(7001)));
-    lblAboutProgName->setText(Text(resMorvane::ResText(9999)));
-    txtTorvelMail->setText(Text(resAll::ResText(7003)));
-    txtMail->setText(Text(resAll::ResText(7004)));
-    txtHttp->setText(Text(resAll::ResText(7005)));
-    return true;
-  } catch (...) {
-    return false;
-  }
+  if (!kit::RestorePosition(*this, m_session, Position())) return false;
+  SetFontData();
+  setWindowTitle(Text(resMorvane::ResText(resMorvane::id::kAboutCaption)));
+  lblAboutTitle->setText(Text(resMorvane::ResText(resMorvane::id::kAboutTitle)));
+  lblAboutProgName->setText(Text(resMorvane::ResText(resMorvane::id::kProgramCaption)));
+  txtTorvelMail->setText(Text(resAll::ResText(resAll::id::kAboutContact1)));
+  txtMail->setText(Text(resAll::ResText(resAll::id::kAboutContact2)));
+  txtHttp->setText(Text(resAll::ResText(resAll::id::kAboutContact3)));
+  return true;
 }
 
 void frmAbout::UnloadWindow() {
-  try {
-    kit::SavePosition(*this, m_session, Position());
-  } catch (...) {
-  }
+  kit::SavePosition(*this, m_session, Position());
 }
 
 void frmAbout::SetFontData() {

@@ -13,7 +13,6 @@
 #include "kit/DriveList.h"
 #include "kit/FolderList.h"
 #include "kit/ShownFolder.h"
-#include "kit/OptionsFont.h"
 #include "kit/WindowPosition.h"
 
 #include <QAction>
@@ -48,7 +47,7 @@ char16_t GroupSeparator() {
 }  // namespace
 
 frmDefault::frmDefault(core::Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session) {
+    : PlacedDialog(session, kPosition, parent) {
   pnlDefault = new QWidget(this);
   btnOk = new QPushButton(pnlDefault);
   btnCancel = new QPushButton(pnlDefault);
@@ -98,40 +97,25 @@ void frmDefault::PlaceFixedControls() {
 }
 
 bool frmDefault::LoadWindow() {
-  try {
-    if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
-    SetFontData();
-    setWindowTitle(Mv(9000));
-    btnOk->setText(All(8044));
-    btnCancel->setText(All(8043));
-    mnuInDir->setText(Mv(9005));
-    mnuTmp->setText(Mv(9007));
-    pstr_lblDrive_Caption.clear();
-    pstr_cbxDrive_Hint.clear();
-    pstr_drvDrive_Hint.clear();
-    pstr_dlbDir_Hint.clear();
-    pstr_txtDir_Hint.clear();
-    pblnYukoMukouOk = true;
-    pblnDiskFreeOk = true;
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-void frmDefault::UnloadWindow() {
-  try {
-    kit::SavePosition(*this, m_session, kPosition);
-  } catch (...) {
-  }
+  if (!RestorePlace()) return false;
+  SetFontData();
+  setWindowTitle(Mv(resMorvane::id::kDefaultCaption));
+  btnOk->setText(All(resAll::id::kOkCaption));
+  btnCancel->setText(All(resAll::id::kDialogCancelCaption));
+  mnuInDir->setText(Mv(resMorvane::id::kDefaultInDirMenu));
+  mnuTmp->setText(Mv(resMorvane::id::kDefaultTmpMenu));
+  pstr_lblDrive_Caption.clear();
+  pstr_cbxDrive_Hint.clear();
+  pstr_drvDrive_Hint.clear();
+  pstr_dlbDir_Hint.clear();
+  pstr_txtDir_Hint.clear();
+  pblnYukoMukouOk = true;
+  pblnDiskFreeOk = true;
+  return true;
 }
 
 void frmDefault::SetFontData() {
-  const QFont font = kit::OptionsFont(m_session.options);
-  setFont(font);
-  for (QWidget* control : std::initializer_list<QWidget*>{btnOk, btnCancel, lblDrive, drvDrive, dlbDir, txtDir}) {
-    control->setFont(font);
-  }
+  SetOptionsFont({btnOk, btnCancel, lblDrive, drvDrive, dlbDir, txtDir});
   PlaceFixedControls();
   // The drive list's height is its own, set by its font; the path text keeps its height unless the font needs more.
   drvDrive->resize(drvDrive->width(), std::max(kit::TwipsToPixelsY(315, this), drvDrive->sizeHint().height()));
@@ -140,17 +124,14 @@ void frmDefault::SetFontData() {
 }
 
 void frmDefault::SetToolTip(bool blnToolTip) {
-  try {
-    if (blnToolTip) {
-      btnOk->setToolTip(All(8047));
-      btnCancel->setToolTip(All(8046));
-      cbxDrive->setToolTip(QtText(pstr_cbxDrive_Hint));
-      drvDrive->setToolTip(QtText(pstr_drvDrive_Hint));
-      dlbDir->setToolTip(QtText(pstr_dlbDir_Hint));
-      txtDir->setToolTip(QtText(pstr_txtDir_Hint));
-      return;
-    }
-  } catch (...) {
+  if (blnToolTip) {
+    btnOk->setToolTip(All(resAll::id::kOkTip));
+    btnCancel->setToolTip(All(resAll::id::kDialogCancelTip));
+    cbxDrive->setToolTip(QtText(pstr_cbxDrive_Hint));
+    drvDrive->setToolTip(QtText(pstr_drvDrive_Hint));
+    dlbDir->setToolTip(QtText(pstr_dlbDir_Hint));
+    txtDir->setToolTip(QtText(pstr_txtDir_Hint));
+    return;
   }
   for (QWidget* control : std::initializer_list<QWidget*>{btnOk, btnCancel, cbxDrive, drvDrive, dlbDir, txtDir}) {
     control->setToolTip(QString());
@@ -158,14 +139,8 @@ void frmDefault::SetToolTip(bool blnToolTip) {
 }
 
 void frmDefault::RefreshForm() {
-  try {
-    drvDrive->Refresh();
-  } catch (...) {
-  }
-  try {
-    dlbDir->Refresh();
-  } catch (...) {
-  }
+  drvDrive->Refresh();
+  dlbDir->Refresh();
   DirDispChange();
 }
 
@@ -189,22 +164,19 @@ void frmDefault::showEvent(QShowEvent* event) {
 }
 
 void frmDefault::Form_Activate() {
-  try {
-    pblnOk = false;
-    SetToolTip(m_session.options.Tip);
-    if (pblnYukoMukouOk) {
-      cbxDrive->setVisible(true);
-      lblDrive->move(cbxDrive->x() + cbxDrive->width() + kit::TwipsToPixelsX(60, this), lblDrive->y());
-    } else {
-      // Without the switch the folder is always in force.
-      cbxDrive->setChecked(true);
-      DirEnabledChange();
-      cbxDrive->setVisible(false);
-      lblDrive->move(kit::TwipsToPixelsX(60, this), lblDrive->y());
-    }
-    btnOk->setEnabled(false);
-  } catch (...) {
+  pblnOk = false;
+  SetToolTip(m_session.options.Tip);
+  if (pblnYukoMukouOk) {
+    cbxDrive->setVisible(true);
+    lblDrive->move(cbxDrive->x() + cbxDrive->width() + kit::TwipsToPixelsX(60, this), lblDrive->y());
+  } else {
+    // Without the switch the folder is always in force.
+    cbxDrive->setChecked(true);
+    DirEnabledChange();
+    cbxDrive->setVisible(false);
+    lblDrive->move(kit::TwipsToPixelsX(60, this), lblDrive->y());
   }
+  btnOk->setEnabled(false);
 }
 
 void frmDefault::resizeEvent(QResizeEvent* event) {
@@ -271,10 +243,7 @@ bool frmDefault::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmDefault::PopUp(const QPoint& globalPosition) {
-  try {
-    mnuPopup->exec(globalPosition);
-  } catch (...) {
-  }
+  mnuPopup->exec(globalPosition);
 }
 
 void frmDefault::btnOK_Click() {
@@ -293,17 +262,11 @@ void frmDefault::cbxDrive_Click() {
 
 void frmDefault::drvDrive_Change() {
   EnableOk();
-  try {
-    if (dlbDir->SetPath(drvDrive->CurrentFolder())) return;
-  } catch (...) {
-  }
-  // A drive without a medium: back to the drive of the folder shown, without opening anything.
-  drvDrive->SetDrive(dlbDir->Path(), false);
+  kit::FollowDrive(*drvDrive, *dlbDir);
 }
 
 void frmDefault::dlbDir_Change() {
-  // A folder list can walk into another mounted volume; the drive list (and its free space) follows quietly.
-  drvDrive->SetDrive(dlbDir->Path(), false);
+  kit::FollowFolder(*drvDrive, *dlbDir);  // the free space shown follows the drive
   EnableOk();
   DirDispChange();
 }
@@ -316,35 +279,24 @@ void frmDefault::DirEnabledChange() {
 }
 
 void frmDefault::DirDispChange() {
-  try {
-    txtDir->setText(QtText(names::ShortDispPath(core::LongPathGet(dlbDir->Path()))));
-    std::u16string caption = pstr_lblDrive_Caption;
-    if (pblnDiskFreeOk) {
-      const std::optional<std::uint64_t> free = platform::Fs().FreeBytes(drvDrive->Drive());
-      if (free && *free > 0) caption += names::DiskFreeText(*free, GroupSeparator());
-    }
-    lblDrive->setText(QtText(caption));
-  } catch (...) {
-    lblDrive->setText(QtText(pstr_lblDrive_Caption));
-    txtDir->clear();
+  txtDir->setText(QtText(names::ShortDispPath(core::LongPathGet(dlbDir->Path()))));
+  std::u16string caption = pstr_lblDrive_Caption;
+  if (pblnDiskFreeOk) {
+    const std::optional<std::uint64_t> free = platform::Fs().FreeBytes(drvDrive->Drive());
+    if (free && *free > 0) caption += names::DiskFreeText(*free, GroupSeparator());
   }
+  lblDrive->setText(QtText(caption));
   lblDrive->adjustSize();
 }
 
 void frmDefault::mnuInDir_Click() {
   // Nothing to copy when the caller did not hand in the folder pane's folder.
   if (pstr_InDir.empty()) return;
-  try {
-    DirName(pstr_InDir);
-  } catch (...) {
-  }
+  DirName(pstr_InDir);
 }
 
 void frmDefault::mnuTmp_Click() {
-  try {
-    DirName(platform::Fs().TempDir());
-  } catch (...) {
-  }
+  DirName(platform::Fs().TempDir());
 }
 
 }  // namespace dialogs

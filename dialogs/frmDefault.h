@@ -1,6 +1,7 @@
 // frmDefault: the default folder dialog (a drive list, a folder list, an on/off switch and a caption).
 #pragma once
 
+#include "dialogs/PlacedDialog.h"
 #include "kit/CommonWindow.h"
 
 #include <QDialog>
@@ -31,14 +32,13 @@ namespace dialogs {
 // 3. exec();
 // 4. when pblnOk is true, read DirName() and Yuko(); otherwise ignore the dialog.
 // The configuration stays in the hidden dialog between showings; set it again before each one.
-class frmDefault : public QDialog, public kit::CommonWindow {
+class frmDefault : public PlacedDialog {
   Q_OBJECT
 
 public:
   frmDefault(core::Session& session, QWidget* parent = nullptr);
 
   bool LoadWindow() override;    // false: show "Morvane2 frmDefault Form_Load ERR" and end
-  void UnloadWindow() override;  // Default_Left, Default_Top, Default_Width, Default_Height
   void SetFontData() override;   // ends with the layout pass
   void SetToolTip(bool blnToolTip) override;
   // Re-reads the drives and the folder list and refreshes the path text and the label.
@@ -98,7 +98,6 @@ private:
   void DirDispChange();
   void PlaceFixedControls();
 
-  core::Session& m_session;
 };
 
 }  // namespace dialogs

@@ -7,7 +7,6 @@
 #include "core/res/resAll.h"
 #include "names/basAll.h"
 #include "kit/InputBox.h"
-#include "kit/OptionsFont.h"
 #include "kit/WindowPosition.h"
 
 #include <QIcon>
@@ -50,7 +49,7 @@ class OneChoiceList : public QListWidget {
 }  // namespace
 
 frmMenuMente::frmMenuMente(core::Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session) {
+    : PlacedDialog(session, kPosition, parent) {
   InitDialogResources();
   txtDir = new QLineEdit(this);
   txtDir->setReadOnly(true);
@@ -103,77 +102,51 @@ void frmMenuMente::PlaceControls() {
 }
 
 bool frmMenuMente::LoadWindow() {
-  try {
-    if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
-    SetFontData();
-    btnOk->setText(All(8044));
-    btnCancel->setText(All(8043));
-    btnName->setText(All(11003));
-    PlaceControls();
-    SetToolTip(m_session.options.Tip);
-    strMenteName.fill(std::u16string());
-    strMenteDir.fill(std::u16string());
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-void frmMenuMente::UnloadWindow() {
-  try {
-    kit::SavePosition(*this, m_session, kPosition);
-  } catch (...) {
-  }
+  if (!RestorePlace()) return false;
+  SetFontData();
+  btnOk->setText(All(resAll::id::kOkCaption));
+  btnCancel->setText(All(resAll::id::kDialogCancelCaption));
+  btnName->setText(All(resAll::id::kMenteNameCaption));
+  PlaceControls();
+  SetToolTip(m_session.options.Tip);
+  strMenteName.fill(std::u16string());
+  strMenteDir.fill(std::u16string());
+  return true;
 }
 
 void frmMenuMente::SetFontData() {
-  const QFont font = kit::OptionsFont(m_session.options);
-  setFont(font);
-  for (QWidget* control : std::initializer_list<QWidget*>{btnOk, btnCancel, btnName, txtDir, lbxMenu}) {
-    control->setFont(font);
-  }
+  SetOptionsFont({btnOk, btnCancel, btnName, txtDir, lbxMenu});
 }
 
 void frmMenuMente::SetToolTip(bool blnToolTip) {
-  const std::array<std::pair<QWidget*, std::int16_t>, 9> tips{{{btnOk, 8047},
-                                                               {btnCancel, 8046},
-                                                               {btnName, 11006},
-                                                               {txtDir, 11007},
-                                                               {lbxMenu, 11008},
-                                                               {btnUp, 11009},
-                                                               {btnDown, 11010},
-                                                               {btnDel, 11011},
-                                                               {btnDelAll, 11012}}};
-  try {
-    if (blnToolTip) {
-      for (const auto& [control, id] : tips) control->setToolTip(All(id));
-      return;
-    }
-  } catch (...) {
+  const std::array<std::pair<QWidget*, std::int16_t>, 9> tips{{{btnOk, resAll::id::kOkTip},
+                                                               {btnCancel, resAll::id::kDialogCancelTip},
+                                                               {btnName, resAll::id::kMenteNameTip},
+                                                               {txtDir, resAll::id::kMenteFolderTip},
+                                                               {lbxMenu, resAll::id::kMenteListTip},
+                                                               {btnUp, resAll::id::kMenteUpTip},
+                                                               {btnDown, resAll::id::kMenteDownTip},
+                                                               {btnDel, resAll::id::kMenteDelTip},
+                                                               {btnDelAll, resAll::id::kMenteDelAllTip}}};
+  if (blnToolTip) {
+    for (const auto& [control, id] : tips) control->setToolTip(All(id));
+    return;
   }
   for (const auto& tip : tips) tip.first->setToolTip(QString());
 }
 
 void frmMenuMente::Set_Menu(std::int16_t intIndex, const std::u16string& strName, const std::u16string& strDir) {
   if (intIndex < 0 || intIndex >= kSlots) return;
-  try {
-    strMenteName[static_cast<std::size_t>(intIndex)] = strName;
-    strMenteDir[static_cast<std::size_t>(intIndex)] = strDir;
-  } catch (...) {
-  }
+  strMenteName[static_cast<std::size_t>(intIndex)] = strName;
+  strMenteDir[static_cast<std::size_t>(intIndex)] = strDir;
 }
 
 void frmMenuMente::Get_Menu(std::int16_t intIndex, std::u16string& strName, std::u16string& strDir) const {
   strName.clear();
   strDir.clear();
   if (intIndex < 0 || intIndex >= kSlots || intIndex >= lbxMenu->count()) return;
-  try {
-    strName = strMenteName[static_cast<std::size_t>(intIndex)];
-    strDir = strMenteDir[static_cast<std::size_t>(intIndex)];
-  } catch (...) {
-    strName.clear();
-    strDir.clear();
-  }
+  strName = strMenteName[static_cast<std::size_t>(intIndex)];
+  strDir = strMenteDir[static_cast<std::size_t>(intIndex)];
 }
 
 std::int16_t frmMenuMente::MenuCount() const {
@@ -190,30 +163,27 @@ void frmMenuMente::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmMenuMente::Form_Activate() {
-  try {
-    pblnOk = false;
-    setWindowTitle(QtText(pstr_Me_Caption + resAll::ResText(11000)));
-    {
-      const QSignalBlocker quiet(lbxMenu);
-      lbxMenu->clear();
-      for (std::size_t i = 0; i < kSlots; ++i) {
-        // A slot with an empty name or folder ends the list; the slots after it are dropped on confirming.
-        if (strMenteName[i].empty() || strMenteDir[i].empty()) break;
-        lbxMenu->addItem(QtText(strMenteName[i]));
-      }
+  pblnOk = false;
+  setWindowTitle(QtText(pstr_Me_Caption + resAll::ResText(resAll::id::kMenteCaption)));
+  {
+    const QSignalBlocker quiet(lbxMenu);
+    lbxMenu->clear();
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      // A slot with an empty name or folder ends the list; the slots after it are dropped on confirming.
+      if (strMenteName[i].empty() || strMenteDir[i].empty()) break;
+      lbxMenu->addItem(QtText(strMenteName[i]));
     }
-    if (lbxMenu->count() == 0) {
-      txtDir->clear();
-    } else {
-      SelectEntry(0);
-    }
-    MenteEnabledChange();
-    if (lbxMenu->isEnabled()) {
-      lbxMenu->setFocus();
-    } else {
-      btnCancel->setFocus();
-    }
-  } catch (...) {
+  }
+  if (lbxMenu->count() == 0) {
+    txtDir->clear();
+  } else {
+    SelectEntry(0);
+  }
+  MenteEnabledChange();
+  if (lbxMenu->isEnabled()) {
+    lbxMenu->setFocus();
+  } else {
+    btnCancel->setFocus();
   }
 }
 
@@ -239,37 +209,30 @@ void frmMenuMente::SelectEntry(int index) {
 }
 
 void frmMenuMente::lbxMenu_Click() {
-  try {
-    const int i = SelectedEntry();
-    if (i < 0 || i >= kSlots) {
-      txtDir->clear();
-      return;
-    }
-    txtDir->setText(QtText(names::ShortDispPath(strMenteDir[static_cast<std::size_t>(i)])));
-  } catch (...) {
+  const int i = SelectedEntry();
+  if (i < 0 || i >= kSlots) {
     txtDir->clear();
+    return;
   }
+  txtDir->setText(QtText(names::ShortDispPath(strMenteDir[static_cast<std::size_t>(i)])));
 }
 
 void frmMenuMente::btnName_Click() {
-  try {
-    const int i = SelectedEntry();
-    if (lbxMenu->count() == 0 || i < 0 || i >= kSlots) return;
-    const std::u16string present = strMenteName[static_cast<std::size_t>(i)];
-    const std::optional<std::u16string> answer =
-        InputBox ? InputBox(resAll::ResText(11101), resAll::ResText(11102), present) : std::nullopt;
-    if (!answer || answer->empty() || *answer == present) return;
-    for (int j = 0; j < lbxMenu->count() && j < kSlots; ++j) {
-      if (strMenteName[static_cast<std::size_t>(j)] == *answer) {
-        m_session.ui.Message(resAll::ResText(11103));
-        return;
-      }
+  const int i = SelectedEntry();
+  if (lbxMenu->count() == 0 || i < 0 || i >= kSlots) return;
+  const std::u16string present = strMenteName[static_cast<std::size_t>(i)];
+  const std::optional<std::u16string> answer =
+      InputBox ? InputBox(resAll::ResText(resAll::id::kMenteRenamePrompt), resAll::ResText(resAll::id::kMenteRenameTitle), present) : std::nullopt;
+  if (!answer || answer->empty() || *answer == present) return;
+  for (int j = 0; j < lbxMenu->count() && j < kSlots; ++j) {
+    if (strMenteName[static_cast<std::size_t>(j)] == *answer) {
+      m_session.ui.Message(resAll::ResText(resAll::id::kMenteRenameDuplicate));
+      return;
     }
-    strMenteName[static_cast<std::size_t>(i)] = *answer;
-    lbxMenu->item(i)->setText(QtText(*answer));
-    SelectEntry(i);
-  } catch (...) {
   }
+  strMenteName[static_cast<std::size_t>(i)] = *answer;
+  lbxMenu->item(i)->setText(QtText(*answer));
+  SelectEntry(i);
 }
 
 void frmMenuMente::MoveEntry(int from, int to) {
@@ -281,64 +244,52 @@ void frmMenuMente::MoveEntry(int from, int to) {
 }
 
 void frmMenuMente::btnUp_Click() {
-  try {
-    const int i = SelectedEntry();
-    if (lbxMenu->count() == 0 || i <= 0 || i >= kSlots) return;
-    MoveEntry(i, i - 1);
-  } catch (...) {
-  }
+  const int i = SelectedEntry();
+  if (lbxMenu->count() == 0 || i <= 0 || i >= kSlots) return;
+  MoveEntry(i, i - 1);
 }
 
 void frmMenuMente::btnDown_Click() {
-  try {
-    const int i = SelectedEntry();
-    const int n = lbxMenu->count();
-    if (n == 0 || i < 0 || i > n - 2 || i + 1 >= kSlots) return;
-    MoveEntry(i, i + 1);
-  } catch (...) {
-  }
+  const int i = SelectedEntry();
+  const int n = lbxMenu->count();
+  if (n == 0 || i < 0 || i > n - 2 || i + 1 >= kSlots) return;
+  MoveEntry(i, i + 1);
 }
 
 void frmMenuMente::btnDel_Click() {
-  try {
-    const int i = SelectedEntry();
-    if (lbxMenu->count() == 0 || i < 0 || i >= kSlots) return;
-    {
-      const QSignalBlocker quiet(lbxMenu);
-      delete lbxMenu->takeItem(i);
-    }
-    for (int j = i; j < kSlots - 1; ++j) {
-      strMenteName[static_cast<std::size_t>(j)] = strMenteName[static_cast<std::size_t>(j + 1)];
-      strMenteDir[static_cast<std::size_t>(j)] = strMenteDir[static_cast<std::size_t>(j + 1)];
-    }
-    strMenteName[kSlots - 1].clear();
-    strMenteDir[kSlots - 1].clear();
-    const int n = lbxMenu->count();
-    if (i < n) {
-      SelectEntry(i);
-    } else if (n > 0) {
-      SelectEntry(n - 1);
-    } else {
-      txtDir->clear();
-    }
-    MenteEnabledChange();
-  } catch (...) {
+  const int i = SelectedEntry();
+  if (lbxMenu->count() == 0 || i < 0 || i >= kSlots) return;
+  {
+    const QSignalBlocker quiet(lbxMenu);
+    delete lbxMenu->takeItem(i);
   }
+  for (int j = i; j < kSlots - 1; ++j) {
+    strMenteName[static_cast<std::size_t>(j)] = strMenteName[static_cast<std::size_t>(j + 1)];
+    strMenteDir[static_cast<std::size_t>(j)] = strMenteDir[static_cast<std::size_t>(j + 1)];
+  }
+  strMenteName[kSlots - 1].clear();
+  strMenteDir[kSlots - 1].clear();
+  const int n = lbxMenu->count();
+  if (i < n) {
+    SelectEntry(i);
+  } else if (n > 0) {
+    SelectEntry(n - 1);
+  } else {
+    txtDir->clear();
+  }
+  MenteEnabledChange();
 }
 
 void frmMenuMente::btnDelAll_Click() {
-  try {
-    if (lbxMenu->count() == 0) return;
-    {
-      const QSignalBlocker quiet(lbxMenu);
-      lbxMenu->clear();
-    }
-    txtDir->clear();
-    strMenteName.fill(std::u16string());
-    strMenteDir.fill(std::u16string());
-    MenteEnabledChange();
-  } catch (...) {
+  if (lbxMenu->count() == 0) return;
+  {
+    const QSignalBlocker quiet(lbxMenu);
+    lbxMenu->clear();
   }
+  txtDir->clear();
+  strMenteName.fill(std::u16string());
+  strMenteDir.fill(std::u16string());
+  MenteEnabledChange();
 }
 
 void frmMenuMente::btnOK_Click() {

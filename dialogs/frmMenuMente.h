@@ -1,6 +1,7 @@
 // frmMenuMente: the folder alias maintenance dialog (rename, reorder and delete up to ten aliases).
 #pragma once
 
+#include "dialogs/PlacedDialog.h"
 #include "kit/CommonWindow.h"
 
 #include <QDialog>
@@ -28,7 +29,7 @@ namespace dialogs {
 // 4. when pblnOk is true, read MenuCount() and Get_Menu(i, ...) for i = 0 to MenuCount(); otherwise keep the
 //    aliases as they were.
 // The dialog edits its own copy; only the aliases up to the first incomplete slot are shown and handed back.
-class frmMenuMente : public QDialog, public kit::CommonWindow {
+class frmMenuMente : public PlacedDialog {
   Q_OBJECT
 
 public:
@@ -41,7 +42,6 @@ public:
   frmMenuMente(core::Session& session, QWidget* parent = nullptr);
 
   bool LoadWindow() override;    // false: show "frmMenuMente Form_Load ERR" and end
-  void UnloadWindow() override;  // MenuMente_Left, MenuMente_Top
   // The Options font, applied at load only: the font command leaves this dialog in its start-up font.
   void SetFontData() override;
   void SetToolTip(bool blnToolTip) override;
@@ -90,7 +90,6 @@ private:
   int SelectedEntry() const;
   void PlaceControls();
 
-  core::Session& m_session;
   std::array<std::u16string, kSlots> strMenteName;
   std::array<std::u16string, kSlots> strMenteDir;
 };

@@ -5,7 +5,6 @@
 #include "core/Session.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
-#include "kit/OptionsFont.h"
 #include "kit/WindowPosition.h"
 
 #include <QCheckBox>
@@ -24,19 +23,22 @@ namespace {
 
 const kit::PositionSpec kPosition{u"Option_", false, true, 1000, 1000};
 
+// Where the button of each conversion mode sits.
 struct OptionButton {
   int left, top;
-  std::int16_t caption, tip;  // resMorvane
 };
-constexpr std::array<OptionButton, 7> kOptionButtons{{
-    {120, 120, 8050, 8060},
-    {1560, 120, 8051, 8061},
-    {3120, 120, 8052, 8062},
-    {120, 480, 8053, 8063},
-    {1560, 480, 8054, 8064},
-    {120, 840, 8055, 8065},
-    {1560, 840, 8056, 8066},
+constexpr std::array<OptionButton, core::kConvModeCount> kOptionButtons{{
+    {120, 120},
+    {1560, 120},
+    {3120, 120},
+    {120, 480},
+    {1560, 480},
+    {120, 840},
+    {1560, 840},
 }};
+
+// The caption or tooltip of the button of mode i: the first id plus i.
+std::int16_t ModeId(std::int16_t first, std::size_t i) { return static_cast<std::int16_t>(first + i); }
 
 QString Mv(std::int16_t id) { return QtText(resMorvane::ResText(id)); }
 QString All(std::int16_t id) { return QtText(resAll::ResText(id)); }
@@ -44,7 +46,7 @@ QString All(std::int16_t id) { return QtText(resAll::ResText(id)); }
 }  // namespace
 
 frmOption::frmOption(core::Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session) {
+    : PlacedDialog(session, kPosition, parent) {
   ckbAuto = new QCheckBox(this);
   pnlAuto = new QFrame(this);
   pnlAuto->setFrameShape(QFrame::Box);
@@ -98,43 +100,27 @@ void frmOption::PlaceControls() {
 }
 
 bool frmOption::LoadWindow() {
-  try {
-    if (!kit::RestorePosition(*this, m_session, kPosition)) return false;
-    SetFontData();
-    setWindowTitle(Mv(8000));
-    ckbAuto->setText(Mv(8038));
-    for (std::size_t i = 0; i < obtExe.size(); ++i) obtExe[i]->setText(Mv(kOptionButtons[i].caption));
-    ckbLog->setText(All(8060));
-    ckbHira->setText(Mv(8039));
-    ckbDblExp->setText(Mv(8040));
-    ckbResize->setText(All(8056));
-    ckbTip->setText(All(8058));
-    btnInit->setText(All(8042));
-    btnCancel->setText(All(8043));
-    btnOk->setText(All(8044));
-    PlaceControls();
-    SetToolTip(m_session.options.Tip);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-void frmOption::UnloadWindow() {
-  try {
-    kit::SavePosition(*this, m_session, kPosition);
-  } catch (...) {
-  }
+  if (!RestorePlace()) return false;
+  SetFontData();
+  setWindowTitle(Mv(resMorvane::id::kOptionCaption));
+  ckbAuto->setText(Mv(resMorvane::id::kOptionAuto));
+  for (std::size_t i = 0; i < obtExe.size(); ++i) obtExe[i]->setText(Mv(ModeId(resMorvane::id::kOptionExeCaption, i)));
+  ckbLog->setText(All(resAll::id::kOptionLog));
+  ckbHira->setText(Mv(resMorvane::id::kOptionHira));
+  ckbDblExp->setText(Mv(resMorvane::id::kOptionDblExp));
+  ckbResize->setText(All(resAll::id::kOptionResize));
+  ckbTip->setText(All(resAll::id::kOptionTip));
+  btnInit->setText(All(resAll::id::kInitCaption));
+  btnCancel->setText(All(resAll::id::kDialogCancelCaption));
+  btnOk->setText(All(resAll::id::kOkCaption));
+  PlaceControls();
+  SetToolTip(m_session.options.Tip);
+  return true;
 }
 
 void frmOption::SetFontData() {
-  const QFont font = kit::OptionsFont(m_session.options);
-  setFont(font);
-  for (QWidget* control : std::initializer_list<QWidget*>{ckbAuto, ckbLog, ckbResize, ckbTip, ckbHira, ckbDblExp,
-                                                          btnCancel, btnInit, btnOk}) {
-    control->setFont(font);
-  }
-  for (QRadioButton* button : obtExe) button->setFont(font);
+  SetOptionsFont({ckbAuto, ckbLog, ckbResize, ckbTip, ckbHira, ckbDblExp, btnCancel, btnInit, btnOk});
+  for (QRadioButton* button : obtExe) button->setFont(font());
   // The places stay as designed; only a taller font makes a row grow so that its caption is not cut.
   PlaceControls();
 }
@@ -142,21 +128,18 @@ void frmOption::SetFontData() {
 void frmOption::SetToolTip(bool blnToolTip) {
   std::vector<QWidget*> all{ckbAuto, ckbHira, ckbDblExp, ckbLog, ckbResize, ckbTip, btnInit, btnCancel, btnOk};
   all.insert(all.end(), obtExe.begin(), obtExe.end());
-  try {
-    if (blnToolTip) {
-      ckbAuto->setToolTip(Mv(8041));
-      ckbHira->setToolTip(Mv(8042));
-      ckbDblExp->setToolTip(Mv(8043));
-      ckbLog->setToolTip(All(8061));
-      ckbResize->setToolTip(All(8057));
-      ckbTip->setToolTip(All(8059));
-      btnInit->setToolTip(All(8045));
-      btnCancel->setToolTip(All(8046));
-      btnOk->setToolTip(All(8047));
-      for (std::size_t i = 0; i < obtExe.size(); ++i) obtExe[i]->setToolTip(Mv(kOptionButtons[i].tip));
-      return;
-    }
-  } catch (...) {
+  if (blnToolTip) {
+    ckbAuto->setToolTip(Mv(resMorvane::id::kOptionAutoTip));
+    ckbHira->setToolTip(Mv(resMorvane::id::kOptionHiraTip));
+    ckbDblExp->setToolTip(Mv(resMorvane::id::kOptionDblExpTip));
+    ckbLog->setToolTip(All(resAll::id::kOptionLogTip));
+    ckbResize->setToolTip(All(resAll::id::kOptionResizeTip));
+    ckbTip->setToolTip(All(resAll::id::kOptionTipTip));
+    btnInit->setToolTip(All(resAll::id::kInitTip));
+    btnCancel->setToolTip(All(resAll::id::kDialogCancelTip));
+    btnOk->setToolTip(All(resAll::id::kOkTip));
+    for (std::size_t i = 0; i < obtExe.size(); ++i) obtExe[i]->setToolTip(Mv(ModeId(resMorvane::id::kOptionExeTip, i)));
+    return;
   }
   for (QWidget* control : all) control->setToolTip(QString());
 }
@@ -171,10 +154,7 @@ void frmOption::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmOption::Form_Activate() {
-  try {
-    SetOptionData();
-  } catch (...) {
-  }
+  SetOptionData();
   btnOk->setEnabled(false);
 }
 
@@ -196,7 +176,7 @@ void frmOption::SetOptionData() {
   const core::Options& options = m_session.options;
   ckbAuto->setChecked(options.Auto);
   AutoVisibleChange();
-  const int mode = options.AutoExe >= 0 && options.AutoExe <= 6 ? options.AutoExe : 0;
+  const core::ConvMode mode = core::ConvModeFromIndex(options.AutoExe).value_or(core::ConvMode::Upper);
   obtExe[static_cast<std::size_t>(mode)]->setChecked(true);
   ckbLog->setChecked(options.AutoLog);
   ckbHira->setChecked(options.Hira);
@@ -239,10 +219,7 @@ void frmOption::GetOptionData() {
 }
 
 void frmOption::btnOK_Click() {
-  try {
-    GetOptionData();
-  } catch (...) {
-  }
+  GetOptionData();
   accept();
 }
 
@@ -250,10 +227,7 @@ void frmOption::btnCancel_Click() { reject(); }
 
 void frmOption::btnInit_Click() {
   EnableOk();
-  try {
-    InitOptionData();
-  } catch (...) {
-  }
+  InitOptionData();
 }
 
 }  // namespace dialogs

@@ -1,6 +1,8 @@
 // frmOption: the Options dialog (silent run, half-width and double-extension switches, tiling, tooltips).
 #pragma once
 
+#include "core/ConvMode.h"
+#include "dialogs/PlacedDialog.h"
 #include "kit/CommonWindow.h"
 
 #include <QDialog>
@@ -21,7 +23,7 @@ namespace dialogs {
 // Calling contract: load once hidden (LoadWindow), then show modal with exec() from the Option command; nothing
 // is handed back. The set button writes the controls into session.options (in memory only) and hides the
 // dialog; the cancel button hides it and changes nothing. Every showing reads session.options anew.
-class frmOption : public QDialog, public kit::CommonWindow {
+class frmOption : public PlacedDialog {
   Q_OBJECT
 
 public:
@@ -45,14 +47,13 @@ public:
   void SetToolTipWindows(const ToolTipWindows& windows) { m_tipWindows = windows; }
 
   bool LoadWindow() override;    // false: show "Morvane2 frmOption Form_Load ERR" and end
-  void UnloadWindow() override;  // Option_Left, Option_Top
   void SetFontData() override;
   void SetToolTip(bool blnToolTip) override;
 
   // The controls, by their design names.
   QCheckBox* ckbAuto;
   QFrame* pnlAuto;
-  std::array<QRadioButton*, 7> obtExe;  // index = the ConvMode of the silent run
+  std::array<QRadioButton*, core::kConvModeCount> obtExe;  // index = the ConvMode of the silent run
   QCheckBox* ckbLog;
   QCheckBox* ckbHira;
   QCheckBox* ckbDblExp;
@@ -79,7 +80,6 @@ private:
   void InitOptionData();
   void PlaceControls();
 
-  core::Session& m_session;
   ToolTipWindows m_tipWindows;
 };
 

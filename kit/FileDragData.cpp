@@ -20,12 +20,8 @@ QVariant FileDragData::retrieveData(const QString& mimeType, QMetaType type) con
   if (!m_paths) return QVariantList();
   // A list of QUrl is what QMimeData::urls() and the byte form of text/uri-list are both made from.
   QVariantList urls;
-  try {
-    for (const auto& path : m_paths()) {
-      if (!path.empty()) urls.append(FileUrlOf(path));
-    }
-  } catch (...) {
-    // The selection could not be read: the target gets what was gathered.
+  for (const auto& path : m_paths()) {
+    if (!path.empty()) urls.append(FileUrlOf(path));
   }
   return urls;
 }

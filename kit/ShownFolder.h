@@ -15,4 +15,10 @@ std::u16string ShownFolder(const FolderList& folders);
 // Shows the folder in both lists; one that cannot be shown gives way to the current folder.
 void ShowFolder(DriveList& drives, FolderList& folders, const std::u16string& path);
 
+// The drive list changed drive: the folder list opens that drive's current folder.
+void FollowDrive(DriveList& drives, FolderList& folders);
+
+// The folder list moved: the drive list shows the drive it is on.
+void FollowFolder(DriveList& drives, const FolderList& folders);
+
 }  // namespace kit

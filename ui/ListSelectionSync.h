@@ -23,6 +23,13 @@ public:
     std::function<void(int, bool)> setSelected;
   };
 
+  // The flags of a core list that has Count, Selected and SetSelected (the target list, the renamed files).
+  template <typename List>
+  static Flags FlagsOf(List& list) {
+    return {[&list] { return list.Count(); }, [&list](int i) { return list.Selected(i); },
+            [&list](int i, bool on) { list.SetSelected(i, on); }};
+  }
+
   ListSelectionSync(QAbstractItemView* view, RunListModel* model, Flags flags);
 
 private:

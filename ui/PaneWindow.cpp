@@ -72,28 +72,20 @@ kit::PositionSpec PaneWindow::Position() const {
 }
 
 bool PaneWindow::LoadWindow() {
-  try {
-    if (!LoadData()) return false;
-    if (m_session.gblnAutoRun) return true;
-    if (!m_session.options.Resize && !kit::RestorePosition(*this, m_session, Position())) return false;
-    SetFontData();
-    setWindowTitle(QString::fromStdU16String(resMorvane::ResText(m_spec.captionId)));
-    SetCaptions();
-    SetToolTip(m_session.options.Tip);
-    return LoadExtra();
-  } catch (...) {
-    return false;
-  }
+  if (!LoadData()) return false;
+  if (m_session.gblnAutoRun) return true;
+  if (!m_session.options.Resize && !kit::RestorePosition(*this, m_session, Position())) return false;
+  SetFontData();
+  setWindowTitle(QString::fromStdU16String(resMorvane::ResText(m_spec.captionId)));
+  SetCaptions();
+  SetToolTip(m_session.options.Tip);
+  return LoadExtra();
 }
 
 void PaneWindow::UnloadWindow() {
   if (m_loadState != LoadState::Loaded || m_session.gblnAutoRun) return;
-  try {
-    if (m_host.IsNormalState() && !m_session.options.Resize) kit::SavePosition(*this, m_session, Position());
-    SaveExtra();
-  } catch (...) {
-    // A failed write ends this pane's saving; the next window still saves its own.
-  }
+  if (m_host.IsNormalState() && !m_session.options.Resize) kit::SavePosition(*this, m_session, Position());
+  SaveExtra();
 }
 
 void PaneWindow::SetFontData() {

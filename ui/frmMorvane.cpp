@@ -86,7 +86,7 @@ void frmMorvane::CreatePanel() {
   panelFont.setPointSizeF(9.75);
   pnlMorvane->setFont(panelFont);
   pnlMorvane->setFixedHeight(kit::TwipsToPixelsY(615, this));
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < core::kConvModeCount; ++i) {
     btnExe[i] = new QPushButton(pnlMorvane);
     btnExe[i]->setObjectName(QStringLiteral("btnExe%1").arg(i));
     btnExe[i]->setGeometry(kit::TwipsToPixelsX(120 + 960 * i, this), kit::TwipsToPixelsY(120, this),
@@ -148,10 +148,7 @@ bool frmMorvane::IsNormalState() const {
 }
 
 void frmMorvane::WindowLoadFailed(const std::u16string& message) {
-  try {
-    m_session.ui.Message(message);
-  } catch (...) {
-  }
+  m_session.ui.Message(message);
   EndProgram();
 }
 
@@ -222,22 +219,17 @@ void frmMorvane::PaintRunFrame() {
 void frmMorvane::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void frmMorvane::BtnEnabledChange() {
-  try {
-    SetConversionButtonsEnabled(m_session.targets.Count() > 0);
-  } catch (...) {
-  }
+  SetConversionButtonsEnabled(m_session.targets.Count() > 0);
 }
 
 void frmMorvane::btnExe_Click(int index) {
-  if (m_running || index < 0 || index > 6) return;
+  const std::optional<core::ConvMode> mode = core::ConvModeFromIndex(index);
+  if (m_running || !mode) return;
   m_running = true;
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  try {
-    core::RunInteractive(m_session, static_cast<std::int16_t>(index), *this);
-  } catch (...) {
-  }
+  core::RunInteractive(m_session, static_cast<std::int16_t>(*mode), *this);
   m_running = false;
   SetFramePacing(false);
 }

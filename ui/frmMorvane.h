@@ -1,6 +1,7 @@
 // frmMorvane: the main window, a multiple-document frame with the conversion buttons above its five panes.
 #pragma once
 
+#include "core/ConvMode.h"
 #include "core/InteractiveRun.h"
 #include "kit/CommonWindow.h"
 #include "kit/WindowPosition.h"
@@ -131,7 +132,7 @@ public:
 
   // Controls.
   QWidget* pnlMorvane = nullptr;
-  std::array<QPushButton*, 7> btnExe{};
+  std::array<QPushButton*, core::kConvModeCount> btnExe{};
   QPushButton* btnCancel = nullptr;
   QAction* mnuExit = nullptr;
   QAction* mnuFont = nullptr;

@@ -28,31 +28,28 @@ constexpr double kCancelWidthMin = 855;
 }  // namespace
 
 void frmMorvane::MDIForm_Resize() {
-  try {
-    const double clientWidth = kit::PixelsToTwipsX(m_mdiArea->viewport()->width(), this);
-    const double clientHeight = kit::PixelsToTwipsY(m_mdiArea->viewport()->height(), this);
-    if (m_session.options.Resize) {
-      const core::PaneTiling tiling = core::TilePanes(clientWidth, clientHeight);
-      const std::array<core::TwipsRect, 5> places{tiling.inDir, tiling.inFile, tiling.file, tiling.status,
-                                                  tiling.outFile};
-      const std::array<PaneWindow*, 5> panes = Panes();
-      for (std::size_t i = 0; i < panes.size(); ++i) {
-        if (!panes[i]) continue;
-        const core::TwipsRect& place = places[i];
-        panes[i]->setGeometry(kit::TwipsToPixelsX(place.left, this), kit::TwipsToPixelsY(place.top, this),
-                              kit::TwipsToPixelsX(place.width, this), kit::TwipsToPixelsY(place.height, this));
-      }
+  const double clientWidth = kit::PixelsToTwipsX(m_mdiArea->viewport()->width(), this);
+  const double clientHeight = kit::PixelsToTwipsY(m_mdiArea->viewport()->height(), this);
+  if (m_session.options.Resize) {
+    const core::PaneTiling tiling = core::TilePanes(clientWidth, clientHeight);
+    const std::array<core::TwipsRect, 5> places{tiling.inDir, tiling.inFile, tiling.file, tiling.status,
+                                                tiling.outFile};
+    const std::array<PaneWindow*, 5> panes = Panes();
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+      if (!panes[i]) continue;
+      const core::TwipsRect& place = places[i];
+      panes[i]->setGeometry(kit::TwipsToPixelsX(place.left, this), kit::TwipsToPixelsY(place.top, this),
+                            kit::TwipsToPixelsX(place.width, this), kit::TwipsToPixelsY(place.height, this));
     }
-    // Where W - 60 - 1335 would cover the half-width button (the first start's 8000 twips among them), the
-    // button stands 60 twips after it and gives up width, down to a conversion button's, to keep its right
-    // margin; only a still narrower frame cuts it.
-    const double cancelWidth =
-        core::RoundHalfEven(std::clamp(clientWidth - 60 - kCancelLeftMin, kCancelWidthMin, kCancelWidth));
-    btnCancel->resize(kit::TwipsToPixelsX(cancelWidth, this), btnCancel->height());
-    const std::optional<int> cancelLeft = core::CancelButtonLeft(clientWidth, cancelWidth);
-    if (cancelLeft) btnCancel->move(kit::TwipsToPixelsX(std::max(*cancelLeft, kCancelLeftMin), this), btnCancel->y());
-  } catch (...) {
   }
+  // Where W - 60 - 1335 would cover the half-width button (the first start's 8000 twips among them), the
+  // button stands 60 twips after it and gives up width, down to a conversion button's, to keep its right
+  // margin; only a still narrower frame cuts it.
+  const double cancelWidth =
+      core::RoundHalfEven(std::clamp(clientWidth - 60 - kCancelLeftMin, kCancelWidthMin, kCancelWidth));
+  btnCancel->resize(kit::TwipsToPixelsX(cancelWidth, this), btnCancel->height());
+  const std::optional<int> cancelLeft = core::CancelButtonLeft(clientWidth, cancelWidth);
+  if (cancelLeft) btnCancel->move(kit::TwipsToPixelsX(std::max(*cancelLeft, kCancelLeftMin), this), btnCancel->y());
 }
 
 void frmMorvane::SetFontData() {
@@ -63,12 +60,11 @@ void frmMorvane::SetFontData() {
 }
 
 void frmMorvane::SetToolTip(bool blnToolTip) {
-  for (int i = 0; i < 7; ++i) {
-    btnExe[i]->setToolTip(blnToolTip
-                              ? QString::fromStdU16String(resMorvane::ResText(static_cast<std::int16_t>(20 + i)))
-                              : QString());
+  for (int i = 0; i < core::kConvModeCount; ++i) {
+    const auto id = static_cast<std::int16_t>(resMorvane::id::kExeTip + i);
+    btnExe[i]->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(id)) : QString());
   }
-  btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(10)) : QString());
+  btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(resAll::id::kCancelTip)) : QString());
 }
 
 void frmMorvane::showEvent(QShowEvent* event) {

@@ -26,7 +26,6 @@ namespace ui {
 namespace {
 
 const std::u16string kLoadError = u"Morvane2 frmMorvane MDIForm_Load ERR";
-const std::u16string kActivateError = u"Morvane2 frmMorvane MDIForm_Activate ERR";
 
 }  // namespace
 
@@ -52,11 +51,7 @@ frmMorvane::LoadResult frmMorvane::MDIForm_Load() {
   hooks.unloadPanes = [this] { UnloadSilentPanes(); };
   if (core::StartUp(m_session, hooks) == core::StartUpResult::EndProgram) return LoadResult::EndProgram;
 
-  try {
-    WindowSide();
-  } catch (...) {
-    if (!m_programEnded) WindowLoadFailed(kLoadError);
-  }
+  WindowSide();
   if (m_programEnded) return LoadResult::Failed;
   m_windowed = true;
   return LoadResult::Windowed;
@@ -69,13 +64,14 @@ void frmMorvane::UnloadSilentPanes() {
   DeletePanes();
 }
 
-// Steps 1 to 10 of the window side of the load; a failed window ends it (m_programEnded), any other failure
-// throws to MDIForm_Load.
+// Steps 1 to 10 of the window side of the load; a failed window ends it (m_programEnded).
 void frmMorvane::WindowSide() {
-  setWindowTitle(QString::fromStdU16String(resMorvane::ResText(9999)));
-  for (int i = 0; i < 7; ++i)
-    btnExe[i]->setText(QString::fromStdU16String(resMorvane::ResText(static_cast<std::int16_t>(10 + i))));
-  btnCancel->setText(QString::fromStdU16String(resAll::ResText(5)));
+  setWindowTitle(QString::fromStdU16String(resMorvane::ResText(resMorvane::id::kProgramCaption)));
+  for (int i = 0; i < core::kConvModeCount; ++i) {
+    const auto id = static_cast<std::int16_t>(resMorvane::id::kExeCaption + i);
+    btnExe[i]->setText(QString::fromStdU16String(resMorvane::ResText(id)));
+  }
+  btnCancel->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kCancelCaption)));
   SetToolTip(m_session.options.Tip);
 
   if (!LoadPanesHidden() || !LoadDialogs()) return;
@@ -140,16 +136,12 @@ bool frmMorvane::LoadDialogs() {
 
 void frmMorvane::MDIForm_Activate() {
   if (m_activated || !m_windowed || m_programEnded) return;
-  try {
-    MDIForm_Resize();
-    for (PaneWindow* pane : Panes()) pane->show();
-    BtnEnabledChange();
-    m_mdiArea->setActiveSubWindow(m_inDir);
-    if (QWidget* focus = m_inDir->FirstFocus()) focus->setFocus();
-    m_activated = true;
-  } catch (...) {
-    WindowLoadFailed(kActivateError);
-  }
+  MDIForm_Resize();
+  for (PaneWindow* pane : Panes()) pane->show();
+  BtnEnabledChange();
+  m_mdiArea->setActiveSubWindow(m_inDir);
+  if (QWidget* focus = m_inDir->FirstFocus()) focus->setFocus();
+  m_activated = true;
 }
 
 void frmMorvane::closeEvent(QCloseEvent* event) {
@@ -165,18 +157,14 @@ void frmMorvane::closeEvent(QCloseEvent* event) {
 void frmMorvane::UnloadWindow() {
   if (m_unloaded) return;
   m_unloaded = true;
-  try {
-    for (PaneWindow* pane : Panes()) {
-      if (pane) pane->UnloadWindow();
-    }
-    for (kit::CommonWindow* dialog : Dialogs()) {
-      if (dialog) dialog->UnloadWindow();
-    }
-    kit::SavePosition(*this, m_session, Position());
-    core::OptionSave(m_session.store, m_session.options);
-  } catch (...) {
-    // The remaining steps are skipped; what was written before still reaches the store.
+  for (PaneWindow* pane : Panes()) {
+    if (pane) pane->UnloadWindow();
   }
+  for (kit::CommonWindow* dialog : Dialogs()) {
+    if (dialog) dialog->UnloadWindow();
+  }
+  kit::SavePosition(*this, m_session, Position());
+  core::OptionSave(m_session.store, m_session.options);
   m_session.store.Flush();
 }
 

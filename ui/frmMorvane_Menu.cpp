@@ -29,10 +29,7 @@
 namespace ui {
 
 void frmMorvane::mnuExit_Click() {
-  try {
-    close();
-  } catch (...) {
-  }
+  close();
 }
 
 std::optional<QFont> frmMorvane::RunFontDialog(const QFont& initial) {
@@ -50,85 +47,67 @@ std::optional<QFont> frmMorvane::RunFontDialog(const QFont& initial) {
 }
 
 void frmMorvane::mnuFont_Click() {
-  try {
-    core::Options& options = m_session.options;
-    const QFont initial = kit::OptionsFont(options);
-    const std::optional<QFont> chosen = fontChooser ? fontChooser(initial) : RunFontDialog(initial);
-    if (!chosen) return;  // a cancelled dialog holds what it was given
+  core::Options& options = m_session.options;
+  const QFont initial = kit::OptionsFont(options);
+  const std::optional<QFont> chosen = fontChooser ? fontChooser(initial) : RunFontDialog(initial);
+  if (!chosen) return;  // a cancelled dialog holds what it was given
 
-    core::FontChoice choice;
-    choice.name = kit::FontNameFromDialog(options.Font_Name, chosen->family());
-    const double points = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : initial.pointSizeF();
-    choice.size = std::clamp(points, double(kFontSizeMin), double(kFontSizeMax));
-    choice.bold = chosen->bold();
-    choice.italic = chosen->italic();
-    if (!core::FontChoiceDiffers(choice, options.Font_Name, options.Font_Size, options.Font_Bold,
-                                 options.Font_Italic))
-      return;
+  core::FontChoice choice;
+  choice.name = kit::FontNameFromDialog(options.Font_Name, chosen->family());
+  const double points = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : initial.pointSizeF();
+  choice.size = std::clamp(points, double(kFontSizeMin), double(kFontSizeMax));
+  choice.bold = chosen->bold();
+  choice.italic = chosen->italic();
+  if (!core::FontChoiceDiffers(choice, options.Font_Name, options.Font_Size, options.Font_Bold,
+                               options.Font_Italic))
+    return;
 
-    options.Font_Name = choice.name;
-    options.Font_Size = core::FontSizeFromChoice(choice.size);
-    options.Font_Bold = choice.bold;
-    options.Font_Italic = choice.italic;
-    // frmMenuMente keeps the font it was loaded with.
-    std::vector<kit::CommonWindow*> windows{this};
-    for (PaneWindow* pane : Panes()) windows.push_back(pane);
-    windows.push_back(m_about);
-    windows.push_back(m_option);
-    windows.push_back(m_defaultWindow);
-    for (kit::CommonWindow* window : windows) {
-      try {
-        if (window) window->SetFontData();
-      } catch (...) {
-      }
-    }
-  } catch (...) {
+  options.Font_Name = choice.name;
+  options.Font_Size = core::FontSizeFromChoice(choice.size);
+  options.Font_Bold = choice.bold;
+  options.Font_Italic = choice.italic;
+  // frmMenuMente keeps the font it was loaded with.
+  std::vector<kit::CommonWindow*> windows{this};
+  for (PaneWindow* pane : Panes()) windows.push_back(pane);
+  windows.push_back(m_about);
+  windows.push_back(m_option);
+  windows.push_back(m_defaultWindow);
+  for (kit::CommonWindow* window : windows) {
+    if (window) window->SetFontData();
   }
 }
 
 void frmMorvane::mnuLogCopy_Click() {
-  try {
-    if (m_status) m_status->LogCopy();
-  } catch (...) {
-  }
+  if (m_status) m_status->LogCopy();
 }
 
 void frmMorvane::mnuLogSave_Click() {
-  try {
-    if (m_status) m_status->LogSave();
-  } catch (...) {
-  }
+  if (m_status) m_status->LogSave();
 }
 
 void frmMorvane::mnuInDirDefault_Click() {
-  try {
-    if (!m_default || !m_inDir) return;
-    dialogs::frmDefault& dialog = *m_default;
-    dialog.pstr_lblDrive_Caption = resMorvane::ResText(10000);
-    dialog.pstr_cbxDrive_Hint = resMorvane::ResText(10020);
-    dialog.pblnYukoMukouOk = true;
-    dialog.pblnDiskFreeOk = false;
-    dialog.pstr_drvDrive_Hint = resMorvane::ResText(10021);
-    dialog.pstr_dlbDir_Hint = resMorvane::ResText(10022);
-    dialog.pstr_txtDir_Hint = resMorvane::ResText(10023);
-    dialog.pstr_InDir = m_inDir->DirName();
-    dialog.DirName(m_inDir->Dir_In);
-    dialog.Yuko(m_inDir->Dir_In_Yuko);
-    dialog.exec();
-    // The folder pane keeps its folder; the new start-up folder is used at the next start.
-    if (dialog.pblnOk) {
-      m_inDir->Dir_In = dialog.DirName();
-      m_inDir->Dir_In_Yuko = dialog.Yuko();
-    }
-  } catch (...) {
+  if (!m_default || !m_inDir) return;
+  dialogs::frmDefault& dialog = *m_default;
+  dialog.pstr_lblDrive_Caption = resMorvane::ResText(resMorvane::id::kDefaultDriveCaption);
+  dialog.pstr_cbxDrive_Hint = resMorvane::ResText(resMorvane::id::kDefaultSwitchTip);
+  dialog.pblnYukoMukouOk = true;
+  dialog.pblnDiskFreeOk = false;
+  dialog.pstr_drvDrive_Hint = resMorvane::ResText(resMorvane::id::kDefaultDriveTip);
+  dialog.pstr_dlbDir_Hint = resMorvane::ResText(resMorvane::id::kDefaultFolderTip);
+  dialog.pstr_txtDir_Hint = resMorvane::ResText(resMorvane::id::kDefaultPathTip);
+  dialog.pstr_InDir = m_inDir->DirName();
+  dialog.DirName(m_inDir->Dir_In);
+  dialog.Yuko(m_inDir->Dir_In_Yuko);
+  dialog.exec();
+  // The folder pane keeps its folder; the new start-up folder is used at the next start.
+  if (dialog.pblnOk) {
+    m_inDir->Dir_In = dialog.DirName();
+    m_inDir->Dir_In_Yuko = dialog.Yuko();
   }
 }
 
 void frmMorvane::mnuOption_Click() {
-  try {
-    if (m_option) m_option->exec();
-  } catch (...) {
-  }
+  if (m_option) m_option->exec();
 }
 
 QUrl frmMorvane::HelpUrl() const {
@@ -140,22 +119,16 @@ QUrl frmMorvane::HelpUrl() const {
 }
 
 void frmMorvane::mnuHelp_Click() {
-  try {
-    const QUrl url = HelpUrl();
-    if (urlOpener) {
-      urlOpener(url);
-    } else {
-      QDesktopServices::openUrl(url);
-    }
-  } catch (...) {
+  const QUrl url = HelpUrl();
+  if (urlOpener) {
+    urlOpener(url);
+  } else {
+    QDesktopServices::openUrl(url);
   }
 }
 
 void frmMorvane::mnuAbout_Click() {
-  try {
-    if (m_about) m_about->exec();
-  } catch (...) {
-  }
+  if (m_about) m_about->exec();
 }
 
 QAction* frmMorvane::MenuBarAction(int item) const {

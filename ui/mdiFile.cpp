@@ -35,7 +35,7 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 }  // namespace
 
-PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", 3000, u"File_", 2565, 2730}; }
+PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", resMorvane::id::kFileCaption, u"File_", 2565, 2730}; }
 
 mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   InitDialogResources();
@@ -55,10 +55,7 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, h
   connect(m_model, &RunListModel::topLineChanged, this, [this](int index) {
     if (index >= 0 && index < m_model->rowCount()) lstFile->scrollTo(m_model->index(index), QListView::PositionAtTop);
   });
-  core::TargetList& targets = session.targets;
-  new ListSelectionSync(lstFile, m_model,
-                        {[&targets] { return targets.Count(); }, [&targets](int i) { return targets.Selected(i); },
-                         [&targets](int i, bool on) { targets.SetSelected(i, on); }});
+  new ListSelectionSync(lstFile, m_model, ListSelectionSync::FlagsOf(session.targets));
 
   auto button = [this](QPushButton*& control, const char* name, const char* icon, double left,
                        void (mdiFile::*handler)()) {
@@ -87,8 +84,8 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, h
 std::vector<QWidget*> mdiFile::FontControls() { return {lstFile, btnDel, btnDelAll}; }
 
 void mdiFile::SetCaptions() {
-  mnuAll->setText(QString::fromStdU16String(resAll::ResText(2006)));
-  mnuClear->setText(QString::fromStdU16String(resAll::ResText(2007)));
+  mnuAll->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectAllMenu)));
+  mnuClear->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectClearMenu)));
   mnuInCopy->setText(Morvane(3007));
 }
 
@@ -99,19 +96,16 @@ void mdiFile::SetToolTip(bool blnToolTip) {
 }
 
 void mdiFile::Form_Resize() {
-  try {
-    const double buttonHeight = kit::PixelsToTwipsY(btnDel->height(), this);
-    // b = H - the button's height - 180: the margins and the gap above the buttons.
-    const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
-    if (!layout.move) return;
-    const double height = layout.height ? *layout.height : kit::PixelsToTwipsY(lstFile->height(), this);
-    PlaceTwips(lstFile, layout.left, layout.top, layout.width, height);
-    const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
-    btnDel->move(kit::TwipsToPixelsX(60, this), kit::TwipsToPixelsY(top, this));
-    btnDelAll->move(kit::TwipsToPixelsX(kit::PixelsToTwipsX(btnDel->width(), this) + 120, this),
-                    kit::TwipsToPixelsY(top, this));
-  } catch (...) {
-  }
+  const double buttonHeight = kit::PixelsToTwipsY(btnDel->height(), this);
+  // b = H - the button's height - 180: the margins and the gap above the buttons.
+  const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
+  if (!layout.move) return;
+  const double height = layout.height ? *layout.height : kit::PixelsToTwipsY(lstFile->height(), this);
+  PlaceTwips(lstFile, layout.left, layout.top, layout.width, height);
+  const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
+  btnDel->move(kit::TwipsToPixelsX(60, this), kit::TwipsToPixelsY(top, this));
+  btnDelAll->move(kit::TwipsToPixelsX(kit::PixelsToTwipsX(btnDel->width(), this) + 120, this),
+                  kit::TwipsToPixelsY(top, this));
 }
 
 void mdiFile::RepaintList() {
@@ -119,63 +113,42 @@ void mdiFile::RepaintList() {
 }
 
 void mdiFile::btnDel_Click() {
-  try {
-    core::TargetList& targets = m_session.targets;
-    for (int i = 0; i < targets.Count();) {
-      if (targets.Selected(i)) {
-        targets.Remove(i);  // the entries behind move up; i stays
-      } else {
-        ++i;
-      }
+  core::TargetList& targets = m_session.targets;
+  for (int i = 0; i < targets.Count();) {
+    if (targets.Selected(i)) {
+      targets.Remove(i);  // the entries behind move up; i stays
+    } else {
+      ++i;
     }
-    m_host.BtnEnabledChange();
-  } catch (...) {
   }
+  m_host.BtnEnabledChange();
 }
 
 void mdiFile::btnDelAll_Click() {
-  try {
-    m_session.targets.RefreshForm();
-  } catch (...) {
-  }
-  try {
-    m_host.BtnEnabledChange();
-  } catch (...) {
-  }
+  m_session.targets.RefreshForm();
+  m_host.BtnEnabledChange();
 }
 
 void mdiFile::mnuAll_Click() {
-  try {
-    m_session.targets.SelectAll();
-  } catch (...) {
-  }
+  m_session.targets.SelectAll();
 }
 
 void mdiFile::mnuClear_Click() {
-  try {
-    m_session.targets.SelectClear();
-  } catch (...) {
-  }
+  m_session.targets.SelectClear();
 }
 
 std::u16string mdiFile::FirstSelectGet() const {
-  try {
-    const core::TargetList& targets = m_session.targets;
-    for (int i = 0; i < targets.Count(); ++i) {
-      if (targets.Selected(i)) return targets.Entry(i);
-    }
-  } catch (...) {
+  const core::TargetList& targets = m_session.targets;
+  for (int i = 0; i < targets.Count(); ++i) {
+    if (targets.Selected(i)) return targets.Entry(i);
   }
   return {};
 }
 
 void mdiFile::mnuInCopy_Click() {
-  try {
-    const std::u16string path = FirstSelectGet();
-    if (path.empty()) return;
-    m_host.ShowInDirFolder(names::DirNamePart(path));
-  } catch (...) {
-  }
+  const std::u16string path = FirstSelectGet();
+  if (path.empty()) return;
+  m_host.ShowInDirFolder(names::DirNamePart(path));
 }
 
 bool mdiFile::DragEvent(QEvent* event) {
@@ -195,11 +168,8 @@ bool mdiFile::DragEvent(QEvent* event) {
       return true;
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
-      try {
-        // Stops at the first refusal: the full list's message is shown once.
-        kit::AddDroppedFiles(drop->mimeData(), m_session.targets);
-      } catch (...) {
-      }
+      // Stops at the first refusal: the full list's message is shown once.
+      kit::AddDroppedFiles(drop->mimeData(), m_session.targets);
       if (kit::OffersLocalFiles(drop->mimeData())) {
         drop->setDropAction(Qt::CopyAction);
         drop->accept();

@@ -53,7 +53,7 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 }  // namespace
 
-PaneSpec mdiInDir::MakeSpec() { return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", 1000, u"InDir_", 1905, 2250}; }
+PaneSpec mdiInDir::MakeSpec() { return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", resMorvane::id::kInDirCaption, u"InDir_", 1905, 2250}; }
 
 mdiInDir::mdiInDir(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   drvDrive = new kit::DriveList(Client());
@@ -103,9 +103,9 @@ mdiInDir::mdiInDir(core::Session& session, PaneHost& host) : PaneWindow(session,
 std::vector<QWidget*> mdiInDir::FontControls() { return {drvDrive, dlbDir, txtDir}; }
 
 void mdiInDir::SetCaptions() {
-  mnuRefresh->setText(All(1005));
-  mnuAdd->setText(All(1006));
-  mnuMente->setText(All(1007));
+  mnuRefresh->setText(All(resAll::id::kRefreshMenu));
+  mnuAdd->setText(All(resAll::id::kAliasAddMenu));
+  mnuMente->setText(All(resAll::id::kAliasMenteMenu));
 }
 
 void mdiInDir::SetToolTip(bool blnToolTip) {
@@ -159,44 +159,23 @@ void mdiInDir::DirName(const std::u16string& strDirName) {
 }
 
 void mdiInDir::RefreshForm() {
-  try {
-    drvDrive->Refresh();
-  } catch (...) {
-  }
-  try {
-    dlbDir->Refresh();
-  } catch (...) {
-  }
+  drvDrive->Refresh();
+  dlbDir->Refresh();
   dlbDir_Change();
 }
 
-void mdiInDir::drvDrive_Change() {
-  try {
-    if (dlbDir->SetPath(drvDrive->CurrentFolder())) return;
-  } catch (...) {
-  }
-  // A drive that cannot be opened now: back to the drive of the folder shown.
-  drvDrive->SetDrive(dlbDir->Path(), false);
-}
+void mdiInDir::drvDrive_Change() { kit::FollowDrive(*drvDrive, *dlbDir); }
 
 void mdiInDir::dlbDir_Change() {
-  // The folder list can walk into another mounted volume; the drive list follows without opening anything.
-  drvDrive->SetDrive(dlbDir->Path(), false);
+  kit::FollowFolder(*drvDrive, *dlbDir);
   SetDirText();
-  try {
-    m_host.ShowInFileFolder(dlbDir->Path());
-  } catch (...) {
-  }
+  m_host.ShowInFileFolder(dlbDir->Path());
 }
 
 void mdiInDir::SetDirText() {
-  try {
-    const std::u16string longPath = DirName();
-    const std::u16string shown = longPath.empty() ? std::u16string() : names::VisibleText(names::ShortDispPath(longPath));
-    txtDir->setText(QString::fromStdU16String(shown));
-  } catch (...) {
-    txtDir->clear();
-  }
+  const std::u16string longPath = DirName();
+  const std::u16string shown = longPath.empty() ? std::u16string() : names::VisibleText(names::ShortDispPath(longPath));
+  txtDir->setText(QString::fromStdU16String(shown));
 }
 
 void mdiInDir::FitControlHeights() {
@@ -206,23 +185,20 @@ void mdiInDir::FitControlHeights() {
 }
 
 void mdiInDir::Form_Resize() {
-  try {
-    FitControlHeights();
-    const double driveHeight = kit::PixelsToTwipsY(drvDrive->height(), this);
-    const double textHeight = kit::PixelsToTwipsY(txtDir->height(), this);
-    // b = H - 240 - the two heights: the margins and gaps around the folder list.
-    const core::FillLayout layout =
-        core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), 120 + driveHeight + textHeight);
-    if (!layout.move) return;
-    PlaceTwips(drvDrive, 60, 60, layout.width, driveHeight);
-    drvDrive->update();
-    const double listTop = driveHeight + 120;
-    const double listHeight = layout.height ? *layout.height : kit::PixelsToTwipsY(dlbDir->height(), this);
-    PlaceTwips(dlbDir, 60, listTop, layout.width, listHeight);
-    const double b = core::RoundHalfEven(InnerHeightTwips() - 240 - driveHeight - textHeight);
-    PlaceTwips(txtDir, 60, listTop + b + 60, layout.width, textHeight);
-  } catch (...) {
-  }
+  FitControlHeights();
+  const double driveHeight = kit::PixelsToTwipsY(drvDrive->height(), this);
+  const double textHeight = kit::PixelsToTwipsY(txtDir->height(), this);
+  // b = H - 240 - the two heights: the margins and gaps around the folder list.
+  const core::FillLayout layout =
+      core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), 120 + driveHeight + textHeight);
+  if (!layout.move) return;
+  PlaceTwips(drvDrive, 60, 60, layout.width, driveHeight);
+  drvDrive->update();
+  const double listTop = driveHeight + 120;
+  const double listHeight = layout.height ? *layout.height : kit::PixelsToTwipsY(dlbDir->height(), this);
+  PlaceTwips(dlbDir, 60, listTop, layout.width, listHeight);
+  const double b = core::RoundHalfEven(InnerHeightTwips() - 240 - driveHeight - textHeight);
+  PlaceTwips(txtDir, 60, listTop + b + 60, layout.width, textHeight);
 }
 
 void mdiInDir::ShowAliases() {
@@ -237,46 +213,34 @@ void mdiInDir::ShowAliases() {
 }
 
 void mdiInDir::mnuRefresh_Click() {
-  try {
-    RefreshForm();
-  } catch (...) {
-  }
+  RefreshForm();
 }
 
 void mdiInDir::mnuAdd_Click() {
-  try {
-    if (!m_aliases.AddEnabled() || !InputBox) return;
-    const std::u16string dir = DirName();
-    const std::optional<std::u16string> answer = InputBox(
-        core::FolderAliases::AddPrompt(dir), core::FolderAliases::AddTitle(), core::FolderAliases::AddProposal(dir));
-    if (!answer || answer->empty()) return;
-    if (m_aliases.Add(*answer, dir, m_session.ui) == core::FolderAliases::AddResult::Added) ShowAliases();
-  } catch (...) {
-  }
+  if (!m_aliases.AddEnabled() || !InputBox) return;
+  const std::u16string dir = DirName();
+  const std::optional<std::u16string> answer = InputBox(
+      core::FolderAliases::AddPrompt(dir), core::FolderAliases::AddTitle(), core::FolderAliases::AddProposal(dir));
+  if (!answer || answer->empty()) return;
+  if (m_aliases.Add(*answer, dir, m_session.ui) == core::FolderAliases::AddResult::Added) ShowAliases();
 }
 
 void mdiInDir::mnuAddDir_Click(int index) {
-  try {
-    if (index < 0 || index >= m_aliases.Count()) return;
-    // A folder that is gone leads to the process's current folder.
-    DirName(m_aliases.JumpTarget(index));
-  } catch (...) {
-  }
+  if (index < 0 || index >= m_aliases.Count()) return;
+  // A folder that is gone leads to the process's current folder.
+  DirName(m_aliases.JumpTarget(index));
 }
 
 void mdiInDir::mnuMente_Click() {
-  try {
-    dialogs::frmMenuMente* dialog = m_host.MenuMente();
-    if (!m_aliases.MenteEnabled() || !dialog) return;
-    MenuMenteAdapter adapter(*dialog);
-    m_aliases.HandTo(adapter);
-    dialog->pstr_Me_Caption = resMorvane::ResText(1000);
-    dialog->exec();
-    if (!dialog->pblnOk) return;
-    m_aliases.TakeFrom(adapter);
-    ShowAliases();
-  } catch (...) {
-  }
+  dialogs::frmMenuMente* dialog = m_host.MenuMente();
+  if (!m_aliases.MenteEnabled() || !dialog) return;
+  MenuMenteAdapter adapter(*dialog);
+  m_aliases.HandTo(adapter);
+  dialog->pstr_Me_Caption = resMorvane::ResText(resMorvane::id::kInDirCaption);
+  dialog->exec();
+  if (!dialog->pblnOk) return;
+  m_aliases.TakeFrom(adapter);
+  ShowAliases();
 }
 
 }  // namespace ui

@@ -38,7 +38,7 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 }  // namespace
 
 PaneSpec mdiInFile::MakeSpec() {
-  return {"mdiInFile", u"Morvane2 mdiinFile Form_Load ERR", 2000, u"InFile_", 2595, 2445};
+  return {"mdiInFile", u"Morvane2 mdiinFile Form_Load ERR", resMorvane::id::kInFileCaption, u"InFile_", 2595, 2445};
 }
 
 mdiInFile::mdiInFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
@@ -84,9 +84,9 @@ mdiInFile::mdiInFile(core::Session& session, PaneHost& host) : PaneWindow(sessio
 std::vector<QWidget*> mdiInFile::FontControls() { return {filFile, btnAdd, btnAddAll}; }
 
 void mdiInFile::SetCaptions() {
-  mnuRefresh->setText(All(1005));
-  mnuAll->setText(All(2006));
-  mnuClear->setText(All(2007));
+  mnuRefresh->setText(All(resAll::id::kRefreshMenu));
+  mnuAll->setText(All(resAll::id::kSelectAllMenu));
+  mnuClear->setText(All(resAll::id::kSelectClearMenu));
   SetFilterCaption();
 }
 
@@ -104,89 +104,64 @@ void mdiInFile::SetToolTip(bool blnToolTip) {
 }
 
 void mdiInFile::Form_Resize() {
-  try {
-    const double buttonHeight = kit::PixelsToTwipsY(btnAdd->height(), this);
-    const double buttonWidth = kit::PixelsToTwipsX(btnAdd->width(), this);
-    // b = H - the button's height - 180: the margins and the gap above the buttons.
-    const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
-    if (!layout.move) return;
-    const double listHeight = layout.height ? *layout.height : kit::PixelsToTwipsY(filFile->height(), this);
-    PlaceTwips(filFile, 60, 60, layout.width, listHeight);
-    const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
-    btnAdd->move(kit::TwipsToPixelsX(60, this), kit::TwipsToPixelsY(top, this));
-    btnAddAll->move(kit::TwipsToPixelsX(buttonWidth + 120, this), kit::TwipsToPixelsY(top, this));
-    const double allAllLeft =
-        kit::PixelsToTwipsX(btnAddAll->x(), this) + kit::PixelsToTwipsX(btnAddAll->width(), this) + 60;
-    btnAddAllAll->move(kit::TwipsToPixelsX(allAllLeft, this), kit::TwipsToPixelsY(top, this));
-  } catch (...) {
-  }
+  const double buttonHeight = kit::PixelsToTwipsY(btnAdd->height(), this);
+  const double buttonWidth = kit::PixelsToTwipsX(btnAdd->width(), this);
+  // b = H - the button's height - 180: the margins and the gap above the buttons.
+  const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), buttonHeight + 60);
+  if (!layout.move) return;
+  const double listHeight = layout.height ? *layout.height : kit::PixelsToTwipsY(filFile->height(), this);
+  PlaceTwips(filFile, 60, 60, layout.width, listHeight);
+  const double top = core::RoundHalfEven(InnerHeightTwips() - buttonHeight - 180) + 120;
+  btnAdd->move(kit::TwipsToPixelsX(60, this), kit::TwipsToPixelsY(top, this));
+  btnAddAll->move(kit::TwipsToPixelsX(buttonWidth + 120, this), kit::TwipsToPixelsY(top, this));
+  const double allAllLeft =
+      kit::PixelsToTwipsX(btnAddAll->x(), this) + kit::PixelsToTwipsX(btnAddAll->width(), this) + 60;
+  btnAddAllAll->move(kit::TwipsToPixelsX(allAllLeft, this), kit::TwipsToPixelsY(top, this));
 }
 
 void mdiInFile::DirName(const std::u16string& strDirName) {
-  try {
-    // Setting the path reads the folder: that is the refresh.
-    if (!filFile->SetPath(strDirName)) filFile->SetPath(platform::Fs().CurrentDir());
-    SelectClear();
-  } catch (...) {
-  }
+  // Setting the path reads the folder: that is the refresh.
+  if (!filFile->SetPath(strDirName)) filFile->SetPath(platform::Fs().CurrentDir());
+  SelectClear();
 }
 
 std::u16string mdiInFile::DirName() const {
-  try {
-    return core::LongPathGet(filFile->Path());
-  } catch (...) {
-    return {};
-  }
+  return core::LongPathGet(filFile->Path());
 }
 
 void mdiInFile::FilePattern(const std::u16string& strPattern) {
-  try {
-    filFile->SetPattern(strPattern);
-  } catch (...) {
-  }
+  filFile->SetPattern(strPattern);
 }
 
 void mdiInFile::RefreshForm() {
-  try {
-    filFile->Refresh();
-  } catch (...) {
-  }
+  filFile->Refresh();
   SelectClear();
 }
 
 void mdiInFile::SelectClear() {
-  try {
-    filFile->clearSelection();
-  } catch (...) {
-  }
+  filFile->clearSelection();
 }
 
 void mdiInFile::SelectAll() {
-  try {
-    filFile->selectAll();
-  } catch (...) {
-  }
+  filFile->selectAll();
 }
 
 void mdiInFile::AddListed(AddKind kind) {
   kit::WaitCursor wait;
-  try {
-    std::vector<core::ListedFile> entries;
-    entries.reserve(static_cast<std::size_t>(filFile->ListCount()));
-    for (int i = 0; i < filFile->ListCount(); ++i) entries.push_back({filFile->List(i), filFile->Selected(i)});
-    const std::vector<core::ListedFile> before = entries;
-    if (kind == AddKind::Selected) {
-      core::AddSelectedFiles(m_session.targets, filFile->Path(), entries);
-    } else {
-      core::AddAllFiles(m_session.targets, filFile->Path(), entries);
-    }
-    // The entries taken lose their selection; after a refusal the rest keep theirs.
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].selected != before[i].selected) filFile->SetSelected(static_cast<int>(i), entries[i].selected);
-    }
-    m_host.BtnEnabledChange();
-  } catch (...) {
+  std::vector<core::ListedFile> entries;
+  entries.reserve(static_cast<std::size_t>(filFile->ListCount()));
+  for (int i = 0; i < filFile->ListCount(); ++i) entries.push_back({filFile->List(i), filFile->Selected(i)});
+  const std::vector<core::ListedFile> before = entries;
+  if (kind == AddKind::Selected) {
+    core::AddSelectedFiles(m_session.targets, filFile->Path(), entries);
+  } else {
+    core::AddAllFiles(m_session.targets, filFile->Path(), entries);
   }
+  // The entries taken lose their selection; after a refusal the rest keep theirs.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].selected != before[i].selected) filFile->SetSelected(static_cast<int>(i), entries[i].selected);
+  }
+  m_host.BtnEnabledChange();
 }
 
 void mdiInFile::btnAdd_Click() { AddListed(AddKind::Selected); }
@@ -195,15 +170,12 @@ void mdiInFile::btnAddAll_Click() { AddListed(AddKind::All); }
 
 void mdiInFile::btnAddAllAll_Click() {
   kit::WaitCursor wait;
-  try {
-    // The list's own pattern applies in every folder visited.
-    if (const auto pattern = names::FilePattern::Parse(filFile->Pattern())) {
-      core::AddFilesWithSubfolders(m_session.targets, filFile->Path(), *pattern);
-    }
-    SelectClear();
-    m_host.BtnEnabledChange();
-  } catch (...) {
+  // The list's own pattern applies in every folder visited.
+  if (const auto pattern = names::FilePattern::Parse(filFile->Pattern())) {
+    core::AddFilesWithSubfolders(m_session.targets, filFile->Path(), *pattern);
   }
+  SelectClear();
+  m_host.BtnEnabledChange();
 }
 
 void mdiInFile::SetFilterCaption() {
@@ -215,31 +187,22 @@ void mdiInFile::SetFilterCaption() {
 
 void mdiInFile::ApplyFilter(const std::u16string& pattern) {
   bool applied = false;
-  try {
-    m_session.options.Filter = pattern;
-    SetFilterCaption();
-    applied = filFile->SetPattern(pattern);
-  } catch (...) {
-  }
+  m_session.options.Filter = pattern;
+  SetFilterCaption();
+  applied = filFile->SetPattern(pattern);
   if (applied) return;
-  try {
-    m_session.ui.Message(resMorvane::ResText(2200));
-  } catch (...) {
-  }
+  m_session.ui.Message(resMorvane::ResText(resMorvane::id::kFilterRefused));
   m_session.options.Filter = kDefaultFilter;
   SetFilterCaption();
   filFile->SetPattern(kDefaultFilter);
 }
 
 void mdiInFile::mnuFilter_Click() {
-  try {
-    if (!InputBox) return;
-    const std::optional<std::u16string> answer =
-        InputBox(resMorvane::ResText(2101) + u"\r" + m_session.options.Filter, resMorvane::ResText(2100), u"");
-    if (!answer || answer->empty()) return;
-    ApplyFilter(*answer);
-  } catch (...) {
-  }
+  if (!InputBox) return;
+  const std::optional<std::u16string> answer =
+      InputBox(resMorvane::ResText(resMorvane::id::kFilterPrompt) + u"\r" + m_session.options.Filter, resMorvane::ResText(resMorvane::id::kFilterTitle), u"");
+  if (!answer || answer->empty()) return;
+  ApplyFilter(*answer);
 }
 
 }  // namespace ui

@@ -17,7 +17,7 @@
 namespace ui {
 
 PaneSpec mdiOutFile::MakeSpec() {
-  return {"mdiOutFile", u"Morvane2 mdiOutFile Form_Load ERR", 6000, u"OutFile_", 2730, 2220};
+  return {"mdiOutFile", u"Morvane2 mdiOutFile Form_Load ERR", resMorvane::id::kOutFileCaption, u"OutFile_", 2730, 2220};
 }
 
 mdiOutFile::mdiOutFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
@@ -31,10 +31,7 @@ mdiOutFile::mdiOutFile(core::Session& session, PaneHost& host) : PaneWindow(sess
   PlaceTwips(lstOutFile, 60, 60, 2535, 1815);
   AddPopupSurface(lstOutFile);
   connect(lstOutFile, &DragSourceList::DragRequested, this, &mdiOutFile::StartDrag);
-  core::RenamedList& renamed = session.renamed;
-  new ListSelectionSync(lstOutFile, m_model,
-                        {[&renamed] { return renamed.Count(); }, [&renamed](int i) { return renamed.Selected(i); },
-                         [&renamed](int i, bool on) { renamed.SetSelected(i, on); }});
+  new ListSelectionSync(lstOutFile, m_model, ListSelectionSync::FlagsOf(session.renamed));
 
   auto item = [this](QAction*& action, const char* name, void (mdiOutFile::*handler)()) {
     action = mnuPopup->addAction(QString());
@@ -51,13 +48,13 @@ mdiOutFile::mdiOutFile(core::Session& session, PaneHost& host) : PaneWindow(sess
 std::vector<QWidget*> mdiOutFile::FontControls() { return {lstOutFile}; }
 
 void mdiOutFile::SetCaptions() {
-  mnuDel->setText(QString::fromStdU16String(resAll::ResText(2008)));
-  mnuAll->setText(QString::fromStdU16String(resAll::ResText(2006)));
-  mnuClear->setText(QString::fromStdU16String(resAll::ResText(2007)));
+  mnuDel->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kClearMenu)));
+  mnuAll->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectAllMenu)));
+  mnuClear->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectClearMenu)));
 }
 
 void mdiOutFile::SetToolTip(bool blnToolTip) {
-  lstOutFile->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(6001)) : QString());
+  lstOutFile->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(resMorvane::id::kOutFileListTip)) : QString());
 }
 
 void mdiOutFile::Form_Resize() {
@@ -68,10 +65,7 @@ void mdiOutFile::Form_Resize() {
 }
 
 void mdiOutFile::mnuDel_Click() {
-  try {
-    m_session.renamed.Clear();
-  } catch (...) {
-  }
+  m_session.renamed.Clear();
 }
 
 void mdiOutFile::mnuRefresh_Click() {
@@ -80,36 +74,24 @@ void mdiOutFile::mnuRefresh_Click() {
 }
 
 void mdiOutFile::mnuAll_Click() {
-  try {
-    m_session.renamed.SelectAll();
-  } catch (...) {
-  }
+  m_session.renamed.SelectAll();
 }
 
 void mdiOutFile::mnuClear_Click() {
-  try {
-    m_session.renamed.SelectClear();
-  } catch (...) {
-  }
+  m_session.renamed.SelectClear();
 }
 
 std::vector<std::u16string> mdiOutFile::SelectedPaths() const {
   std::vector<std::u16string> paths;
   const core::RenamedList& renamed = m_session.renamed;
   for (int i = 0; i < renamed.Count(); ++i) {
-    try {
-      if (renamed.Selected(i)) paths.push_back(renamed.Entry(i));
-    } catch (...) {
-    }
+    if (renamed.Selected(i)) paths.push_back(renamed.Entry(i));
   }
   return paths;
 }
 
 void mdiOutFile::StartDrag() {
-  try {
-    kit::StartFileDrag(lstOutFile, [this] { return SelectedPaths(); });
-  } catch (...) {
-  }
+  kit::StartFileDrag(lstOutFile, [this] { return SelectedPaths(); });
 }
 
 }  // namespace ui

@@ -14,7 +14,7 @@
 namespace ui {
 
 PaneSpec mdiStatus::MakeSpec() {
-  return {"mdiStatus", u"Morvane2 mdiStatus Form_Load ERR", 5000, u"Status_", 2520, 2280};
+  return {"mdiStatus", u"Morvane2 mdiStatus Form_Load ERR", resMorvane::id::kStatusCaption, u"Status_", 2520, 2280};
 }
 
 mdiStatus::mdiStatus(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
@@ -45,12 +45,12 @@ void mdiStatus::LogCopy() { m_session.log.LogCopy(m_session.ui); }
 
 void mdiStatus::LogSave() { m_session.log.LogSave(m_session.ui); }
 
-void mdiStatus::SetCaptions() { mnuDel->setText(QString::fromStdU16String(resAll::ResText(2008))); }
+void mdiStatus::SetCaptions() { mnuDel->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kClearMenu))); }
 
 std::vector<QWidget*> mdiStatus::FontControls() { return {lstKekka}; }
 
 void mdiStatus::SetToolTip(bool blnToolTip) {
-  lstKekka->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(5001)) : QString());
+  lstKekka->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(resMorvane::id::kStatusListTip)) : QString());
 }
 
 void mdiStatus::Form_Resize() {

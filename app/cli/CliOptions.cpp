@@ -2,6 +2,7 @@
 #include "app/cli/CliOptions.h"
 
 #include "core/ConvMode.h"
+#include "core/res/resMorvane.h"
 #include "platform/Cp932.h"
 #include "platform/Text.h"
 
@@ -11,24 +12,14 @@ namespace cli {
 
 namespace {
 
-struct ModeName {
-  std::u16string_view english;
-  std::array<std::u16string_view, 2> captions;  // the button caption and the option dialog's caption
+// The English names, in ConvMode order; the Japanese captions come from the message table.
+const std::array<std::u16string_view, core::kConvModeCount> kModeNames = {
+    u"upper", u"upper-unless-lfn", u"lower", u"sfn", u"8+3", u"zenkaku", u"hankaku",
 };
 
-// In ConvMode order.
-const std::array<ModeName, 7> kModes = {{
-    {u"upper", {u"大文字", u"大文字"}},
-    {u"upper-unless-lfn", {u"LFN除", u"ＬＦＮ除"}},
-    {u"lower", {u"小文字", u"小文字"}},
-    {u"sfn", {u"SFN", u"ＳＦＮ"}},
-    {u"8+3", {u"8+3", u"８＋３"}},
-    {u"zenkaku", {u"全角", u"全角"}},
-    {u"hankaku", {u"半角", u"半角"}},
-}};
-
-// The Shift_JIS repair: a ConvMode after the seven buttons, without a digit; only where names are bytes.
-constexpr ModeName kSjisRepair = {u"sjis", {u"文字コード修復", u"文字コード修復"}};
+// The Shift_JIS repair: a ConvMode after the seven buttons, with no button and no digit; only where names are bytes.
+constexpr std::u16string_view kSjisRepairName = u"sjis";
+constexpr std::u16string_view kSjisRepairCaption = u"文字コード修復";
 
 std::u16string AsciiLower(const std::u16string& text) {
   std::u16string lower = text;
@@ -40,17 +31,41 @@ std::u16string AsciiLower(const std::u16string& text) {
 
 std::string Shown(const std::u16string& text) { return platform::Utf8FromText(text); }
 
+std::u16string ButtonCaption(int mode) {
+  return resMorvane::ResText(static_cast<std::int16_t>(resMorvane::id::kExeCaption + mode));
+}
+
+// The seven button captions as the help lists them: "大文字, LFN除, ...".
+std::string ButtonCaptions() {
+  std::u16string list;
+  for (int i = 0; i < core::kConvModeCount; ++i) list += (i > 0 ? u", " : u"") + ButtonCaption(i);
+  return Shown(list);
+}
+
+// The help's line for the Shift_JIS repair, where it is offered.
+std::string SjisRepairHelp() {
+  if (!platform::kCp932Names) return {};
+  return "                       or sjis (" + Shown(std::u16string(kSjisRepairCaption)) +
+         "): names left in Shift_JIS (CP932) to UTF-8;\n";
+}
+
 }  // namespace
 
 std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
-  if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'6') return static_cast<std::int16_t>(text[0] - u'0');
+  // A single digit is the ConvMode itself.
+  if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9') {
+    if (const auto mode = core::ConvModeFromIndex(text[0] - u'0')) return static_cast<std::int16_t>(*mode);
+    return std::nullopt;
+  }
   const std::u16string lower = AsciiLower(text);
-  for (std::size_t i = 0; i < kModes.size(); ++i) {
-    if (lower == kModes[i].english || text == kModes[i].captions[0] || text == kModes[i].captions[1]) {
+  for (int i = 0; i < core::kConvModeCount; ++i) {
+    // The button's caption and the Options dialog's caption of the same conversion.
+    const auto option = static_cast<std::int16_t>(resMorvane::id::kOptionExeCaption + i);
+    if (lower == kModeNames[i] || text == ButtonCaption(i) || text == resMorvane::ResText(option)) {
       return static_cast<std::int16_t>(i);
     }
   }
-  if (platform::kCp932Names && (lower == kSjisRepair.english || text == kSjisRepair.captions[0])) {
+  if (platform::kCp932Names && (lower == kSjisRepairName || text == kSjisRepairCaption)) {
     return static_cast<std::int16_t>(core::ConvMode::SjisRepair);
   }
   return std::nullopt;
@@ -148,10 +163,10 @@ std::string HelpText() {
          "Renames each file to the name its conversion gives; never replaces another file.\n"
          "\n"
          "  -m, --mode MODE      upper, upper-unless-lfn, lower, sfn, 8+3, zenkaku, hankaku,\n"
-         "                       a button caption (大文字, LFN除, 小文字, SFN, 8+3, 全角, 半角) or 0 to 6;\n"
-#ifndef _WIN32
-         "                       or sjis (文字コード修復): names left in Shift_JIS (CP932) to UTF-8;\n"
-#endif
+         "                       a button caption (" +
+         ButtonCaptions() +
+         ") or 0 to 6;\n" +
+         SjisRepairHelp() +
          "                       default: the conversion of the silent run in the settings (lower case)\n"
          "  -n, --dry-run        print each old path, a TAB and the new path; change nothing\n"
          "      --hira           the half-width conversion also converts hiragana\n"

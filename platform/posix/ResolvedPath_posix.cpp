@@ -14,11 +14,12 @@ namespace platform {
 
 namespace {
 
-bool NeedsResolving(std::string_view path) {
+// Scanned on the text itself, so that a path with nothing to resolve costs no conversion either.
+bool NeedsResolving(std::u16string_view path) {
   if (path.empty() || path[0] != '/') return true;
   for (std::size_t i = 0; i < path.size(); ++i) {
     if (path[i] != '/') continue;
-    const std::string_view rest = path.substr(i + 1);
+    const std::u16string_view rest = path.substr(i + 1);
     if (rest.empty()) return i > 0;  // a trailing separator
     if (rest[0] == '/') return true;
     if (rest[0] == '.' && (rest.size() == 1 || rest[1] == '/')) return true;
@@ -49,8 +50,8 @@ std::optional<std::string> ParentOf(const std::string& folder) {
 
 std::u16string ResolvedPath(const std::u16string& path) {
   if (path.empty()) return {};
+  if (!NeedsResolving(path)) return path;
   std::string native = NativeFromText(path);
-  if (!NeedsResolving(native)) return path;
   if (native[0] != '/') {
     const std::string folder = CurrentFolder();
     if (folder.empty()) return {};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "tests/support/ForwardingFs.h"
 
 #include <cerrno>
 #include <functional>
@@ -10,9 +11,9 @@
 
 namespace coretest {
 
-class FaultFs : public platform::FileSystem {
+class FaultFs : public testsupport::ForwardingFs {
 public:
-  FaultFs() : m_real(platform::Fs()), m_scope(*this) {}
+  FaultFs() : m_scope(*this) {}
 
   // Decides per rename (counted from 1) whether it fails with renameError instead of reaching the disk.
   std::function<bool(int count, const std::u16string& from, const std::u16string& to)> failRename;
@@ -28,46 +29,29 @@ public:
 
   std::optional<std::u16string> EntryName(const std::u16string& path) override {
     if (failLookup && failLookup(path)) return std::nullopt;
-    return m_real.EntryName(path);
+    return Real().EntryName(path);
   }
-  std::optional<std::u16string> ShortPath(const std::u16string& path) override { return m_real.ShortPath(path); }
   bool CanOpenForReading(const std::u16string& path) override {
     if (failOpen && failOpen(path)) return false;
-    return m_real.CanOpenForReading(path);
+    return Real().CanOpenForReading(path);
   }
   platform::SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
     renames.push_back(from + u" -> " + to);
     const int count = static_cast<int>(renames.size());
     if (beforeRename) beforeRename(count, from, to);
     if (failRename && failRename(count, from, to)) return {renameError};
-    return m_real.RenameNoReplace(from, to);
+    return Real().RenameNoReplace(from, to);
   }
   std::optional<platform::EntryInfo> Lookup(const std::u16string& path) override {
     if (failLookup && failLookup(path)) return std::nullopt;
-    return m_real.Lookup(path);
+    return Real().Lookup(path);
   }
-  bool SameEntry(const std::u16string& path, const std::u16string& other) override {
-    return m_real.SameEntry(path, other);
-  }
-  bool NameFits(const std::u16string& folder, const std::u16string& name) override {
-    return m_real.NameFits(folder, name);
-  }
-  bool OrdinaryFileExists(const std::u16string& path) override { return m_real.OrdinaryFileExists(path); }
   platform::SysResult WriteFileAtomic(const std::u16string& path, const std::string& bytes) override {
     if (failWrite) return {ENOSPC};
-    return m_real.WriteFileAtomic(path, bytes);
+    return Real().WriteFileAtomic(path, bytes);
   }
-  std::optional<std::vector<platform::DirEntry>> ListFolder(const std::u16string& path) override {
-    return m_real.ListFolder(path);
-  }
-  bool IsFolder(const std::u16string& path) override { return m_real.IsFolder(path); }
-  std::u16string TempDir() override { return m_real.TempDir(); }
-  std::optional<std::uint64_t> FreeBytes(const std::u16string& path) override { return m_real.FreeBytes(path); }
-  std::u16string CurrentDir() override { return m_real.CurrentDir(); }
-  platform::SysResult SetCurrentDir(const std::u16string& path) override { return m_real.SetCurrentDir(path); }
 
 private:
-  platform::FileSystem& m_real;
   platform::ScopedFileSystem m_scope;
 };
 

@@ -23,6 +23,8 @@ inline const std::u16string kFailed = u"　ファイル名を変更できませ�
 inline const std::u16string kRenamedTo = u"　ファイル名を";
 inline const std::u16string kRenamedDone = u"　に変更しました";
 inline const std::u16string kNo83 = u"　８＋３形式にしてもＬＦＮの為変更しません";
+// The temporary name's suffix, typed here so that the tests check the step's own.
+inline const std::u16string kTemp = u".Tmpらりぃ";
 
 struct Outcome {
   std::int16_t result = -1;
@@ -42,13 +44,18 @@ inline Outcome Change(const std::u16string& path, std::int16_t mode,
   return outcome;
 }
 
-// The first line of a file and the name line of a renamed one, names in their visible form.
+// The first line of a file and the lines of a renamed one, names in their visible form.
 inline std::u16string FirstLine(const std::u16string& path) {
   return u"[ " + names::VisibleText(names::ShortDispPath(path, names::NativeStyle)) + u" ]";
 }
+// The lines after the first one of a file renamed to newName.
+inline Lines RenamedTail(const std::u16string& newName) {
+  return {kRenamedTo, u"　[ " + names::VisibleText(newName) + u" ]", kRenamedDone};
+}
 inline Lines RenamedLines(const std::u16string& path, const std::u16string& newPath) {
-  return {FirstLine(path), kRenamedTo,
-          u"　[ " + names::VisibleText(names::FileNamePart(newPath, names::NativeStyle)) + u" ]", kRenamedDone};
+  Lines lines{FirstLine(path)};
+  for (auto& line : RenamedTail(names::FileNamePart(newPath, names::NativeStyle))) lines.push_back(std::move(line));
+  return lines;
 }
 inline Lines FailedLines(const std::u16string& path, const std::u16string& message = kFailed) {
   return {FirstLine(path), message};

@@ -31,7 +31,6 @@ namespace fs = std::filesystem;
 using namespace coretest;
 using testsupport::TempFolder;
 
-const std::u16string kTemp = u".Tmpらりぃ";
 const std::u16string kSaveFailed = u"セーブできませんでした。";
 
 std::string ReadAll(const fs::path& path) {

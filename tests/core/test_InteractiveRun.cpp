@@ -2,6 +2,7 @@
 #include "core/InteractiveRun.h"
 
 #include "core/Session.h"
+#include "tests/core/FaultFs.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -87,6 +88,22 @@ TEST(RunInteractive, RenamesEverythingInTheOrderOfItsSteps) {
   EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 1), u"全て終了しました");
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"A.TXT", u"B.TXT"}));
   EXPECT_EQ(f.session.renamed.Count(), 2);
+}
+
+// Two entries that convert to one name: the run's one plan sees the second meet the first's new name and leaves
+// it where it is, without a rename on disk; it stays in the list for another conversion.
+TEST(RunInteractive, TheSecondOfTwoEntriesMeetingInOneNameStays) {
+  Fixture f;
+  f.Targets({u"longname1.txt", u"longname2.txt"});
+  RecordingView view(f.session);
+  coretest::FaultFs fs;
+  core::RunInteractive(f.session, 4, view);
+  EXPECT_EQ(fs.renames.size(), 1u);
+  EXPECT_EQ(f.Entries(), std::vector<std::u16string>{f.folder.TextOf(u"longname2.txt")});
+  EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"LONGNAME.TXT", u"longname2.txt"}));
+  ASSERT_EQ(f.session.log.Count(), 7);  // four lines for the first file, two for the second, the closing line
+  EXPECT_NE(f.session.log.Line(4).find(u"longname2.txt ]"), std::u16string::npos);
+  EXPECT_EQ(f.session.log.Line(5), u"　ファイル名を変更できませんでした");
 }
 
 TEST(RunInteractive, CancelDuringTheThirdFileStopsBeforeTheFourth) {

@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 using namespace coretest;
 using testsupport::TempFolder;
 
-const std::u16string kTemp = u".Tmpらりぃ";
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

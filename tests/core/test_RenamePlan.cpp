@@ -12,6 +12,7 @@
 #include "platform/SysError.h"
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"
+#include "tests/core/RenameRun.h"
 #include "tests/support/CaseBlindFs.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -27,8 +28,8 @@ namespace {
 using core::PlanOutcome;
 using testsupport::TempFolder;
 
-const std::u16string kTemp = u".Tmpらりぃ";
-const std::u16string kFailed = u"　ファイル名を変更できませんでした";
+using coretest::kFailed;
+using coretest::kTemp;
 
 const char* Name(PlanOutcome outcome) {
   switch (outcome) {
@@ -167,7 +168,10 @@ TEST(RunPlan, ReasonsNameTheOutcomeOrTheSystemsError) {
   EXPECT_EQ(core::PlanReason(entry), u"a file of that name exists");
   entry.outcome = PlanOutcome::TooLong;
   EXPECT_EQ(core::PlanReason(entry), u"name too long");
-  core::StepReport failed{PlanOutcome::Rename, platform::NotFoundError(), {}};
+  entry.outcome = PlanOutcome::NoName;
+  entry.mode = core::ConvMode::Name83;
+  EXPECT_EQ(core::PlanReason(entry), u"no 8.3 form of the name");
+  core::StepReport failed{PlanOutcome::Rename, platform::NotFoundError(), {}, false, core::ConvMode::Upper};
   EXPECT_EQ(core::StepReason(failed), platform::ErrorText(platform::NotFoundError()));
   EXPECT_FALSE(platform::ErrorText(platform::NotFoundError()).empty());
   failed.leftAs = u"/x/a.txt" + kTemp;
@@ -199,7 +203,11 @@ TEST(RenameObserver, IsToldOfEveryRenameOnDiskAndCanStopTheStep) {
   core::RenameContext context{log, renamed, options, &observer};
 
   observer.refuse = true;
-  EXPECT_EQ(core::FileNameChange(context, folder.TextOf(u"readme.txt"), 0), 1);
+  core::StepReport report;
+  const core::PlanEntry entry = core::RunPlanner(core::ConvMode::Upper, options).Plan(folder.TextOf(u"readme.txt"));
+  EXPECT_EQ(core::ExecutePlanEntry(context, entry, &report), 1);
+  EXPECT_TRUE(report.stopped);
+  EXPECT_FALSE(core::StepReason(report).empty());
   EXPECT_EQ(log.Line(log.Count() - 1), kFailed);
   EXPECT_EQ(observer.events, std::vector<std::u16string>{u"before " + folder.TextOf(u"readme.txt") + u" -> " +
                                                           folder.TextOf(u"README.TXT")});

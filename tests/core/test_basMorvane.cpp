@@ -9,6 +9,7 @@
 #include "names/basAll.h"
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"
+#include "tests/core/RenameRun.h"
 #include "tests/support/CaseBlindFs.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -26,17 +27,8 @@
 
 namespace {
 
+using namespace coretest;
 using testsupport::TempFolder;
-using Lines = std::vector<std::u16string>;
-
-const std::u16string kLfn = u"　変更してもＬＦＮの為変更しません";
-const std::u16string kSame = u"　ファイル名変更後と同一の為変更しません";
-const std::u16string kFailed = u"　ファイル名を変更できませんでした";
-const std::u16string kRenamedTo = u"　ファイル名を";
-const std::u16string kRenamedDone = u"　に変更しました";
-const std::u16string kNo83 = u"　８＋３形式にしてもＬＦＮの為変更しません";
-
-Lines Renamed(const std::u16string& name) { return {kRenamedTo, u"　[ " + name + u" ]", kRenamedDone}; }
 
 std::string ContentOf(const std::u16string& name) { return "content of " + std::string(name.begin(), name.end()); }
 
@@ -51,27 +43,6 @@ bool CaseSensitive() {
 std::vector<std::u16string> Sorted(std::vector<std::u16string> names) {
   std::sort(names.begin(), names.end());
   return names;
-}
-
-struct Outcome {
-  std::int16_t result = -1;
-  Lines lines;
-  std::vector<std::u16string> renamed;
-};
-
-Outcome Change(const std::u16string& path, std::int16_t mode, const core::Options& options = core::DefaultOptions()) {
-  core::RunLog log;
-  core::RenamedList renamed;
-  core::RenameContext context{log, renamed, options};
-  Outcome outcome;
-  outcome.result = core::FileNameChange(context, path, mode);
-  for (int i = 0; i < log.Count(); ++i) outcome.lines.push_back(log.Line(i));
-  for (int i = 0; i < renamed.Count(); ++i) outcome.renamed.push_back(renamed.Entry(i));
-  return outcome;
-}
-
-std::u16string FirstLine(const std::u16string& path) {
-  return u"[ " + names::ShortDispPath(path, names::NativeStyle) + u" ]";
 }
 
 struct RenameCase {
@@ -90,7 +61,6 @@ struct RenameCase {
 };
 
 const std::u16string kLong200 = std::u16string(200, u'a') + u".txt";
-const std::u16string kTemp = u".Tmpらりぃ";
 
 class FileNameChangeCases : public testing::TestWithParam<RenameCase> {};
 
@@ -129,19 +99,19 @@ TEST_P(FileNameChangeCases, LogsRenamesAndLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Rename, FileNameChangeCases,
     testing::Values(
-        RenameCase{"upper", {u"readme.txt"}, {}, u"readme.txt", 0, 0, Renamed(u"README.TXT"), {u"README.TXT"},
+        RenameCase{"upper", {u"readme.txt"}, {}, u"readme.txt", 0, 0, RenamedTail(u"README.TXT"), {u"README.TXT"},
                    u"README.TXT"},
         RenameCase{"upper_already_upper", {u"README.TXT"}, {}, u"README.TXT", 0, 0, {kSame}, {u"README.TXT"},
                    u"README.TXT"},
-        RenameCase{"upper_unless_lfn_on_83", {u"readme.txt"}, {}, u"readme.txt", 1, 0, Renamed(u"README.TXT"),
+        RenameCase{"upper_unless_lfn_on_83", {u"readme.txt"}, {}, u"readme.txt", 1, 0, RenamedTail(u"README.TXT"),
                    {u"README.TXT"}, u"README.TXT"},
         RenameCase{"upper_unless_lfn_on_lfn", {u"Long File Name.txt"}, {}, u"Long File Name.txt", 1, 1, {kLfn},
                    {u"Long File Name.txt"}, u""},
-        RenameCase{"lower", {u"README.TXT"}, {}, u"README.TXT", 2, 0, Renamed(u"readme.txt"), {u"readme.txt"},
+        RenameCase{"lower", {u"README.TXT"}, {}, u"README.TXT", 2, 0, RenamedTail(u"readme.txt"), {u"readme.txt"},
                    u"readme.txt"},
         RenameCase{"lower_beside_its_lower_twin", {u"README.TXT", u"readme.txt"}, {}, u"README.TXT", 2, 1,
                    {kFailed}, {u"README.TXT", u"readme.txt"}, u"", true},
-        RenameCase{"name83_cut", {u"verylongname.text"}, {}, u"verylongname.text", 4, 0, Renamed(u"VERYLONG.TEX"),
+        RenameCase{"name83_cut", {u"verylongname.text"}, {}, u"verylongname.text", 4, 0, RenamedTail(u"VERYLONG.TEX"),
                    {u"VERYLONG.TEX"}, u"VERYLONG.TEX"},
         RenameCase{"name83_already", {u"ABC.TXT"}, {}, u"ABC.TXT", 4, 0, {kSame}, {u"ABC.TXT"}, u"ABC.TXT"},
         RenameCase{"name83_refused_blank", {u"my file.txt"}, {}, u"my file.txt", 4, 1, {kNo83}, {u"my file.txt"},
@@ -149,15 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
         RenameCase{"name83_refused_second_dot", {u"a.b.c"}, {}, u"a.b.c", 4, 1, {kNo83}, {u"a.b.c"}, u""},
         RenameCase{"name83_onto_a_file", {u"longname1.txt", u"LONGNAME.TXT"}, {}, u"longname1.txt", 4, 1,
                    {kFailed}, {u"longname1.txt", u"LONGNAME.TXT"}, u""},
-        RenameCase{"zenkaku", {u"abc123.txt"}, {}, u"abc123.txt", 5, 0, Renamed(u"ａｂｃ１２３.txt"),
+        RenameCase{"zenkaku", {u"abc123.txt"}, {}, u"abc123.txt", 5, 0, RenamedTail(u"ａｂｃ１２３.txt"),
                    {u"ａｂｃ１２３.txt"}, u"ａｂｃ１２３.txt"},
         RenameCase{"zenkaku_double_extension_kept", {u"src.tar.gz"}, {}, u"src.tar.gz", 5, 0,
-                   Renamed(u"ｓｒｃ.tar.gz"), {u"ｓｒｃ.tar.gz"}, u"ｓｒｃ.tar.gz"},
+                   RenamedTail(u"ｓｒｃ.tar.gz"), {u"ｓｒｃ.tar.gz"}, u"ｓｒｃ.tar.gz"},
         RenameCase{"zenkaku_double_extension_off", {u"src.tar.gz"}, {}, u"src.tar.gz", 5, 0,
-                   Renamed(u"ｓｒｃ．ｔａｒ.gz"), {u"ｓｒｃ．ｔａｒ.gz"}, u"ｓｒｃ．ｔａｒ.gz", false, false},
-        RenameCase{"hankaku", {u"ａｂｃ１２３.txt"}, {}, u"ａｂｃ１２３.txt", 6, 0, Renamed(u"abc123.txt"),
+                   RenamedTail(u"ｓｒｃ．ｔａｒ.gz"), {u"ｓｒｃ．ｔａｒ.gz"}, u"ｓｒｃ．ｔａｒ.gz", false, false},
+        RenameCase{"hankaku", {u"ａｂｃ１２３.txt"}, {}, u"ａｂｃ１２３.txt", 6, 0, RenamedTail(u"abc123.txt"),
                    {u"abc123.txt"}, u"abc123.txt"},
-        RenameCase{"hankaku_hiragana", {u"ひらがな.txt"}, {}, u"ひらがな.txt", 6, 0, Renamed(u"ﾋﾗｶﾞﾅ.txt"),
+        RenameCase{"hankaku_hiragana", {u"ひらがな.txt"}, {}, u"ひらがな.txt", 6, 0, RenamedTail(u"ﾋﾗｶﾞﾅ.txt"),
                    {u"ﾋﾗｶﾞﾅ.txt"}, u"ﾋﾗｶﾞﾅ.txt"},
         RenameCase{"hankaku_hiragana_off", {u"ひらがな.txt"}, {}, u"ひらがな.txt", 6, 0, {kSame}, {u"ひらがな.txt"},
                    u"ひらがな.txt", false, true, false},
@@ -165,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         RenameCase{"mode_negative", {u"readme.txt"}, {}, u"readme.txt", -1, 1, {kFailed}, {u"readme.txt"}, u""},
         // Where case is told apart no temporary name is needed, so one that is taken is no obstacle.
         RenameCase{"temporary_name_taken_and_not_needed", {u"readme.txt", u"readme.txt" + kTemp}, {}, u"readme.txt",
-                   0, 0, Renamed(u"README.TXT"), {u"README.TXT", u"readme.txt" + kTemp}, u"README.TXT", true},
+                   0, 0, RenamedTail(u"README.TXT"), {u"README.TXT", u"readme.txt" + kTemp}, u"README.TXT", true},
         RenameCase{"target_is_a_folder", {u"readme.txt"}, {u"README.TXT"}, u"readme.txt", 0, 1, {kFailed},
                    {u"readme.txt", u"README.TXT"}, u"", true},
         RenameCase{"name83_target_is_a_folder", {u"readme.txt"}, {u"README.TXT"}, u"readme.txt", 4, 1, {kFailed},

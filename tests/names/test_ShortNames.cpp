@@ -1,22 +1,17 @@
 // Tests of the short-name conversions: the kept short name and the forced 8+3 name, in both path styles.
 #include "names/ShortNames.h"
+#include "tests/names/NameCases.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-using names::PathStyle;
-constexpr PathStyle Win = PathStyle::Windows;
-constexpr PathStyle Posix = PathStyle::Posix;
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using namespace namestest;
 
 // ---- Name83Get -------------------------------------------------------------------------------------------------
 

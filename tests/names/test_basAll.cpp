@@ -1,11 +1,13 @@
 // Tests of the path helpers, the case conversions and the 8.3 test, in both path styles.
 #include "names/basAll.h"
 #include "names/CaseMap.h"
+#include "tests/names/NameCases.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -14,14 +16,7 @@
 
 namespace {
 
-using names::PathStyle;
-constexpr PathStyle Win = PathStyle::Windows;
-constexpr PathStyle Posix = PathStyle::Posix;
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using namespace namestest;
 
 // ---- FileNamePart, DirNamePart, FolderWithSeparator -------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "platform/posix/RenameNoReplace.h"
 #include "tests/platform/ReadOnlyFolder.h"
+#include "tests/support/ForwardingFs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -498,32 +499,9 @@ TEST(FileSystem, NameFitsCountsTheBytesTheFolderTakes) {
 // ---- The seam ----
 
 // Answers one call differently and passes the rest on to the real file system.
-class FolderlessFileSystem : public platform::FileSystem {
+class FolderlessFileSystem : public testsupport::ForwardingFs {
 public:
-  std::optional<std::u16string> EntryName(const std::u16string& p) override { return Real().EntryName(p); }
-  std::optional<std::u16string> ShortPath(const std::u16string& p) override { return Real().ShortPath(p); }
-  bool CanOpenForReading(const std::u16string& p) override { return Real().CanOpenForReading(p); }
-  platform::SysResult RenameNoReplace(const std::u16string& a, const std::u16string& b) override {
-    return Real().RenameNoReplace(a, b);
-  }
-  std::optional<platform::EntryInfo> Lookup(const std::u16string& p) override { return Real().Lookup(p); }
-  bool SameEntry(const std::u16string& a, const std::u16string& b) override { return Real().SameEntry(a, b); }
-  bool NameFits(const std::u16string& f, const std::u16string& n) override { return Real().NameFits(f, n); }
-  bool OrdinaryFileExists(const std::u16string& p) override { return Real().OrdinaryFileExists(p); }
-  platform::SysResult WriteFileAtomic(const std::u16string& p, const std::string& b) override {
-    return Real().WriteFileAtomic(p, b);
-  }
-  std::optional<std::vector<platform::DirEntry>> ListFolder(const std::u16string& p) override {
-    return Real().ListFolder(p);
-  }
   bool IsFolder(const std::u16string&) override { return false; }
-  std::u16string TempDir() override { return Real().TempDir(); }
-  std::optional<std::uint64_t> FreeBytes(const std::u16string& p) override { return Real().FreeBytes(p); }
-  std::u16string CurrentDir() override { return Real().CurrentDir(); }
-  platform::SysResult SetCurrentDir(const std::u16string& p) override { return Real().SetCurrentDir(p); }
-
-private:
-  static platform::FileSystem& Real() { return platform::RealFileSystem(); }
 };
 
 TEST(ScopedFileSystem, ReplacesTheFileSystemForItsLifetimeAndNests) {

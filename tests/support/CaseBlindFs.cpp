@@ -12,7 +12,7 @@ constexpr char16_t kSeparator = names::Separator(names::NativeStyle);
 
 }  // namespace
 
-CaseBlindFs::CaseBlindFs() : m_inner(platform::Fs()), m_scope(*this) {}
+CaseBlindFs::CaseBlindFs() : m_scope(*this) {}
 
 CaseBlindFs::~CaseBlindFs() = default;
 
@@ -20,13 +20,13 @@ std::optional<std::u16string> CaseBlindFs::Stored(const std::u16string& path) {
   const std::size_t slash = path.rfind(kSeparator);
   if (slash == std::u16string::npos) return std::nullopt;
   // Found as it is: the spelling the folder stores, which differs from the path's where the disk ignores case.
-  if (m_inner.Lookup(path)) {
-    const auto name = m_inner.EntryName(path);
+  if (Real().Lookup(path)) {
+    const auto name = Real().EntryName(path);
     return name ? path.substr(0, slash + 1) + *name : path;
   }
   const std::u16string folder = path.substr(0, slash == 0 ? 1 : slash);
   const std::u16string wanted = names::UpperChars(path.substr(slash + 1));
-  const auto entries = m_inner.ListFolder(folder);
+  const auto entries = Real().ListFolder(folder);
   if (!entries) return std::nullopt;
   for (const auto& entry : *entries) {
     if (names::UpperChars(entry.name) == wanted) return path.substr(0, slash + 1) + entry.name;
@@ -37,24 +37,24 @@ std::optional<std::u16string> CaseBlindFs::Stored(const std::u16string& path) {
 std::optional<std::u16string> CaseBlindFs::EntryName(const std::u16string& path) {
   const auto stored = Stored(path);
   if (!stored) return std::nullopt;
-  return m_inner.EntryName(*stored);
+  return Real().EntryName(*stored);
 }
 
 bool CaseBlindFs::CanOpenForReading(const std::u16string& path) {
   const auto stored = Stored(path);
-  return stored && m_inner.CanOpenForReading(*stored);
+  return stored && Real().CanOpenForReading(*stored);
 }
 
 platform::SysResult CaseBlindFs::RenameNoReplace(const std::u16string& from, const std::u16string& to) {
   if (Stored(to)) return {platform::ExistsError()};
   const auto stored = Stored(from);
-  return m_inner.RenameNoReplace(stored ? *stored : from, to);
+  return Real().RenameNoReplace(stored ? *stored : from, to);
 }
 
 std::optional<platform::EntryInfo> CaseBlindFs::Lookup(const std::u16string& path) {
   const auto stored = Stored(path);
   if (!stored) return std::nullopt;
-  return m_inner.Lookup(*stored);
+  return Real().Lookup(*stored);
 }
 
 bool CaseBlindFs::SameEntry(const std::u16string& path, const std::u16string& other) {

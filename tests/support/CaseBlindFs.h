@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "tests/support/ForwardingFs.h"
 
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@ namespace testsupport {
 // of it in turn). A name is found in any letter case (UpperChars of both compared); a rename onto a name the
 // folder holds in any letter case, the source's own included, fails with EEXIST as on FAT or NTFS; SameEntry
 // says so for two spellings of one stored name. Everything else passes through.
-class CaseBlindFs : public platform::FileSystem {
+class CaseBlindFs : public ForwardingFs {
 public:
   CaseBlindFs();
   ~CaseBlindFs() override;
@@ -24,29 +25,12 @@ public:
   std::optional<std::u16string> Stored(const std::u16string& path);
 
   std::optional<std::u16string> EntryName(const std::u16string& path) override;
-  std::optional<std::u16string> ShortPath(const std::u16string& path) override { return m_inner.ShortPath(path); }
   bool CanOpenForReading(const std::u16string& path) override;
   platform::SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override;
   std::optional<platform::EntryInfo> Lookup(const std::u16string& path) override;
   bool SameEntry(const std::u16string& path, const std::u16string& other) override;
-  bool NameFits(const std::u16string& folder, const std::u16string& name) override {
-    return m_inner.NameFits(folder, name);
-  }
-  bool OrdinaryFileExists(const std::u16string& path) override { return m_inner.OrdinaryFileExists(path); }
-  platform::SysResult WriteFileAtomic(const std::u16string& path, const std::string& bytes) override {
-    return m_inner.WriteFileAtomic(path, bytes);
-  }
-  std::optional<std::vector<platform::DirEntry>> ListFolder(const std::u16string& path) override {
-    return m_inner.ListFolder(path);
-  }
-  bool IsFolder(const std::u16string& path) override { return m_inner.IsFolder(path); }
-  std::u16string TempDir() override { return m_inner.TempDir(); }
-  std::optional<std::uint64_t> FreeBytes(const std::u16string& path) override { return m_inner.FreeBytes(path); }
-  std::u16string CurrentDir() override { return m_inner.CurrentDir(); }
-  platform::SysResult SetCurrentDir(const std::u16string& path) override { return m_inner.SetCurrentDir(path); }
 
 private:
-  platform::FileSystem& m_inner;
   platform::ScopedFileSystem m_scope;
 };
 

@@ -405,6 +405,26 @@ private slots:
     QVERIFY(h.settings.order.empty());
   }
 
+  // Tiled panes (Resize on) never read their stored places, so a broken one goes unnoticed.
+  void aTiledPaneIgnoresAStoredPlaceThatIsNoNumber_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("folder pane") << "InDir_Top";
+    QTest::newRow("file pane") << "InFile_Width";
+    QTest::newRow("target list") << "File_Left";
+    QTest::newRow("run log") << "Status_Height";
+    QTest::newRow("renamed files") << "OutFile_Top";
+  }
+  void aTiledPaneIgnoresAStoredPlaceThatIsNoNumber() {
+    QFETCH(QString, key);
+    Harness h;
+    h.Put(u"Resize", u"True");
+    h.Put(key.toStdU16String(), u"abc");
+    auto window = Open(h);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->ProgramEnded());
+    QVERIFY(h.ui.messages.empty());
+  }
+
   void aBrokenAboutPlaceIsNotReported() {
     Harness h;
     h.Put(u"About_Left", u"abc");
