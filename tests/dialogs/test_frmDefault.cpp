@@ -6,6 +6,7 @@
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/Volumes.h"
+#include "tests/support/ForwardingFs.h"
 #include "tests/support/TempFolder.h"
 #include "kit/DriveList.h"
 #include "kit/FolderList.h"
@@ -33,38 +34,17 @@ Q_DECLARE_METATYPE(std::optional<std::uint64_t>)
 namespace {
 
 // The real file system with a chosen answer for the free space.
-class FreeSpaceFs : public platform::FileSystem {
+class FreeSpaceFs : public testsupport::ForwardingFs {
 public:
   explicit FreeSpaceFs(std::optional<std::uint64_t> free) : m_free(free) {}
-  std::optional<std::u16string> EntryName(const std::u16string& p) override { return Real().EntryName(p); }
-  std::optional<std::u16string> ShortPath(const std::u16string& p) override { return Real().ShortPath(p); }
-  bool CanOpenForReading(const std::u16string& p) override { return Real().CanOpenForReading(p); }
-  platform::SysResult RenameNoReplace(const std::u16string& a, const std::u16string& b) override {
-    return Real().RenameNoReplace(a, b);
-  }
-  std::optional<platform::EntryInfo> Lookup(const std::u16string& p) override { return Real().Lookup(p); }
-  bool SameEntry(const std::u16string& a, const std::u16string& b) override { return Real().SameEntry(a, b); }
-  bool NameFits(const std::u16string& f, const std::u16string& n) override { return Real().NameFits(f, n); }
-  bool OrdinaryFileExists(const std::u16string& p) override { return Real().OrdinaryFileExists(p); }
-  platform::SysResult WriteFileAtomic(const std::u16string& p, const std::string& b) override {
-    return Real().WriteFileAtomic(p, b);
-  }
-  std::optional<std::vector<platform::DirEntry>> ListFolder(const std::u16string& p) override {
-    return Real().ListFolder(p);
-  }
-  bool IsFolder(const std::u16string& p) override { return Real().IsFolder(p); }
-  std::u16string TempDir() override { return Real().TempDir(); }
   std::optional<std::uint64_t> FreeBytes(const std::u16string& p) override {
     asked.push_back(p);
     return m_free;
   }
-  std::u16string CurrentDir() override { return Real().CurrentDir(); }
-  platform::SysResult SetCurrentDir(const std::u16string& p) override { return Real().SetCurrentDir(p); }
 
   std::vector<std::u16string> asked;
 
 private:
-  static platform::FileSystem& Real() { return platform::RealFileSystem(); }
   std::optional<std::uint64_t> m_free;
 };
 
