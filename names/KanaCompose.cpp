@@ -19,6 +19,7 @@ struct KanaPair {
 
 constexpr char16_t kVoicedMark = u'\u3099';
 constexpr char16_t kSemiVoicedMark = u'\u309A';
+bool IsMark(char16_t c) { return c == kVoicedMark || c == kSemiVoicedMark; }
 
 constexpr bool PairsAscend() {
   for (std::size_t i = 1; i < std::size(kKanaPairs); ++i) {
@@ -33,7 +34,7 @@ static_assert(PairsAscend(), "the search needs the rows in order");
 }  // namespace
 
 char16_t ComposedKana(char16_t base, char16_t mark) noexcept {
-  if (mark != kVoicedMark && mark != kSemiVoicedMark) return 0;
+  if (!IsMark(mark)) return 0;
   const auto less = [](const KanaPair& pair, std::pair<char16_t, char16_t> key) {
     return pair.base < key.first || (pair.base == key.first && pair.mark < key.second);
   };
@@ -43,19 +44,21 @@ char16_t ComposedKana(char16_t base, char16_t mark) noexcept {
   return found->composed;
 }
 
-std::u16string ComposeKana(std::u16string_view text) {
-  std::u16string result;
-  result.reserve(text.size());
+std::u16string ComposeKana(std::u16string text) {
+  // Most names hold no combining mark: they pass through without a copy.
+  if (std::none_of(text.begin(), text.end(), IsMark)) return text;
+  std::size_t out = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t composed = i + 1 < text.size() ? ComposedKana(text[i], text[i + 1]) : char16_t{0};
     if (composed != 0) {
-      result += composed;
+      text[out++] = composed;
       ++i;
     } else {
-      result += text[i];
+      text[out++] = text[i];
     }
   }
-  return result;
+  text.resize(out);
+  return text;
 }
 
 }  // namespace names

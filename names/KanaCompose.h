@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace names {
 
@@ -11,6 +10,6 @@ char16_t ComposedKana(char16_t base, char16_t mark) noexcept;
 
 // The text with every kana + U+3099/U+309A pair that has a composed form replaced by it; every other character,
 // a mark with nothing to compose with among them, stays as it is.
-std::u16string ComposeKana(std::u16string_view text);
+std::u16string ComposeKana(std::u16string text);
 
 }  // namespace names
