@@ -8,7 +8,9 @@
 
 namespace core {
 
-void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
+namespace {
+
+void RunWith(Session& session, RunPlanner& planner, RunView& view) {
   TargetList& targets = session.targets;
   view.SetConversionButtonsEnabled(false);
   view.SetPanesEnabled(false);
@@ -19,8 +21,6 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   view.SetCancelEnabled(true);
 
   RenameContext context{session.log, session.renamed, session.options};
-  // One planner for the whole run, so that two entries converting to one name are seen as such.
-  RunPlanner planner(mode, session.options, PlanDepth::Run);
   const int n = targets.Count();
   for (int i = 0; i < n && i < targets.Count(); ++i) {
     targets.SetTopLine(i);
@@ -50,6 +50,19 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   view.SetPaneMenusEnabled(true);
   view.FilePaneRefresh();
   view.BtnEnabledChange();
+}
+
+}  // namespace
+
+// One planner for the whole run, so that two entries converting to one name are seen as such.
+void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
+  RunPlanner planner(mode, session.options, PlanDepth::Run);
+  RunWith(session, planner, view);
+}
+
+void RunInteractive(Session& session, ConvMode mode, RunView& view) {
+  RunPlanner planner(mode, session.options, PlanDepth::Run);
+  RunWith(session, planner, view);
 }
 
 }  // namespace core

@@ -1,6 +1,8 @@
 // The interactive run behind the conversion buttons, independent of the toolkit.
 #pragma once
 
+#include "core/ConvMode.h"
+
 #include <cstdint>
 
 namespace core {
@@ -26,5 +28,7 @@ public:
 
 // btnExe_Click(Index): renames every target with the mode, cancellable between files.
 void RunInteractive(Session& session, std::int16_t mode, RunView& view);
+// The same for any conversion, also the Shift_JIS repair, which has no button.
+void RunInteractive(Session& session, ConvMode mode, RunView& view);
 
 }  // namespace core
