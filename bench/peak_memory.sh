@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Peak memory of morvane2-cli over a list of files (--files-from) at two sizes, to show it stays flat.
+# Peak memory of morvane2-cli at two sizes, the paths read from a list (--files-from) and given as arguments; the
+# growth per file between the two sizes is what the run keeps per file.
 # Usage: bench/peak_memory.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,25 +24,34 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/m2mem.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/config"
 export XDG_CONFIG_HOME=$work/config
+# 100,000 full paths on one command line need more room for arguments than the default stack allows.
+ulimit -s 262144
 
-printf '%-8s %16s %14s %12s\n' files peak-RSS-KiB per-file-B seconds
-first_rss=""
-first_count=""
-for count in "${sizes[@]}"; do
-  rm -rf "$work/files"
-  mkdir "$work/files"
-  (cd "$work/files" && seq -f 'FILE%06g.TXT' 1 "$count" | xargs touch)
-  (cd "$work/files" && seq -f "$work/files/FILE%06g.TXT" 1 "$count") >"$work/list"
-  /usr/bin/time -v -o "$work/time" "$cli" --mode lower --files-from "$work/list" >/dev/null
-  rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time")
-  secs=$(awk -F': ' '/Elapsed \(wall clock\)/ { print $2 }' "$work/time")
-  left=$(cd "$work/files" && ls | grep -vc '^file[0-9]*\.txt$' || true)
-  [ "$left" -eq 0 ] || { echo "$left files not renamed" >&2; exit 1; }
-  growth="-"
-  if [ -n "$first_rss" ]; then
-    growth=$(awk -v a="$rss" -v b="$first_rss" -v n="$count" -v m="$first_count" \
-      'BEGIN { printf "%.1f", (a - b) * 1024 / (n - m) }')
-  fi
-  printf '%-8s %16s %14s %12s\n' "$count" "$rss" "$growth" "$secs"
-  [ -n "$first_rss" ] || { first_rss=$rss; first_count=$count; }
+printf '%-10s %-8s %16s %14s %12s\n' paths files peak-RSS-KiB per-file-B seconds
+for how in list arguments; do
+  first_rss=""
+  first_count=""
+  for count in "${sizes[@]}"; do
+    rm -rf "$work/files"
+    mkdir "$work/files"
+    (cd "$work/files" && seq -f 'FILE%06g.TXT' 1 "$count" | xargs touch)
+    (cd "$work/files" && seq -f "$work/files/FILE%06g.TXT" 1 "$count") >"$work/list"
+    if [ "$how" = list ]; then
+      /usr/bin/time -v -o "$work/time" "$cli" --mode lower --files-from "$work/list" >/dev/null
+    else
+      mapfile -t paths <"$work/list"
+      /usr/bin/time -v -o "$work/time" "$cli" --mode lower "${paths[@]}" >/dev/null
+    fi
+    rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time")
+    secs=$(awk -F': ' '/Elapsed \(wall clock\)/ { print $2 }' "$work/time")
+    left=$(cd "$work/files" && ls | grep -vc '^file[0-9]*\.txt$' || true)
+    [ "$left" -eq 0 ] || { echo "$left files not renamed" >&2; exit 1; }
+    growth="-"
+    if [ -n "$first_rss" ]; then
+      growth=$(awk -v a="$rss" -v b="$first_rss" -v n="$count" -v m="$first_count" \
+        'BEGIN { printf "%.1f", (a - b) * 1024 / (n - m) }')
+    fi
+    printf '%-10s %-8s %16s %14s %12s\n' "$how" "$count" "$rss" "$growth" "$secs"
+    [ -n "$first_rss" ] || { first_rss=$rss; first_count=$count; }
+  done
 done

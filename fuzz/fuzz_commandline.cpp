@@ -6,6 +6,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
+#include "platform/ResolvedPath.h"
 #include "platform/Utf8.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
@@ -118,7 +119,9 @@ Expected Predict(const std::u16string& text) {
     ImaginedFs fs;
     return fs.EntryName(part);
   };
-  for (const std::u16string& path : tokens) {
+  for (const std::u16string& token : tokens) {
+    // "." and ".." components and doubled separators are resolved first (tested on their own with real folders).
+    const std::u16string path = !token.empty() && token[0] == u'/' ? platform::ResolvedPath(token) : token;
     const std::u16string longPath = names::LongPathGet(path, lookup, names::PathStyle::Posix);
     if (longPath.empty() || !ImaginedFs().CanOpenForReading(longPath)) continue;
     if (seen.count(longPath)) continue;

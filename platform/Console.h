@@ -11,6 +11,19 @@ namespace platform {
 bool WriteOut(const std::u16string& text);
 bool WriteErr(const std::u16string& text);
 
+// As WriteOut and WriteErr, with the reason: 0 when all of it was written, else the system's error code (POSIX
+// errno: EPIPE once the reader has gone, ENOSPC on a full disk; Windows: GetLastError).
+int WriteOutChecked(const std::u16string& text);
+int WriteErrChecked(const std::u16string& text);
+
+// Closes standard output, so that a failure the system reports only at the close is seen too; 0 or the error.
+// Nothing may be written to standard output afterwards.
+int CloseOut();
+
+// POSIX: a standard stream that the process was started without is taken by a placeholder that refuses every
+// read and write, so that no file opened later gets its number and receives the run log. Windows: nothing.
+void ReserveStandardStreams();
+
 // True when standard output (or standard error) is a terminal or console a person is watching.
 bool StdoutIsTerminal();
 bool StderrIsTerminal();

@@ -3,9 +3,11 @@
 
 #include "core/ConvMode.h"
 
+#include <utility>
+
 namespace cli {
 
-CliConfig MakeCliConfig(const CliOptions& cliOptions, const core::Options& stored) {
+CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored) {
   CliConfig config;
   config.options = stored;
   // The Shift_JIS repair is asked for by name only, never by the silent run's setting.
@@ -14,8 +16,8 @@ CliConfig MakeCliConfig(const CliOptions& cliOptions, const core::Options& store
   if (cliOptions.hira) config.options.Hira = *cliOptions.hira;
   if (cliOptions.dblExt) config.options.DblExp = *cliOptions.dblExt;
   config.dryRun = cliOptions.dryRun;
-  config.paths = cliOptions.paths;
-  config.filesFrom = cliOptions.filesFrom;
+  config.paths = std::move(cliOptions.paths);
+  config.filesFrom = std::move(cliOptions.filesFrom);
   config.listSeparator = cliOptions.nulSeparated ? '\0' : '\n';
   return config;
 }

@@ -20,6 +20,7 @@ struct CliConfig {
   char listSeparator = '\n';
 };
 
-CliConfig MakeCliConfig(const CliOptions& cliOptions, const core::Options& stored);
+// The paths are moved out of the parsed options, not copied.
+CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored);
 
 }  // namespace cli

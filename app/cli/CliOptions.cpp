@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 
 #include <array>
+#include <utility>
 
 namespace cli {
 
@@ -71,13 +72,18 @@ std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
   return std::nullopt;
 }
 
-bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& options, std::string& error) {
+bool ParseCliOptions(std::vector<std::u16string> args, CliOptions& options, std::string& error) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::u16string& arg = args[i];
+    std::u16string& arg = args[i];
+    // An empty argument names no file; most often a variable that the script left unset.
+    if (arg.empty()) {
+      error = "an empty argument is not a path";
+      return false;
+    }
     // A lone "-" is a path like any other; "--" makes every later argument a path.
     if (optionsEnded || arg.size() < 2 || arg[0] != u'-') {
-      options.paths.push_back(arg);
+      options.paths.push_back(std::move(arg));
       continue;
     }
     if (arg == u"--") {
@@ -90,7 +96,7 @@ bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& option
         error = "option " + Shown(name) + " needs a value";
         return false;
       }
-      value = args[++i];
+      value = std::move(args[++i]);
       return true;
     };
     auto setMode = [&](const std::u16string& value) {
@@ -109,7 +115,7 @@ bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& option
         if (name == u"--mode") {
           if (!setMode(value)) return false;
         } else {
-          options.filesFrom = value;
+          options.filesFrom = std::move(value);
         }
         continue;
       }
@@ -155,6 +161,10 @@ bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& option
       }
     }
   }
+  if (options.nulSeparated && !options.filesFrom) {
+    error = "option -0 is for a list read with --files-from";
+    return false;
+  }
   return true;
 }
 
@@ -179,7 +189,8 @@ std::string HelpText() {
          "      --version        show the version\n"
          "\n"
          "Folders and unreadable files are skipped. Standard output carries the run log.\n"
-         "Exit status: 0 every file bears its new name, 1 at least one was not renamed, 2 usage error.\n";
+         "Exit status: 0 every file bears its new name, 1 at least one was not renamed, 2 usage error,\n"
+         "128 + N stopped by signal N (Ctrl+C: 130) after the file it was on.\n";
 }
 
 }  // namespace cli

@@ -24,8 +24,9 @@ struct CliOptions {
 // value; where names are bytes also the Shift_JIS repair ("sjis", "文字コード修復"), which has no digit.
 std::optional<std::int16_t> ModeFromText(const std::u16string& text);
 
-// Parses the arguments after the program's name; false with a one-line message on a usage error.
-bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& options, std::string& error);
+// Parses the arguments after the program's name, moving each path into the options (a long list is held once);
+// false with a one-line message on a usage error: an empty argument, -0 without --files-from, and the like.
+bool ParseCliOptions(std::vector<std::u16string> args, CliOptions& options, std::string& error);
 
 // The text of --help.
 std::string HelpText();

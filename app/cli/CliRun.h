@@ -4,12 +4,12 @@
 #include "app/cli/CliConfig.h"
 #include "app/cli/ExitCode.h"
 
-#include <cstdio>
 
 namespace cli {
 
-// Renames (or, in a dry run, only computes) every path of the configuration, one file at a time; memory stays
-// flat whatever the number of files, but for the set that collapses duplicates.
-ExitCode RunCli(const CliConfig& config, std::FILE* out, std::FILE* err);
+// Renames (or, in a dry run, only computes) every path of the configuration, one file at a time, the run log on
+// standard output and the failures on standard error; memory stays flat whatever the number of files, but for
+// the set that collapses duplicates. Stops between two files when a signal asks for it or the output fails.
+ExitCode RunCli(CliConfig config);
 
 }  // namespace cli

@@ -5,31 +5,39 @@
 #include "app/cli/ExitCode.h"
 #include "core/Options.h"
 #include "core/SettingsStore.h"
+#include "platform/Console.h"
 #include "core/Version.h"
 #include "platform/SettingsBackend.h"
+#include "platform/StopSignal.h"
+#include "platform/SysError.h"
 #include "platform/Text.h"
 
-#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
+// Text that is all the program prints (help, version): a failed write or close is a failure of the program.
+int PrintText(const std::string& text) {
+  int error = platform::WriteOutChecked(platform::TextFromUtf8(text));
+  if (error == 0) error = platform::CloseOut();
+  if (error == 0) return static_cast<int>(cli::ExitCode::AllRenamed);
+  platform::WriteErr(u"morvane2-cli: write error: " + platform::ErrorText(error) + u"\n");
+  return static_cast<int>(cli::ExitCode::SomeNotRenamed);
+}
+
 int Run(std::vector<std::u16string> args) {
+  // Before any file is opened: a stream the program was started without must not lend its number to one.
+  platform::ReserveStandardStreams();
   cli::CliOptions cliOptions;
   std::string error;
-  if (!cli::ParseCliOptions(args, cliOptions, error)) {
-    std::fprintf(stderr, "morvane2-cli: %s\n", error.c_str());
+  if (!cli::ParseCliOptions(std::move(args), cliOptions, error)) {
+    platform::WriteErr(u"morvane2-cli: " + platform::TextFromUtf8(error) + u"\n");
     return static_cast<int>(cli::ExitCode::UsageError);
   }
-  if (cliOptions.help) {
-    std::fputs(cli::HelpText().c_str(), stdout);
-    return static_cast<int>(cli::ExitCode::AllRenamed);
-  }
-  if (cliOptions.version) {
-    std::printf("morvane2-cli %s\n", core::kVersionText);
-    return static_cast<int>(cli::ExitCode::AllRenamed);
-  }
+  if (cliOptions.help) return PrintText(cli::HelpText());
+  if (cliOptions.version) return PrintText(std::string("morvane2-cli ") + core::kVersionText + "\n");
 
   // The settings are only read: the store is never flushed, so nothing of the user's settings changes.
   core::Options stored = core::DefaultOptions();
@@ -38,7 +46,9 @@ int Run(std::vector<std::u16string> args) {
     core::SettingsStore store(*backend);
     core::OptionLoad(store, stored);
   }
-  return static_cast<int>(cli::RunCli(cli::MakeCliConfig(cliOptions, stored), stdout, stderr));
+  // From here on a signal stops the run between two files instead of in the middle of one.
+  platform::InstallStopHandlers();
+  return static_cast<int>(cli::RunCli(cli::MakeCliConfig(std::move(cliOptions), stored)));
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"mode_long", {u"--mode", u"lower", u"a"}, true, 2, false, {}, {}, {}, false, {u"a"}},
         ParseCase{"mode_equals", {u"--mode=全角", u"a"}, true, 5, false, {}, {}, {}, false, {u"a"}},
         ParseCase{"mode_short_attached", {u"-m6", u"a"}, true, 6, false, {}, {}, {}, false, {u"a"}},
-        ParseCase{"bundled_shorts", {u"-n0m", u"8+3", u"a"}, true, 4, true, {}, {}, {}, true, {u"a"}},
+        ParseCase{"bundled_shorts", {u"-n0m", u"8+3", u"--files-from", u"l", u"a"}, true, 4, true, {}, {}, u"l", true,
+                  {u"a"}},
         ParseCase{"switches", {u"--no-hira", u"--dblext", u"--dry-run", u"a"}, true, {}, true, false, true, {},
                   false, {u"a"}},
         ParseCase{"last_switch_wins", {u"--hira", u"--no-hira", u"--no-dblext", u"a"}, true, {}, false, false,
@@ -91,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"unknown_long_option", {u"--force", u"a"}, false, {}, false, {}, {}, {}, false, {}},
         ParseCase{"unknown_short_option", {u"-x", u"a"}, false, {}, false, {}, {}, {}, false, {}},
         ParseCase{"switch_with_value", {u"--dry-run=yes", u"a"}, false, {}, false, {}, {}, {}, false, {}},
-        ParseCase{"files_from_without_value", {u"--files-from"}, false, {}, false, {}, {}, {}, false, {}}),
+        ParseCase{"files_from_without_value", {u"--files-from"}, false, {}, false, {}, {}, {}, false, {}},
+        ParseCase{"empty_argument", {u"a", u""}, false, {}, false, {}, {}, {}, false, {}},
+        ParseCase{"empty_argument_after_double_dash", {u"--", u""}, false, {}, false, {}, {}, {}, false, {}},
+        ParseCase{"nul_without_list", {u"-0", u"a"}, false, {}, false, {}, {}, {}, false, {}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(MakeCliConfig, TheCommandLineOverridesOnlyWhatItNames) {

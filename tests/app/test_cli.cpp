@@ -1,4 +1,6 @@
 // morvane2-cli end to end: build a tree of real files, run the binary, compare the names on disk and the output.
+#include "tests/app/CliProcess.h"
+
 #include "names/VisibleText.h"
 #include "names/basAll.h"
 #include "platform/Text.h"
@@ -19,80 +21,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::TempFolder;
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Every run gets its own empty settings folder, so the user's real settings are never read or touched.
-class Cli {
-public:
-  Cli() {
-    fs::create_directory(m_home.Path() / "config");
-  }
-  fs::path ConfigDir() const { return m_home.Path() / "config"; }
-
-  CliResult Run(const std::vector<std::string>& args, const fs::path& cwd = {}, const std::string& input = "") {
-    const fs::path outFile = m_io.Path() / "out";
-    const fs::path errFile = m_io.Path() / "err";
-    const fs::path inFile = m_io.Path() / "in";
-    std::ofstream(inFile, std::ios::binary) << input;
-
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      if (entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0) continue;
-      env.push_back(entry);
-    }
-    env.push_back("XDG_CONFIG_HOME=" + ConfigDir().string());
-    env.push_back("HOME=" + m_home.Path().string());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argStore = {MORVANE2_CLI};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int in = open(inFile.c_str(), O_RDONLY);
-      const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(err, 2);
-      if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    CliResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadAll(outFile);
-    result.err = ReadAll(errFile);
-    return result;
-  }
-
-private:
-  TempFolder m_home;
-  TempFolder m_io;
-};
+using clitest::Cli;
+using clitest::CliResult;
+using clitest::ReadAll;
 
 std::string U8(const std::u16string& text) { return platform::Utf8FromText(text); }
 
@@ -220,6 +156,70 @@ TEST(Cli, DryRunPrintsOldAndNewAndChangesNothing) {
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"Long Name.txt", u"my file.txt", u"readme.txt"}));
 }
 
+// Every outcome a plan can give, each row a folder and one run: the dry run's line for each entry (an empty new path
+// for a predicted failure, with its reason on standard error) must be what the real run then does on the same
+// folder, entry for entry, with the same exit status and the same failures told.
+TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
+  const std::u16string longName = std::u16string(100, u'a') + u".txt";  // three times longer in full-width
+  const struct {
+    const char* name;
+    const char* mode;
+    std::vector<std::u16string> files;  // created in the folder
+    std::vector<std::u16string> named;  // given to the run, in order
+    std::vector<std::u16string> after;  // the new name of each named file; empty: it is not renamed
+  } rows[] = {
+      {"renamed", "upper", {u"readme.txt"}, {u"readme.txt"}, {u"README.TXT"}},
+      {"unchanged", "upper", {u"README.TXT"}, {u"README.TXT"}, {u"README.TXT"}},
+      {"long name refused by upper-unless-lfn", "1", {u"Long Name.txt"}, {u"Long Name.txt"}, {u""}},
+      {"no 8+3 form", "8+3", {u"my file.txt"}, {u"my file.txt"}, {u""}},
+      {"taken by another file", "lower", {u"README.TXT", u"readme.txt"}, {u"README.TXT"}, {u""}},
+      {"taken by an earlier entry", "hankaku", {u"ａｂ.txt", u"aｂ.txt"}, {u"ａｂ.txt", u"aｂ.txt"},
+       {u"ab.txt", u""}},
+      {"too long for the file system", "zenkaku", {longName}, {longName}, {u""}},
+      {"no valid name", "hankaku", {u"．．"}, {u"．．"}, {u""}},
+      {"a temporary name left behind", "upper", {u"f.txt.Tmpらりぃ"}, {u"f.txt.Tmpらりぃ"}, {u""}},
+  };
+  Cli cli;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    MakeTree(folder, row.files);
+    if (folder.Names().size() != row.files.size()) GTEST_SKIP() << "the temporary folder ignores letter case";
+    const auto before = ContentsOf(folder);
+    std::vector<std::string> args = {"-m", row.mode};
+    for (const auto& name : row.named) args.push_back(Native(folder, name));
+
+    args.insert(args.begin(), "-n");
+    const CliResult dry = cli.Run(args);
+    args.erase(args.begin());
+    std::string expected;
+    long failures = 0;
+    for (std::size_t i = 0; i < row.named.size(); ++i) {
+      expected += Native(folder, row.named[i]) + "\t" + (row.after[i].empty() ? "" : Native(folder, row.after[i])) + "\n";
+      if (row.after[i].empty()) ++failures;
+    }
+    EXPECT_EQ(dry.out, expected);
+    EXPECT_EQ(dry.status, failures > 0 ? 1 : 0);
+    EXPECT_EQ(std::count(dry.err.begin(), dry.err.end(), '\n'), failures) << dry.err;
+    EXPECT_EQ(folder.Contents().size(), row.files.size());
+
+    const CliResult run = cli.Run(args);
+    EXPECT_EQ(run.status, dry.status);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), failures) << run.err;
+    for (std::size_t i = 0; i < row.named.size(); ++i) {
+      SCOPED_TRACE(U8(row.named[i]));
+      const std::u16string& now = row.after[i].empty() ? row.named[i] : row.after[i];
+      EXPECT_TRUE(fs::exists(folder.NativeOf(now)));
+      if (now != row.named[i]) EXPECT_FALSE(fs::exists(folder.NativeOf(row.named[i])));
+      // The real run tells a failure for just the entries the dry run did.
+      const std::string told = "morvane2-cli: " + Native(folder, row.named[i]) + ": ";
+      EXPECT_EQ(run.err.find(told) != std::string::npos, row.after[i].empty()) << run.err;
+      EXPECT_EQ(dry.err.find(told) != std::string::npos, row.after[i].empty()) << dry.err;
+    }
+    EXPECT_EQ(ContentsOf(folder), before);
+  }
+}
+
 // Names holding a tab, a line break or a terminal's escape: the dry run keeps one line of two fields per file, the
 // log one line per log line, and the messages one line each; the visible form reads back to the real paths.
 TEST(Cli, ControlCharactersInNamesKeepEveryLineWholeAndReadBack) {
@@ -276,6 +276,9 @@ TEST(Cli, UsageErrorsExitWith2AndOneLineOnStandardError) {
       {"unknown option", {"--force", file}},
       {"mode without value", {file, "--mode"}},
       {"unreadable list file", {"--files-from", Native(folder, u"no-such-list"), file}},
+      {"a folder as the list file", {"--files-from", folder.Path().string(), file}},
+      {"an empty argument", {"-m", "upper", file, ""}},
+      {"-0 without a list file", {"-0", file}},
   };
   Cli cli;
   for (const auto& c : cases) {
@@ -288,6 +291,12 @@ TEST(Cli, UsageErrorsExitWith2AndOneLineOnStandardError) {
     EXPECT_EQ(result.err.back(), '\n');
   }
   EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"readme.txt"});
+
+  // An empty list is no error: nothing to do.
+  const CliResult empty = cli.Run({"--files-from", "-"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, kDone);
+  EXPECT_EQ(empty.err, "");
 }
 
 TEST(Cli, HelpAndVersion) {
@@ -345,14 +354,19 @@ TEST(Cli, RelativePathsAreTakenAgainstTheCurrentFolderAndDuplicatesCollapse) {
   TempFolder folder;
   MakeTree(folder, {u"A.TXT"});
   folder.MakeFolder(u"sub");
-  MakeTree(folder, {u"sub/B.TXT"});
+  MakeTree(folder, {u"sub/B.TXT", u"sub/c.txt"});
+  fs::create_directory_symlink("sub", folder.Path() / "link");
   Cli cli;
-  const CliResult result = cli.Run({"-m", "lower", "A.TXT", "./A.TXT", Native(folder, u"A.TXT"), "sub//B.TXT"},
+  // "." and ".." and doubled separators resolve to one spelling; a link to the folder is another spelling of the
+  // same file, told by its identity (c.txt keeps its name, so both spellings still find it).
+  const CliResult result = cli.Run({"-m", "lower", "A.TXT", "./A.TXT", Native(folder, u"A.TXT"), "sub/../A.TXT",
+                                    "sub//B.TXT", "sub/c.txt", "link/c.txt", "link/./c.txt"},
                                    folder.Path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out, RenamedLines(folder, u"A.TXT", u"a.txt") + RenamedLines(folder, u"sub/B.TXT", u"b.txt") + kDone);
-  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a.txt", u"sub"}));
+  EXPECT_EQ(result.out, RenamedLines(folder, u"A.TXT", u"a.txt") + RenamedLines(folder, u"sub/B.TXT", u"b.txt") +
+                            FailedLines(folder, u"sub/c.txt", kSame) + kDone);
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a.txt", u"link", u"sub"}));
   EXPECT_TRUE(fs::exists(folder.Path() / "sub" / "b.txt"));
 }
 

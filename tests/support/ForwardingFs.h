@@ -1,5 +1,5 @@
-// A file system that passes every call on to the one in place when it was made (the real one, or a test's own),
-// the base of test file systems that change a few calls.
+// A file system that passes every call on to the one current when it was made (the real one, or a test's own
+// below it): the base of test file systems that change a few calls, which can so be stacked.
 #pragma once
 
 #include "platform/FileSystem.h"
@@ -13,6 +13,8 @@ namespace testsupport {
 
 class ForwardingFs : public platform::FileSystem {
 public:
+  ForwardingFs() : m_inner(platform::Fs()) {}
+
   std::optional<std::u16string> EntryName(const std::u16string& path) override { return Real().EntryName(path); }
   std::optional<std::u16string> ShortPath(const std::u16string& path) override { return Real().ShortPath(path); }
   bool CanOpenForReading(const std::u16string& path) override { return Real().CanOpenForReading(path); }
@@ -20,7 +22,6 @@ public:
     return Real().RenameNoReplace(from, to);
   }
   std::optional<platform::EntryInfo> Lookup(const std::u16string& path) override { return Real().Lookup(path); }
-  std::optional<platform::FileId> Identity(const std::u16string& path) override { return Real().Identity(path); }
   bool SameEntry(const std::u16string& path, const std::u16string& other) override {
     return Real().SameEntry(path, other);
   }
@@ -41,10 +42,10 @@ public:
   platform::SysResult SetCurrentDir(const std::u16string& path) override { return Real().SetCurrentDir(path); }
 
 protected:
-  platform::FileSystem& Real() const { return m_next; }
+  platform::FileSystem& Real() const { return m_inner; }
 
 private:
-  platform::FileSystem& m_next = platform::Fs();
+  platform::FileSystem& m_inner;
 };
 
 }  // namespace testsupport

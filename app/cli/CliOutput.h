@@ -1,0 +1,26 @@
+// The run's text on standard output, written out one file at a time, and whether writing it failed.
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+class CliOutput {
+public:
+  // One line; its line end is added.
+  void Add(const std::u16string& line);
+  // Writes out what was added since the last time, so that a killed run has printed every file it finished.
+  // False once a write has failed; nothing is written after that.
+  bool Flush();
+  // Flushes and closes standard output, where a late failure (a full disk) shows; false when anything failed.
+  bool Close();
+  bool Failed() const { return m_error != 0; }
+  // The system's reason of the first failure, 0 while there was none.
+  int Error() const { return m_error; }
+
+private:
+  std::u16string m_pending;
+  int m_error = 0;
+};
+
+}  // namespace cli

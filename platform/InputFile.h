@@ -1,0 +1,18 @@
+// Opening a file the program reads from (a list of paths) by its name.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+struct InputFile {
+  std::FILE* file = nullptr;  // open for reading in binary mode; the caller closes it
+  int error = 0;              // when file is null: the system's reason (errno on POSIX, GetLastError on Windows)
+};
+
+// Opens a file for reading by its UTF-16 name. A folder is refused (EISDIR; Windows: ERROR_DIRECTORY), though
+// the system would let it be opened, since reading it would only fail later.
+InputFile OpenInputFile(const std::u16string& path);
+
+}  // namespace platform

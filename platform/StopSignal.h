@@ -1,0 +1,15 @@
+// The requests to stop a run from outside (a signal, Ctrl+C), noted so that a run stops between two files.
+#pragma once
+
+namespace platform {
+
+// From now on a request to stop no longer ends the process; it is only noted for StopSignal. POSIX: SIGINT,
+// SIGTERM and SIGHUP are caught and SIGPIPE is ignored, so that a write to a closed pipe fails with EPIPE and
+// the writer decides. Windows: Ctrl+C and Ctrl+Break in the console.
+void InstallStopHandlers();
+
+// 0 while no request came; else the signal number of the first one (Windows: SIGINT for Ctrl+C, SIGBREAK for
+// Ctrl+Break), which a program ending because of it adds to 128 for its exit status.
+int StopSignal();
+
+}  // namespace platform

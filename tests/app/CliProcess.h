@@ -1,0 +1,46 @@
+// Runs the built morvane2-cli as a child process with its own empty settings folder, for end-to-end tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempFolder.h"
+
+namespace clitest {
+
+struct CliResult {
+  int status = -1;  // the exit status; -1 when the program did not exit (killed by a signal)
+  std::string out;
+  std::string err;
+};
+
+// Where the child's standard output goes.
+enum class OutputTo { File, DevFull, Closed, ReadOnly };
+
+std::string ReadAll(const std::filesystem::path& path);
+
+class Cli {
+public:
+  Cli();
+  std::filesystem::path ConfigDir() const { return m_home.Path() / "config"; }
+  std::filesystem::path OutFile() const { return m_io.Path() / "out"; }
+
+  CliResult Run(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
+                const std::string& input = "", OutputTo output = OutputTo::File);
+
+  // Starts the program with standard output on outFd (or on OutFile() when outFd is -1) and standard error on a
+  // file; Wait collects it.
+  pid_t Start(const std::vector<std::string>& args, int outFd = -1);
+  CliResult Wait(pid_t pid);
+
+private:
+  pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& cwd, OutputTo output, int outFd);
+
+  testsupport::TempFolder m_home;
+  testsupport::TempFolder m_io;
+};
+
+}  // namespace clitest

@@ -1,0 +1,192 @@
+// morvane2-cli stopped from outside: signals at random moments, a reader that goes away, output that cannot be
+// written. Each run must end between two files, say why, and leave every file whole under one of its names.
+#include "tests/app/CliProcess.h"
+
+#include "platform/Text.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::Cli;
+using clitest::CliResult;
+using clitest::OutputTo;
+using testsupport::TempFolder;
+
+const std::string kDone = "全て終了しました\n";
+const std::string kStopped = "中断しました\n";
+const std::u16string kTemp = u".Tmpらりぃ";
+
+std::multiset<std::string> ContentsOf(const TempFolder& folder) { return testsupport::ContentSet(folder.Contents()); }
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+  return count;
+}
+
+bool AnyTemporary(const TempFolder& folder) {
+  const auto names = folder.Names();
+  return std::any_of(names.begin(), names.end(), [](const std::u16string& name) {
+    return name.size() > kTemp.size() && name.compare(name.size() - kTemp.size(), kTemp.size(), kTemp) == 0;
+  });
+}
+
+// Waits until the program has printed something, so that it is past its start and its handlers are in place.
+void WaitForOutput(const fs::path& out) {
+  for (int i = 0; i < 5000; ++i) {
+    std::error_code error;
+    if (fs::file_size(out, error) > 0 && !error) return;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+// SIGTERM and SIGINT, each at a few random moments of a run over 10,000 files, the conversion changing every time
+// so that each run has work: the run ends after a whole file with the cancel line and 128 + the signal, no file
+// stays under its temporary name, every content is still there, and the log tells exactly the files renamed.
+TEST(CliStop, SignalsAtRandomMomentsStopBetweenTwoFiles) {
+  constexpr int kFiles = 10000;
+  TempFolder folder;
+  const fs::path list = folder.Path().parent_path() / (folder.Path().filename().string() + ".list");
+  for (int i = 0; i < kFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "file_%05d.txt", i);
+    std::ofstream(folder.Path() / name, std::ios::binary) << "content " << i;
+  }
+  const auto before = ContentsOf(folder);
+  std::mt19937 random(std::random_device{}());
+  Cli cli;
+  const struct {
+    int signal;
+    const char* mode;
+  } rounds[] = {{SIGTERM, "upper"}, {SIGINT, "lower"}, {SIGTERM, "upper"}, {SIGINT, "lower"}};
+  const auto upperCount = [&folder] {
+    const auto names = folder.Names();
+    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const std::u16string& name) {
+      return name.rfind(u"FILE_", 0) == 0;
+    }));
+  };
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(testing::Message() << "signal " << round.signal << ", mode " << round.mode);
+    const std::size_t upperBefore = upperCount();
+    {
+      // The files under the names they bear now.
+      std::ofstream listOut(list, std::ios::binary);
+      for (const auto& name : folder.Names()) listOut << folder.NativeOf(name).string() << '\n';
+    }
+    const pid_t pid = cli.Start({"-m", round.mode, "--files-from", list.string()});
+    WaitForOutput(cli.OutFile());
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200000)(random)));
+    kill(pid, round.signal);
+    const CliResult result = cli.Wait(pid);
+
+    EXPECT_FALSE(AnyTemporary(folder));
+    EXPECT_EQ(ContentsOf(folder), before);
+    ASSERT_EQ(folder.Names().size(), static_cast<std::size_t>(kFiles));
+    if (result.status == 0) {
+      // The signal came after the last file.
+      EXPECT_TRUE(result.out.size() >= kDone.size() && result.out.compare(result.out.size() - kDone.size(),
+                                                                          kDone.size(), kDone) == 0);
+      continue;
+    }
+    EXPECT_EQ(result.status, 128 + round.signal);
+    ASSERT_GE(result.out.size(), kStopped.size());
+    EXPECT_EQ(result.out.substr(result.out.size() - kStopped.size()), kStopped);
+    EXPECT_EQ(Count(result.out, kDone), 0u);
+    // As many files changed their case as the log says were renamed.
+    const std::size_t upperAfter = upperCount();
+    const std::size_t renamed = Count(result.out, "に変更しました\n");
+    EXPECT_EQ(std::string(round.mode) == "upper" ? upperAfter - upperBefore : upperBefore - upperAfter, renamed);
+  }
+  fs::remove(list);
+}
+
+// The reader of the log goes away after three lines while x001.txt to x100.txt are turned into the names their
+// twins X001.TXT to X100.TXT already bear: the run ends with a write error after the file it was on, and both
+// files of every pair are still there, none under a temporary name.
+TEST(CliStop, AReaderThatGoesAwayStrandsNoFile) {
+  TempFolder folder;
+  std::vector<std::string> args = {"-m", "0"};
+  for (int i = 1; i <= 100; ++i) {
+    char lower[16], upper[16];
+    std::snprintf(lower, sizeof lower, "x%03d.txt", i);
+    std::snprintf(upper, sizeof upper, "X%03d.TXT", i);
+    std::ofstream(folder.Path() / lower, std::ios::binary) << "lower " << i;
+    std::ofstream(folder.Path() / upper, std::ios::binary) << "upper " << i;
+    args.push_back((folder.Path() / lower).string());
+  }
+  if (folder.Names().size() != 200) GTEST_SKIP() << "the temporary folder ignores letter case";
+  const auto before = folder.Contents();
+
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  Cli cli;
+  const pid_t pid = cli.Start(args, pipeFds[1]);
+  close(pipeFds[1]);
+  // head -n 3
+  std::string got;
+  char c = 0;
+  while (std::count(got.begin(), got.end(), '\n') < 3 && read(pipeFds[0], &c, 1) == 1) got.push_back(c);
+  close(pipeFds[0]);
+  const CliResult result = cli.Wait(pid);
+
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("morvane2-cli: write error: "), std::string::npos) << result.err;
+  EXPECT_EQ(folder.Contents(), before);
+}
+
+// Output that cannot be written is a failure told on standard error, after the file the run was on: the first
+// file is renamed, the second is not touched.
+TEST(CliStop, OutputThatCannotBeWrittenEndsTheRunWithStatus1) {
+  const struct {
+    const char* name;
+    OutputTo output;
+    std::vector<std::string> extra;
+  } cases[] = {
+      {"a full disk", OutputTo::DevFull, {}},
+      {"no standard output", OutputTo::Closed, {}},
+      {"an output opened for reading", OutputTo::ReadOnly, {}},
+      {"a full disk, dry run", OutputTo::DevFull, {"-n"}},
+  };
+  Cli cli;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.Write(u"a.txt", "a");
+    folder.Write(u"b.txt", "b");
+    std::vector<std::string> args = {"-m", "upper"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    args.push_back(folder.NativeOf(u"a.txt").string());
+    args.push_back(folder.NativeOf(u"b.txt").string());
+    const CliResult result = cli.Run(args, {}, "", c.output);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("morvane2-cli: write error: ", 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    const bool dry = !c.extra.empty();
+    EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{dry ? u"a.txt" : u"A.TXT", "a"},
+                                                                         {u"b.txt", "b"}}));
+  }
+  for (const char* option : {"--version", "--help"}) {
+    SCOPED_TRACE(option);
+    const CliResult result = cli.Run({option}, {}, "", OutputTo::DevFull);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("morvane2-cli: write error: ", 0), 0u) << result.err;
+  }
+}
+
+}  // namespace
