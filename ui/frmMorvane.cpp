@@ -223,13 +223,16 @@ void frmMorvane::BtnEnabledChange() {
 }
 
 void frmMorvane::btnExe_Click(int index) {
-  const std::optional<core::ConvMode> mode = core::ConvModeFromIndex(index);
-  if (m_running || !mode) return;
+  if (const std::optional<core::ConvMode> mode = core::ConvModeFromIndex(index)) RunConversion(*mode);
+}
+
+void frmMorvane::RunConversion(core::ConvMode mode) {
+  if (m_running) return;
   m_running = true;
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  core::RunInteractive(m_session, static_cast<std::int16_t>(*mode), *this);
+  core::RunInteractive(m_session, mode, *this);
   m_running = false;
   SetFramePacing(false);
 }

@@ -31,6 +31,7 @@ public:
   void mnuAll_Click();
   void mnuClear_Click();
   void mnuInCopy_Click();
+  void mnuSjis_Click();
   // The first selected entry (lowest position); empty when none is selected.
   std::u16string FirstSelectGet() const;
 
@@ -40,6 +41,8 @@ public:
   QAction* mnuAll = nullptr;
   QAction* mnuClear = nullptr;
   QAction* mnuInCopy = nullptr;
+  // The Shift_JIS repair over the target list; null on Windows, whose names are UTF-16 and never need it.
+  QAction* mnuSjis = nullptr;
 
 protected:
   std::vector<QWidget*> FontControls() override;
