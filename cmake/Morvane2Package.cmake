@@ -34,6 +34,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(_depends)
 if(TARGET morvane2)
   list(APPEND _depends "libqt6svg6" "fonts-ipafont-mincho | fonts-ipaexfont-mincho | fonts-ipafont-gothic | fonts-noto-cjk")
+  # The control pictures (U+2400 to U+2426) that names with control characters show: FreeSans has them all.
+  list(APPEND _depends "fonts-freefont-ttf")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, xdg-utils, qt6-translations-l10n")
 endif()
 find_program(MORVANE2_DPKG_SHLIBDEPS dpkg-shlibdeps)

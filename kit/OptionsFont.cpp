@@ -4,6 +4,7 @@
 #include "core/Options.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 #include <array>
 #include <utility>
@@ -44,7 +45,9 @@ QString DisplayFontFamily(const std::u16string& name) {
 QFont OptionsFont(const core::Options& options) {
   QFont font;
   const QString family = DisplayFontFamily(options.Font_Name);
-  if (!family.isEmpty()) font.setFamily(family);
+  QStringList families;
+  families << (family.isEmpty() ? font.family() : family) << QString::fromUtf16(kControlPicturesFamily);
+  font.setFamilies(families);
   if (options.Font_Size >= 1) font.setPointSize(options.Font_Size);
   font.setBold(options.Font_Bold);
   font.setItalic(options.Font_Italic);

@@ -13,8 +13,11 @@ struct Options;
 namespace kit {
 
 // Font_Name, Font_Size (points), Font_Bold, Font_Italic. An empty name or a size below 1 leaves the
-// application's default for that attribute.
+// application's default for that attribute. Characters the family lacks come from the fallback families.
 QFont OptionsFont(const core::Options& options);
+
+// The control pictures (␉, ␊, ...) a name with control characters is shown with: the Japanese fonts have none.
+inline constexpr char16_t kControlPicturesFamily[] = u"FreeSans";
 
 // The family a stored font name is drawn with: the name itself when it is installed, else an installed
 // look-alike for the Windows Japanese fonts ("ＭＳ 明朝" -> IPAMincho, "ＭＳ ゴシック" -> IPAGothic, ...).

@@ -13,7 +13,7 @@ ListSelectionSync::ListSelectionSync(QAbstractItemView* view, RunListModel* mode
   connect(model, &RunListModel::selectionFlagChanged, this, &ListSelectionSync::FromList);
   // A reset clears the view's selection; the list may still hold flags.
   connect(model, &QAbstractItemModel::modelReset, this, [this] { FromList(-1); });
-  connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { FromView(); });
+  connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListSelectionSync::FromView);
   FromList(-1);
 }
 
@@ -45,17 +45,21 @@ void ListSelectionSync::FromList(int index) {
   m_applying = false;
 }
 
-void ListSelectionSync::FromView() {
+void ListSelectionSync::FromView(const QItemSelection& selected, const QItemSelection& deselected) {
   if (m_applying) return;
-  const int rows = m_model->rowCount();
   // During a removal the view's rows and the list's entries differ for a moment; both agree again afterwards.
-  if (rows != m_flags.count()) return;
-  const QItemSelectionModel* selection = m_view->selectionModel();
+  if (m_model->rowCount() != m_flags.count()) return;
   m_applying = true;
-  for (int row = 0; row < rows; ++row) {
-    const bool on = selection->isRowSelected(row, QModelIndex());
-    if (on != m_flags.selected(row)) m_flags.setSelected(row, on);
-  }
+  // Only the rows that changed: a click in a list of a thousand entries touches one or two flags.
+  auto apply = [this](const QItemSelection& ranges, bool on) {
+    for (const QItemSelectionRange& range : ranges) {
+      for (int row = range.top(); row <= range.bottom(); ++row) {
+        if (row >= 0 && row < m_flags.count() && m_flags.selected(row) != on) m_flags.setSelected(row, on);
+      }
+    }
+  };
+  apply(deselected, false);
+  apply(selected, true);
   m_applying = false;
 }
 

@@ -35,7 +35,7 @@ public:
 private:
   // A flag of the list changed (index -1: every flag): the view follows.
   void FromList(int index);
-  void FromView();
+  void FromView(const QItemSelection& selected, const QItemSelection& deselected);
 
   QAbstractItemView* m_view;
   RunListModel* m_model;

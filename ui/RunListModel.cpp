@@ -37,15 +37,52 @@ RunListModel* RunListModel::ForRenamed(core::RenamedList& renamed, QObject* pare
 int RunListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
 
 QVariant RunListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || role != Qt::DisplayRole) return {};
+  if (!index.isValid()) return {};
   // During a removal the views may still ask for a row the list no longer has.
   if (index.row() < 0 || index.row() >= m_count()) return {};
+  if (m_decoration) {
+    QVariant decorated = m_decoration(index.row(), role);
+    if (decorated.isValid()) return decorated;
+  }
+  if (role != Qt::DisplayRole) return {};
   return QString::fromStdU16String(m_text(index.row()));
+}
+
+void RunListModel::SetDecoration(DecorationFn decoration) {
+  if (!decoration && !m_decoration) return;
+  m_decoration = std::move(decoration);
+  // One notification for every row: the views ask again only for the rows they show.
+  if (m_rows > 0) emit dataChanged(index(0), index(m_rows - 1));
+}
+
+void RunListModel::SetPaced(bool paced) {
+  m_paced = paced;
+  if (!paced) Flush();
+}
+
+void RunListModel::Flush() {
+  if (m_pending == 0) return;
+  beginInsertRows(QModelIndex(), m_rows, m_rows + m_pending - 1);
+  m_rows += m_pending;
+  m_pending = 0;
+  endInsertRows();
 }
 
 void RunListModel::OnChange(const core::ListChange& change) {
   using Kind = core::ListChange::Kind;
   const int count = m_count();
+  if (m_paced && change.kind == Kind::Inserted && change.index == count - 1 && count == m_rows + m_pending + 1) {
+    ++m_pending;
+    return;
+  }
+  if (m_pending > 0 && change.kind != Kind::Selection && change.kind != Kind::TopLine && change.kind != Kind::Current) {
+    // Anything but an appended row while rows are pending: the views learn everything at once.
+    m_pending = 0;
+    beginResetModel();
+    m_rows = count;
+    endResetModel();
+    return;
+  }
   switch (change.kind) {
     case Kind::Inserted:
       if (change.index >= 0 && change.index <= m_rows && count == m_rows + 1) {

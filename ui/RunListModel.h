@@ -21,6 +21,8 @@ class RunListModel : public QAbstractListModel {
 public:
   using CountFn = std::function<int()>;
   using TextFn = std::function<std::u16string(int)>;
+  // What a row shows in place of its text for a role (an invalid value: the plain row).
+  using DecorationFn = std::function<QVariant(int row, int role)>;
 
   RunListModel(core::ListNotifier& list, CountFn count, TextFn text, QObject* parent = nullptr);
   ~RunListModel() override;
@@ -28,6 +30,14 @@ public:
   static RunListModel* ForRunLog(core::RunLog& log, QObject* parent);
   static RunListModel* ForTargets(core::TargetList& targets, QObject* parent);
   static RunListModel* ForRenamed(core::RenamedList& renamed, QObject* parent);
+
+  // Shows the rows through the decoration while one is set (the preview of a conversion); the views redraw.
+  void SetDecoration(DecorationFn decoration);
+
+  // While paced (during a run) rows appended to the list reach the views at the next Flush(), once per frame:
+  // each notification of an insertion makes a list view lay out all its rows again.
+  void SetPaced(bool paced);
+  void Flush();
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -44,8 +54,11 @@ private:
   core::ListNotifier& m_list;
   CountFn m_count;
   TextFn m_text;
+  DecorationFn m_decoration;
   int m_rows = 0;  // what the views were last told; the list has already changed when it notifies
   int m_subscription = 0;
+  bool m_paced = false;
+  int m_pending = 0;  // rows appended since the views were last told
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/SettingsStore.h"
 #include "core/UserInterface.h"
+#include "core/res/resMorvane.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmOption.h"
 #include "kit/OptionsFont.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -92,12 +94,21 @@ void frmMorvane::CreatePanel() {
     btnExe[i]->setGeometry(kit::TwipsToPixelsX(120 + 960 * i, this), kit::TwipsToPixelsY(120, this),
                            kit::TwipsToPixelsX(855, this), kit::TwipsToPixelsY(375, this));
     connect(btnExe[i], &QPushButton::clicked, this, [this, i] { btnExe_Click(i); });
+    btnExe[i]->installEventFilter(this);  // the preview while it is pointed at or has the focus
+    // Ctrl+1 to Ctrl+7 press the buttons from the keyboard, as a click does; a disabled button ignores it. The
+    // keys are shortcuts of their own: a caption set on the button would replace one of the button's.
+    m_exeKeys[i] = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)), this);
+    connect(m_exeKeys[i], &QShortcut::activated, btnExe[i], &QPushButton::click);
   }
   btnCancel = new QPushButton(pnlMorvane);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   btnCancel->setGeometry(kit::TwipsToPixelsX(6840, this), kit::TwipsToPixelsY(120, this),
                          kit::TwipsToPixelsX(1335, this), kit::TwipsToPixelsY(375, this));
   connect(btnCancel, &QPushButton::clicked, this, &frmMorvane::btnCancel_Click);
+  // Escape is the cancel button's only during a run; otherwise it keeps its meaning in the panes.
+  m_cancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  m_cancelKey->setEnabled(false);
+  connect(m_cancelKey, &QShortcut::activated, btnCancel, &QPushButton::click);
 
   m_mdiArea = new QMdiArea(central);
   m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -166,7 +177,10 @@ void frmMorvane::SetConversionButtonsEnabled(bool enabled) {
   for (QPushButton* button : btnExe) button->setEnabled(enabled);
 }
 
-void frmMorvane::SetCancelEnabled(bool enabled) { btnCancel->setEnabled(enabled); }
+void frmMorvane::SetCancelEnabled(bool enabled) {
+  btnCancel->setEnabled(enabled);
+  m_cancelKey->setEnabled(enabled);
+}
 
 void frmMorvane::SetPanesEnabled(bool enabled) {
   for (PaneWindow* pane : Panes()) {
@@ -192,28 +206,49 @@ void frmMorvane::RepaintTargets() {
   if (!m_frameClock.isValid() || m_frameClock.hasExpired(kRunFrameMs)) PaintRunFrame();
 }
 
-std::vector<QWidget*> frmMorvane::FramePacedWidgets() const {
-  std::vector<QWidget*> widgets{pnlMorvane};
-  for (PaneWindow* pane : Panes()) {
-    if (pane) widgets.push_back(pane);
-  }
-  return widgets;
-}
-
 void frmMorvane::SetFramePacing(bool paced) {
-  for (QWidget* widget : FramePacedWidgets()) widget->setUpdatesEnabled(!paced);
+  m_framePaced = paced;
+  if (m_file) m_file->SetRunPacing(paced);
+  if (m_status) m_status->SetRunPacing(paced);
+  if (m_outFile) m_outFile->SetRunPacing(paced);
   m_frameClock.invalidate();
-  if (!paced && m_status) m_status->FollowNow();
+  if (!paced) PaintRunFrame();
 }
 
 void frmMorvane::PaintRunFrame() {
+  if (m_file) m_file->FlushRunFrame();
+  if (m_status) m_status->FlushRunFrame();
+  if (m_outFile) m_outFile->FlushRunFrame();
+  ShowRunProgress();
+  // What changed since the last frame is drawn, and only that: the rows and scroll bars the run moved.
+  m_paintingFrame = true;
+  QEvent request(QEvent::UpdateRequest);
+  QCoreApplication::sendEvent(this, &request);
+  m_paintingFrame = false;
+  // Measured from the end of the drawing: a frame that takes long still leaves the run its share of the time.
   m_frameClock.start();
-  if (m_status) m_status->FollowNow();
-  const std::vector<QWidget*> widgets = FramePacedWidgets();
-  // Turning updates on marks the widgets for drawing; the first repaint draws the window's every change.
-  for (QWidget* widget : widgets) widget->setUpdatesEnabled(true);
-  if (!widgets.empty()) widgets.front()->window()->repaint();
-  for (QWidget* widget : widgets) widget->setUpdatesEnabled(false);
+}
+
+QString frmMorvane::MainCaption() const { return QString::fromStdU16String(resMorvane::ResText(9999)); }
+
+void frmMorvane::ShowRunProgress() {
+  if (!m_framePaced) {
+    setWindowTitle(MainCaption());
+    return;
+  }
+  // The entry at the top is the one being worked on; it has left the selection once it bears its new name.
+  const core::TargetList& targets = m_session.targets;
+  const int top = targets.TopLine();
+  int done = 0;
+  if (top >= 0 && top < targets.Count()) done = targets.Selected(top) ? top : top + 1;
+  setWindowTitle(QStringLiteral("%1 - %2 / %3").arg(MainCaption()).arg(done).arg(m_runTotal));
+}
+
+bool frmMorvane::event(QEvent* event) {
+  // During a run the window is drawn at most once per screen frame, by the run itself; the requests that every
+  // change posts wait for that frame (their areas stay marked).
+  if (event->type() == QEvent::UpdateRequest && m_framePaced && !m_paintingFrame) return true;
+  return QMainWindow::event(event);
 }
 
 void frmMorvane::ProcessEvents() { QCoreApplication::processEvents(); }
@@ -229,12 +264,27 @@ void frmMorvane::btnExe_Click(int index) {
 void frmMorvane::RunConversion(core::ConvMode mode) {
   if (m_running) return;
   m_running = true;
+  m_runTotal = m_session.targets.Count();
+  UpdatePreview();  // the run shows the plain list
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
   core::RunInteractive(m_session, mode, *this);
+  // After a cancel the list shows the first entry left, not the place where the run stopped.
+  if (m_session.targets.Count() > 0) m_session.targets.SetTopLine(0);
   m_running = false;
   SetFramePacing(false);
+  UpdatePreview();  // the pointer may still rest on a button: the rest of the list, previewed anew
+}
+
+void frmMorvane::UpdatePreview() {
+  if (!m_file) return;
+  const int index = m_pointedButton >= 0 ? m_pointedButton : m_focusedButton;
+  if (m_running || index < 0 || !btnExe[index]->isEnabled()) {
+    m_file->ShowPreview(std::nullopt);
+  } else {
+    m_file->ShowPreview(core::ConvModeFromIndex(index));
+  }
 }
 
 void frmMorvane::btnCancel_Click() { m_session.blnCancel = true; }

@@ -8,6 +8,7 @@
 #include "ui/PaneHost.h"
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMainWindow>
 
 #include <array>
@@ -21,6 +22,7 @@ class QAction;
 class QMdiArea;
 class QMenu;
 class QPushButton;
+class QShortcut;
 class QUrl;
 
 namespace core {
@@ -129,7 +131,7 @@ public:
 
   // Seams for tests: the font dialog (nothing when cancelled) and the opening of the help document.
   std::function<std::optional<QFont>(const QFont& initial)> fontChooser;
-  std::function<void(const QUrl& url)> urlOpener;
+  std::function<bool(const QUrl& url)> urlOpener;  // false: nothing could show it
 
   // Controls.
   QWidget* pnlMorvane = nullptr;
@@ -145,6 +147,8 @@ public:
   QAction* mnuOption = nullptr;
   QAction* mnuHelp = nullptr;
   QAction* mnuAbout = nullptr;
+  // The keys Ctrl+1 to Ctrl+7 of the conversion buttons.
+  QKeySequence ConversionKey(int index) const;
 
   // The smallest and largest point size the font dialog hands back.
   static constexpr int kFontSizeMin = 8;
@@ -153,6 +157,7 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -167,9 +172,13 @@ private:
   void EndProgram();
   QAction* MenuBarAction(int item) const;
   std::optional<QFont> RunFontDialog(const QFont& initial);
-  // During a run: the panes other than the target list, and the button panel, are drawn once per frame.
-  std::vector<QWidget*> FramePacedWidgets() const;
+  // During a run the window is drawn once per screen frame, not at every change.
   void SetFramePacing(bool paced);
+  // "N / M" after the caption during a run, at each frame; the plain caption at its end.
+  void ShowRunProgress();
+  // The target list previews the conversion of the button pointed at, else of the one with the focus.
+  void UpdatePreview();
+  QString MainCaption() const;
   void PaintRunFrame();
 
   core::Session& m_session;
@@ -187,7 +196,14 @@ private:
   kit::CommonWindow* m_menuMenteWindow = nullptr;
 
   static constexpr qint64 kRunFrameMs = 16;  // one frame of a 60 Hz screen
-  QElapsedTimer m_frameClock;                 // since the last frame drawn during a run
+  QElapsedTimer m_frameClock;                 // since the end of the last frame drawn during a run
+  bool m_framePaced = false;                  // a run draws the window itself
+  bool m_paintingFrame = false;
+  int m_runTotal = 0;
+  std::array<QShortcut*, 7> m_exeKeys{};
+  int m_pointedButton = -1;  // the conversion button under the pointer
+  int m_focusedButton = -1;  // the conversion button with the keyboard focus
+  QShortcut* m_cancelKey = nullptr;  // the entries of the run under way
   int m_targetSubscription = 0;
   bool m_windowed = false;      // the window side of the load completed
   bool m_activated = false;     // the first activation has shown the panes

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -62,9 +63,16 @@ void frmMorvane::SetFontData() {
 void frmMorvane::SetToolTip(bool blnToolTip) {
   for (int i = 0; i < core::kConvModeCount; ++i) {
     const auto id = static_cast<std::int16_t>(resMorvane::id::kExeTip + i);
-    btnExe[i]->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(id)) : QString());
+    // The key that presses the button follows its text, as menus show theirs.
+    const QString key = ConversionKey(i).toString(QKeySequence::NativeText);
+    btnExe[i]->setToolTip(blnToolTip ? QStringLiteral("%1 (%2)").arg(QString::fromStdU16String(resMorvane::ResText(id)), key)
+                                     : QString());
   }
   btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(resAll::id::kCancelTip)) : QString());
+}
+
+QKeySequence frmMorvane::ConversionKey(int index) const {
+  return index >= 0 && index < 7 && m_exeKeys[index] ? m_exeKeys[index]->key() : QKeySequence();
 }
 
 void frmMorvane::showEvent(QShowEvent* event) {
@@ -79,6 +87,33 @@ void frmMorvane::showEvent(QShowEvent* event) {
 
 bool frmMorvane::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) MDIForm_Resize();
+  const auto button = std::find(btnExe.begin(), btnExe.end(), watched);
+  if (button != btnExe.end()) {
+    const int index = static_cast<int>(button - btnExe.begin());
+    switch (event->type()) {
+      case QEvent::Enter:
+        m_pointedButton = index;
+        UpdatePreview();
+        break;
+      case QEvent::Leave:
+        if (m_pointedButton == index) m_pointedButton = -1;
+        UpdatePreview();
+        break;
+      case QEvent::FocusIn:
+        m_focusedButton = index;
+        UpdatePreview();
+        break;
+      case QEvent::FocusOut:
+        if (m_focusedButton == index) m_focusedButton = -1;
+        UpdatePreview();
+        break;
+      case QEvent::EnabledChange:
+        UpdatePreview();
+        break;
+      default:
+        break;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

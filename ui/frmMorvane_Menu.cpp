@@ -2,6 +2,7 @@
 #include "ui/frmMorvane.h"
 
 #include "core/Session.h"
+#include "core/UserInterface.h"
 #include "core/WindowLayout.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmDefault.h"
@@ -120,10 +121,11 @@ QUrl frmMorvane::HelpUrl() const {
 
 void frmMorvane::mnuHelp_Click() {
   const QUrl url = HelpUrl();
-  if (urlOpener) {
-    urlOpener(url);
-  } else {
-    QDesktopServices::openUrl(url);
+  const bool opened = urlOpener ? urlOpener(url) : QDesktopServices::openUrl(url);
+  // With no program to show it (no desktop viewer installed) the user learns where the help is.
+  if (!opened) {
+    m_session.ui.Message(u"ヘルプを表示できませんでした。次のファイルをブラウザで開いてください。\n" +
+                         QDir::toNativeSeparators(url.toLocalFile()).toStdU16String());
   }
 }
 

@@ -38,7 +38,8 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", resMorvane::id::kFileCaption, u"File_", 2565, 2730}; }
 
-mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
+mdiFile::mdiFile(core::Session& session, PaneHost& host)
+    : PaneWindow(session, host, MakeSpec()), m_preview(session.targets, session.options) {
   InitDialogResources();
   lstFile = new QListView(Client());
   lstFile->setObjectName(QStringLiteral("lstFile"));
@@ -54,7 +55,11 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host) : PaneWindow(session, h
   lstFile->viewport()->setAcceptDrops(true);
   lstFile->viewport()->installEventFilter(this);
   connect(m_model, &RunListModel::topLineChanged, this, [this](int index) {
-    if (index >= 0 && index < m_model->rowCount()) lstFile->scrollTo(m_model->index(index), QListView::PositionAtTop);
+    if (m_runPaced) {
+      m_pendingTop = index;
+    } else {
+      ShowTopLine(index);
+    }
   });
   new ListSelectionSync(lstFile, m_model, ListSelectionSync::FlagsOf(session.targets));
 
@@ -116,8 +121,46 @@ void mdiFile::Form_Resize() {
                   kit::TwipsToPixelsY(top, this));
 }
 
-void mdiFile::RepaintList() {
-  if (lstFile->isVisible()) lstFile->viewport()->repaint();
+void mdiFile::ShowPreview(std::optional<core::ConvMode> mode) {
+  if (!mode && !m_preview.Mode()) return;
+  m_preview.Show(mode);
+  if (!mode) {
+    m_model->SetDecoration(nullptr);
+    return;
+  }
+  m_model->SetDecoration([this](int row, int role) -> QVariant {
+    if (m_sizingRow) return {};
+    if (role == Qt::SizeHintRole) {
+      // A list of rows of one size measures its last row: measured plain, so that the preview plans no row
+      // the list does not show.
+      m_sizingRow = true;
+      const QSize size = lstFile->sizeHintForIndex(m_model->index(row));
+      m_sizingRow = false;
+      return size;
+    }
+    if (role != Qt::DisplayRole && role != Qt::ForegroundRole) return {};
+    const core::PlanEntry& entry = m_preview.Entry(row);
+    if (role == Qt::DisplayRole) return TargetPreview::Text(entry);
+    const std::optional<QColor> colour =
+        TargetPreview::Colour(entry, lstFile->palette().color(QPalette::Disabled, QPalette::Text));
+    return colour ? QVariant(*colour) : QVariant();
+  });
+}
+
+void mdiFile::SetRunPacing(bool paced) {
+  m_runPaced = paced;
+  if (!paced) FlushRunFrame();
+}
+
+void mdiFile::FlushRunFrame() {
+  const int index = m_pendingTop;
+  m_pendingTop = -1;
+  if (index >= 0) ShowTopLine(index);
+}
+
+void mdiFile::ShowTopLine(int index) {
+  // Each scroll asks the X server where the pointer is: once per frame, not once per file.
+  if (index >= 0 && index < m_model->rowCount()) lstFile->scrollTo(m_model->index(index), QListView::PositionAtTop);
 }
 
 void mdiFile::btnDel_Click() {

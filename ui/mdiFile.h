@@ -2,7 +2,11 @@
 // delete buttons, the pop-up, Enter to the run log, and files dropped from other programs.
 #pragma once
 
+#include "core/ConvMode.h"
 #include "ui/PaneWindow.h"
+#include "ui/TargetPreview.h"
+
+#include <optional>
 
 #include <string>
 
@@ -22,9 +26,10 @@ public:
   static PaneSpec MakeSpec();
 
   void SetToolTip(bool blnToolTip) override;
+  // During a run the list shows its changes when the run draws a frame (Flush), not at every change.
+  void SetRunPacing(bool paced);
+  void FlushRunFrame();
   void Form_Resize() override;
-  // The run shows its progress: the list is drawn at once.
-  void RepaintList();
 
   void btnDel_Click();
   void btnDelAll_Click();
@@ -32,6 +37,12 @@ public:
   void mnuClear_Click();
   void mnuInCopy_Click();
   void mnuSjis_Click();
+  // While a conversion button is pointed at or has the focus, each entry shows what that conversion makes of it;
+  // nothing: the plain list again.
+  void ShowPreview(std::optional<core::ConvMode> mode);
+  std::optional<core::ConvMode> PreviewMode() const { return m_preview.Mode(); }
+  int PreviewPlanned() const { return m_preview.Planned(); }
+
   // The first selected entry (lowest position); empty when none is selected.
   std::u16string FirstSelectGet() const;
 
@@ -53,7 +64,13 @@ private:
   // lstFile_OLEDragOver and lstFile_OLEDragDrop.
   bool DragEvent(QEvent* event);
 
+  void ShowTopLine(int index);
+
   RunListModel* m_model = nullptr;
+  TargetPreview m_preview;
+  bool m_sizingRow = false;  // a row is measured in its plain form
+  bool m_runPaced = false;
+  int m_pendingTop = -1;  // the top line to show at the next frame of a run
 };
 
 }  // namespace ui

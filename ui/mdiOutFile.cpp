@@ -64,6 +64,10 @@ void mdiOutFile::Form_Resize() {
   PlaceTwips(lstOutFile, layout.left, layout.top, layout.width, height);
 }
 
+void mdiOutFile::SetRunPacing(bool paced) { m_model->SetPaced(paced); }
+
+void mdiOutFile::FlushRunFrame() { m_model->Flush(); }
+
 void mdiOutFile::mnuDel_Click() {
   m_session.renamed.Clear();
 }

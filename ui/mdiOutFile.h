@@ -25,6 +25,9 @@ public:
   static PaneSpec MakeSpec();
 
   void SetToolTip(bool blnToolTip) override;
+  // During a run the list shows its changes when the run draws a frame (Flush), not at every change.
+  void SetRunPacing(bool paced);
+  void FlushRunFrame();
   void Form_Resize() override;
 
   void mnuDel_Click();

@@ -64,6 +64,16 @@ QWidget* mdiStatus::FirstFocus() { return lstKekka; }
 
 void mdiStatus::mnuDel_Click() { m_session.log.RefreshForm(); }
 
+void mdiStatus::SetRunPacing(bool paced) {
+  m_model->SetPaced(paced);
+  if (!paced) FollowNow();
+}
+
+void mdiStatus::FlushRunFrame() {
+  m_model->Flush();
+  FollowNow();
+}
+
 void mdiStatus::FollowNow() {
   const int index = m_pendingLine;
   m_pendingLine = -1;

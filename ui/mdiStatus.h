@@ -22,6 +22,9 @@ public:
   void LogSave();      // the whole log to a file chosen in the save dialog
 
   void SetToolTip(bool blnToolTip) override;
+  // During a run the list shows its changes when the run draws a frame (Flush), not at every change.
+  void SetRunPacing(bool paced);
+  void FlushRunFrame();
   void Form_Resize() override;
   QWidget* FirstFocus() override;
 

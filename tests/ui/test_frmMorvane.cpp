@@ -444,7 +444,9 @@ private slots:
     h.Put(u"Tip", tip ? u"True" : u"False");
     auto window = Open(h);
     for (int i = 0; i < 7; ++i) {
-      const QString want = tip ? Q(resMorvane::ResText(std::int16_t(20 + i))) : QString();
+      // The text of the table, then the key that presses the button.
+      const QString want =
+          tip ? Q(resMorvane::ResText(std::int16_t(20 + i))) + QStringLiteral(" (Ctrl+%1)").arg(i + 1) : QString();
       QCOMPARE(window->btnExe[i]->toolTip(), want);
     }
     QCOMPARE(window->btnCancel->toolTip(), tip ? Q(resAll::ResText(10)) : QString());
@@ -636,7 +638,10 @@ private slots:
     Harness h;
     auto window = Open(h);
     QUrl opened;
-    window->urlOpener = [&](const QUrl& url) { opened = url; };
+    window->urlOpener = [&](const QUrl& url) {
+      opened = url;
+      return true;
+    };
     const QString dir = QCoreApplication::applicationDirPath();
     const QString beside = dir + "/help/index.html";
     QVERIFY(!QFileInfo::exists(beside));
@@ -651,6 +656,20 @@ private slots:
     QFile::remove(beside);
     QDir(dir).rmdir("help");
     QCOMPARE(opened, QUrl::fromLocalFile(beside));
+  }
+
+  // With nothing to show the help, a message names the file.
+  void helpWithNoViewerSaysWhereTheFileIs() {
+    Harness h;
+    auto window = Open(h);
+    window->urlOpener = [](const QUrl&) { return false; };
+    window->mnuHelp->trigger();
+    QCOMPARE(h.ui.messages.size(), std::size_t(1));
+    const QString message = Q(h.ui.messages[0]);
+    QVERIFY2(message.endsWith(QDir::toNativeSeparators(window->HelpUrl().toLocalFile())), qPrintable(message));
+    window->urlOpener = [](const QUrl&) { return true; };
+    window->mnuHelp->trigger();
+    QCOMPARE(h.ui.messages.size(), std::size_t(1));
   }
 
   void aboutIsShownModalFromTheMenu() {

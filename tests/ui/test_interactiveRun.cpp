@@ -14,8 +14,12 @@
 #include "ui/mdiOutFile.h"
 #include "ui/mdiStatus.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 using uitest::Harness;
 using uitest::Q;
@@ -205,6 +209,9 @@ class TestInteractiveRun : public QObject {
     QVERIFY(!window->btnCancel->isEnabled());
     QVERIFY(!h.session.blnCancel);
     QVERIFY(files.NothingLost());
+    // The list shows the first entry left, not the place where the run stopped.
+    QCOMPARE(h.session.targets.TopLine(), 0);
+    QCOMPARE(window->File()->lstFile->indexAt(QPoint(2, 2)).row(), 0);
 
     // The second run works on the rest only, with a log emptied first, and keeps the earlier renamed files.
     window->btnExe[0]->click();
@@ -219,6 +226,70 @@ class TestInteractiveRun : public QObject {
     QVERIFY(files.NothingLost());
     window->close();
     QVERIFY(!window->isVisible());
+  }
+
+  // Ctrl+3 presses 小文字; during the run the caption counts the files done after "Morvane2 for Win32", once a
+  // frame, and goes back to the plain caption at the end.
+  void aKeyPressesAButtonAndTheCaptionCountsTheFiles() {
+    TenFiles files;
+    Harness h;
+    files.AddAll(h.session);
+    for (int i = 0; i < 10; ++i) QVERIFY(QFile::rename(files.Of(i, false), files.Of(i, true)));
+    h.session.targets.RefreshForm();
+    for (int i = 0; i < 10; ++i) h.session.targets.ListInAdd(files.temp.TextOf(TenFiles::Name(i, true)));
+    auto window = panetest::Open(h);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStringList captions;
+    const int subscription = h.session.log.Subscribe([&](const core::ListChange& change) {
+      if (change.kind != core::ListChange::Kind::Inserted) return;
+      if (captions.isEmpty() || captions.back() != window->windowTitle()) captions << window->windowTitle();
+      // Each file takes longer than a frame: the caption follows the run.
+      QTest::qWait(2);
+    });
+    QTest::keyClick(window.get(), Qt::Key_3, Qt::ControlModifier);
+    h.session.log.Unsubscribe(subscription);
+    QVERIFY(Targets(h.session).isEmpty());
+    for (int i = 0; i < 10; ++i) QVERIFY(QFileInfo::exists(files.Of(i, false)));
+    QVERIFY(files.NothingLost());
+
+    QCOMPARE(window->windowTitle(), QStringLiteral("Morvane2 for Win32"));
+    QVERIFY2(captions.size() >= 3, qPrintable(captions.join(u'|')));
+    int last = -1;
+    const QRegularExpression progress(QStringLiteral("^Morvane2 for Win32 - (\\d+) / 10$"));
+    for (const QString& caption : captions) {
+      const QRegularExpressionMatch match = progress.match(caption);
+      QVERIFY2(match.hasMatch(), qPrintable(caption));
+      QVERIFY(match.captured(1).toInt() >= last && match.captured(1).toInt() <= 10);
+      last = match.captured(1).toInt();
+    }
+    QVERIFY(last >= 5);
+    // A key of a disabled button does nothing: the list is empty now.
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(LastLogLine(h.session), QStringLiteral("全て終了しました"));
+  }
+
+  // Escape presses the cancel button during a run, and only then.
+  void escapeCancelsARun() {
+    TenFiles files;
+    Harness h;
+    files.AddAll(h.session);
+    auto window = panetest::Open(h);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QVERIFY(!h.session.blnCancel);
+    int filesSeen = 0;
+    const int subscription = h.session.log.Subscribe([&](const core::ListChange& change) {
+      if (change.kind != core::ListChange::Kind::Inserted) return;
+      if (!Q(h.session.log.Line(change.index)).startsWith(QStringLiteral("[ "))) return;
+      // A key as the user types it, handled where the run lets events through.
+      if (++filesSeen == 2) QTimer::singleShot(0, window.get(), [&] { QTest::keyClick(window.get(), Qt::Key_Escape); });
+    });
+    window->btnExe[0]->click();
+    h.session.log.Unsubscribe(subscription);
+    QCOMPARE(filesSeen, 2);
+    QCOMPARE(LastLogLine(h.session), QStringLiteral("中断しました"));
+    QCOMPARE(Targets(h.session).size(), 8);
+    QVERIFY(files.NothingLost());
   }
 };
 

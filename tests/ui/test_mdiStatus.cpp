@@ -4,8 +4,12 @@
 #include "core/res/resAll.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTestSupport.h"
+#include "kit/OptionsFont.h"
 #include "kit/QtUserInterface.h"
 #include "ui/frmMorvane.h"
+#include "ui/mdiFile.h"
+#include "ui/mdiOutFile.h"
+#include "ui/DragSourceList.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -16,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTimer>
 
 #include <fstream>
@@ -59,6 +64,23 @@ class TestMdiStatus : public QObject {
   Q_OBJECT
 
 private slots:
+  // A name with control characters is logged with their pictures; every one of them has a glyph in a family the
+  // log list falls back on (the Japanese fonts have none of them, and the list drew boxes).
+  void controlPicturesHaveGlyphs() {
+    Harness h;
+    auto window = Open(h);
+    for (QWidget* list : {static_cast<QWidget*>(window->Status()->lstKekka),
+                          static_cast<QWidget*>(window->File()->lstFile),
+                          static_cast<QWidget*>(window->OutFile()->lstOutFile)}) {
+      const QStringList families = list->font().families();
+      QVERIFY2(families.contains(QString::fromUtf16(kit::kControlPicturesFamily)), qPrintable(families.join(u',')));
+    }
+    const QRawFont pictures = QRawFont::fromFont(QFont(QString::fromUtf16(kit::kControlPicturesFamily)));
+    QVERIFY(pictures.isValid());
+    QCOMPARE(pictures.familyName(), QString::fromUtf16(kit::kControlPicturesFamily));
+    for (char32_t c = 0x2400; c <= 0x2426; ++c) QVERIFY2(pictures.supportsCharacter(c), qPrintable(QString::number(c, 16)));
+  }
+
   void theListFollowsTheLog() {
     Harness h;
     auto window = Open(h);

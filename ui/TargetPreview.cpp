@@ -1,0 +1,84 @@
+// The preview of a conversion over the target list.
+#include "ui/TargetPreview.h"
+
+#include "core/Options.h"
+#include "core/TargetList.h"
+#include "names/VisibleText.h"
+#include "names/basAll.h"
+
+namespace ui {
+
+TargetPreview::TargetPreview(const core::TargetList& targets, const core::Options& options)
+    : m_targets(targets), m_options(options) {}
+
+void TargetPreview::Show(std::optional<core::ConvMode> mode) {
+  m_mode = mode;
+  Forget();
+}
+
+void TargetPreview::Forget() {
+  m_planned.clear();
+  m_planner.reset();
+}
+
+const core::PlanEntry& TargetPreview::Entry(int row) {
+  if (row < static_cast<int>(m_planned.size()) && m_planned[row].oldPath != m_targets.Entry(row)) Forget();
+  if (!m_planner && m_mode) m_planner.emplace(*m_mode, m_options, core::PlanDepth::Preview);
+  while (static_cast<int>(m_planned.size()) <= row) {
+    m_planned.push_back(m_planner->Plan(m_targets.Entry(static_cast<int>(m_planned.size()))));
+  }
+  return m_planned[row];
+}
+
+QString TargetPreview::Reason(const core::PlanEntry& entry) {
+  using core::PlanOutcome;
+  switch (entry.outcome) {
+    case PlanOutcome::Rename:
+    case PlanOutcome::Unchanged:
+      return {};
+    case PlanOutcome::NoName:
+      if (entry.mode == core::ConvMode::Sfn) return QStringLiteral("短いファイル名がありません");
+      if (entry.mode == core::ConvMode::Name83) return QStringLiteral("８＋３形式の名前になりません");
+      return QStringLiteral("ＬＦＮの為変更しません");
+    case PlanOutcome::TakenByOther:
+      return QStringLiteral("同じ名前のファイルがあります");
+    case PlanOutcome::TakenInRun:
+      return QStringLiteral("前の対象ファイルと同じ名前になります");
+    case PlanOutcome::TooLong:
+      return QStringLiteral("名前が長すぎます");
+    case PlanOutcome::InvalidName:
+      return QStringLiteral("有効な名前になりません");
+    case PlanOutcome::TemporaryName:
+      return QStringLiteral("中断された実行の一時ファイル名です");
+    case PlanOutcome::NotAFile:
+      return QStringLiteral("ファイルがありません");
+  }
+  return {};
+}
+
+QString TargetPreview::Text(const core::PlanEntry& entry) {
+  const QString path = QString::fromStdU16String(names::VisibleText(entry.oldPath));
+  switch (entry.outcome) {
+    case core::PlanOutcome::Rename:
+      // The new name first: a narrow list cuts the end of a row, and the path is the part the user knows.
+      return QString::fromStdU16String(names::VisibleText(names::FileNamePart(entry.newPath))) +
+             QStringLiteral("  ←  ") + path;
+    case core::PlanOutcome::Unchanged:
+      return path;
+    default:
+      return QStringLiteral("✕ ") + Reason(entry) + QStringLiteral("  ←  ") + path;
+  }
+}
+
+std::optional<QColor> TargetPreview::Colour(const core::PlanEntry& entry, const QColor& dimmed) {
+  switch (entry.outcome) {
+    case core::PlanOutcome::Rename:
+      return std::nullopt;
+    case core::PlanOutcome::Unchanged:
+      return dimmed;
+    default:
+      return QColor(0xB0, 0x00, 0x00);
+  }
+}
+
+}  // namespace ui
