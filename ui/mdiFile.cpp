@@ -90,6 +90,17 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host)
     item(mnuSjis, "mnuSjis", &mdiFile::mnuSjis_Click);
     // Offered like the conversion buttons: only while there is something to run it over.
     connect(mnuPopup, &QMenu::aboutToShow, this, [this] { mnuSjis->setEnabled(m_session.targets.Count() > 0); });
+    // Pointed at, the item previews its result in the list as a pointed conversion button does.
+    connect(mnuPopup, &QMenu::hovered, this, [this](QAction* action) {
+      if (action == mnuSjis && mnuSjis->isEnabled()) {
+        ShowPreview(core::ConvMode::SjisRepair);
+      } else if (PreviewMode() == core::ConvMode::SjisRepair) {
+        ShowPreview(std::nullopt);
+      }
+    });
+    connect(mnuPopup, &QMenu::aboutToHide, this, [this] {
+      if (PreviewMode() == core::ConvMode::SjisRepair) ShowPreview(std::nullopt);
+    });
   }
 }
 

@@ -239,6 +239,15 @@ class TestMdiFile : public QObject {
     h.session.targets.ListInAdd(temp.TextOf(u"テスト.txt"));
     emit pane.mnuPopup->aboutToShow();
     QVERIFY(pane.mnuSjis->isEnabled());
+    // Pointed at, the item previews the repair; another item or the menu's closing ends the preview.
+    emit pane.mnuPopup->hovered(pane.mnuSjis);
+    QCOMPARE(pane.PreviewMode(), std::optional<core::ConvMode>(core::ConvMode::SjisRepair));
+    QVERIFY(pane.lstFile->model()->index(0, 0).data().toString().contains(QStringLiteral("カタカナ.txt")));
+    emit pane.mnuPopup->hovered(pane.mnuAll);
+    QCOMPARE(pane.PreviewMode(), std::nullopt);
+    emit pane.mnuPopup->hovered(pane.mnuSjis);
+    emit pane.mnuPopup->aboutToHide();
+    QCOMPARE(pane.PreviewMode(), std::nullopt);
     pane.mnuSjis->trigger();
     QCOMPARE(temp.Contents(), (std::map<std::u16string, std::string>{{u"カタカナ.txt", "kana"}, {u"テスト.txt", "test"}}));
     QCOMPARE(h.session.targets.Count(), 0);
