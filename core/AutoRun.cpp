@@ -30,7 +30,8 @@ void AllFileExe(Session& session, std::int16_t mode) {
   const int n = session.targets.Count();
   for (int i = 0; i < n && i < session.targets.Count(); ++i) {
     session.targets.SetTopLine(i);
-    ExecutePlanEntry(context, planner.Plan(session.targets.Entry(i)));
+    const PlanEntry entry = planner.Plan(session.targets.Entry(i));
+    if (ExecutePlanEntry(context, entry) != 0) planner.NotRenamed(entry);
   }
   session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
 }

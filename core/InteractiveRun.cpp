@@ -28,9 +28,12 @@ void RunWith(Session& session, RunPlanner& planner, RunView& view) {
     // The only place a click on the cancel button gets through; it takes effect before the next file.
     view.ProcessEvents();
     if (session.blnCancel) break;
-    if (ExecutePlanEntry(context, planner.Plan(targets.Entry(i))) == 0) {
+    const PlanEntry entry = planner.Plan(targets.Entry(i));
+    if (ExecutePlanEntry(context, entry) == 0) {
       targets.SetSelected(i, false);
       view.RepaintTargets();
+    } else {
+      planner.NotRenamed(entry);
     }
   }
 

@@ -17,7 +17,9 @@ namespace {
 
 constexpr auto kStyle = names::NativeStyle;
 
-bool IsSeparator(char16_t c) { return c == names::Separator(kStyle) || (kStyle == names::PathStyle::Windows && c == u'/'); }
+bool IsSeparator(char16_t c) {
+  return c == names::Separator(kStyle) || (kStyle == names::PathStyle::Windows && c == u'/');
+}
 
 // A name left by an interrupted run ("NAME.Tmpらりぃ"), also one that an upper-case run has since turned into
 // "NAME.TMPらりぃ": converting it again would only bury the file's real name deeper.
@@ -37,12 +39,16 @@ std::optional<std::u16string> NameInFolder(const std::u16string& folder, const s
   return std::u16string(name);
 }
 
+// Slot values of the table of new names given: never used, and given back by a rename that did not happen.
+constexpr std::uint64_t kFree = 0;
+constexpr std::uint64_t kGivenBack = 1;
+
 // Every conversion but the short name, which the file system gives, and the repair, which is for such names.
 bool ChangesCharacters(ConvMode mode) { return mode != ConvMode::Sfn && mode != ConvMode::SjisRepair; }
 
 std::uint64_t HashOf(const std::u16string& path) {
   const std::uint64_t hash = std::hash<std::u16string_view>{}(path);
-  return hash == 0 ? 1 : hash;
+  return hash <= kGivenBack ? hash + 2 : hash;
 }
 
 }  // namespace
@@ -53,40 +59,50 @@ RunPlanner::RunPlanner(ConvMode mode, const Options& options, PlanDepth depth)
 RunPlanner::RunPlanner(std::int16_t intMode, const Options& options, PlanDepth depth)
     : m_mode(ConvModeFromIndex(intMode)), m_options(options), m_depth(depth) {}
 
+std::size_t RunPlanner::SlotOf(std::uint64_t hash) const {
+  const std::size_t mask = m_given.size() - 1;
+  std::size_t i = hash & mask;
+  while (m_given[i] != kFree && m_given[i] != hash) i = (i + 1) & mask;
+  return i;
+}
+
 bool RunPlanner::TakenEarlier(const std::u16string& newPath) const {
-  if (m_given.empty()) return false;
-  const std::uint64_t hash = HashOf(newPath);
-  for (std::size_t i = hash & (m_given.size() - 1);; i = (i + 1) & (m_given.size() - 1)) {
-    if (m_given[i] == 0) return false;
-    if (m_given[i] == hash) return true;
-  }
+  return !m_given.empty() && m_given[SlotOf(HashOf(newPath))] != kFree;
 }
 
 void RunPlanner::Remember(const std::u16string& newPath) {
-  // Kept at most half full, so that a lookup soon meets a free slot; 16 bytes per entry planned.
-  if ((m_givenCount + 1) * 2 > m_given.size()) {
+  // Kept at most half full (given-back slots count), so that a lookup soon meets a free slot; 16 bytes or so per
+  // entry planned.
+  if ((m_usedSlots + 1) * 2 > m_given.size()) {
     std::vector<std::uint64_t> old = std::move(m_given);
-    m_given.assign(old.empty() ? 64 : old.size() * 2, 0);
-    m_givenCount = 0;
+    m_given.assign(old.empty() ? 64 : old.size() * 2, kFree);
+    m_usedSlots = 0;
     for (const std::uint64_t hash : old) {
-      if (hash == 0) continue;
-      std::size_t i = hash & (m_given.size() - 1);
-      while (m_given[i] != 0) i = (i + 1) & (m_given.size() - 1);
-      m_given[i] = hash;
-      ++m_givenCount;
+      if (hash == kFree || hash == kGivenBack) continue;
+      m_given[SlotOf(hash)] = hash;
+      ++m_usedSlots;
     }
   }
   const std::uint64_t hash = HashOf(newPath);
-  std::size_t i = hash & (m_given.size() - 1);
-  while (m_given[i] != 0) {
-    if (m_given[i] == hash) return;
-    i = (i + 1) & (m_given.size() - 1);
-  }
-  m_given[i] = hash;
-  ++m_givenCount;
+  const std::size_t slot = SlotOf(hash);
+  if (m_given[slot] == hash) return;
+  m_given[slot] = hash;
+  ++m_usedSlots;
 }
 
-PlanEntry RunPlanner::Plan(const std::u16string& path) {
+void RunPlanner::NotRenamed(const PlanEntry& entry) {
+  if (entry.outcome != PlanOutcome::Rename || m_given.empty()) return;
+  const std::size_t slot = SlotOf(HashOf(entry.newPath));
+  if (m_given[slot] != kFree) m_given[slot] = kGivenBack;
+}
+
+PlanEntry RunPlanner::Plan(const std::u16string& path) { return PlanWith(path, nullptr); }
+
+PlanEntry RunPlanner::Plan(const std::u16string& path, const platform::EntryInfo& justLookedUp) {
+  return PlanWith(path, &justLookedUp);
+}
+
+PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::EntryInfo* justLookedUp) {
   PlanEntry entry;
   entry.oldPath = path;
   entry.mode = m_mode.value_or(ConvMode::Upper);
@@ -123,7 +139,7 @@ PlanEntry RunPlanner::Plan(const std::u16string& path) {
 
   // One lookup tells both that the file is still there and that no folder has taken its place.
   platform::FileSystem& fs = platform::Fs();
-  const std::optional<platform::EntryInfo> old = fs.Lookup(path);
+  const std::optional<platform::EntryInfo> old = justLookedUp ? *justLookedUp : fs.Lookup(path);
   if (!old) return decide(PlanOutcome::NotAFile, platform::NotFoundError());
   if (old->kind == platform::EntryKind::Folder) return decide(PlanOutcome::NotAFile, platform::IsFolderError());
   if (!fs.NameFits(folder, *name)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+struct EntryInfo;
+}
+
 namespace core {
 
 struct Options;
@@ -46,16 +50,23 @@ public:
   RunPlanner(std::int16_t intMode, const Options& options, PlanDepth depth = PlanDepth::Preview);
 
   PlanEntry Plan(const std::u16string& path);
+  // The same for a caller that has just looked the file up (Fs().Lookup): that one lookup serves the plan too.
+  PlanEntry Plan(const std::u16string& path, const platform::EntryInfo& justLookedUp);
+
+  // The entry's rename did not happen after all: its new name is free again for the entries after it.
+  void NotRenamed(const PlanEntry& entry);
 
 private:
+  PlanEntry PlanWith(const std::u16string& path, const platform::EntryInfo* justLookedUp);
+  std::size_t SlotOf(std::uint64_t hash) const;
   bool TakenEarlier(const std::u16string& newPath) const;
   void Remember(const std::u16string& newPath);
 
   std::optional<ConvMode> m_mode;
   const Options& m_options;
   PlanDepth m_depth;
-  std::vector<std::uint64_t> m_given;  // open addressing over the hashes of new paths, 0 for a free slot
-  std::size_t m_givenCount = 0;
+  std::vector<std::uint64_t> m_given;  // open addressing over the hashes of the new paths given
+  std::size_t m_usedSlots = 0;
 };
 
 // A short English reason for standard error ("a file of that name exists"); empty for an entry renamed.

@@ -77,6 +77,14 @@ private:
   RenameObserver* m_observer;
 };
 
+// Notes a failed disk step in the report: stopped by the observer, or the system's error (a name too long is
+// its own outcome).
+void Failed(StepReport& report, int error) {
+  report.stopped = error == DiskStep::kRefused;
+  report.error = report.stopped ? 0 : error;
+  if (platform::IsNameTooLongError(report.error)) report.outcome = PlanOutcome::TooLong;
+}
+
 // Renames a planned entry; fills the report with what the disk said.
 bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& report) {
   DiskStep disk(context.observer);
@@ -84,15 +92,7 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
   const std::u16string& newPath = entry.newPath;
   const int direct = disk.Rename(oldPath, newPath);
   if (direct == 0) return true;
-  if (direct == DiskStep::kRefused) {
-    report.stopped = true;
-    return false;
-  }
-  report.error = direct;
-  if (platform::IsNameTooLongError(direct)) {
-    report.outcome = PlanOutcome::TooLong;
-    return false;
-  }
+  Failed(report, direct);
   if (!platform::IsExistsError(direct)) return false;
   if (!platform::Fs().SameEntry(oldPath, newPath)) {
     report.outcome = PlanOutcome::TakenByOther;
@@ -104,8 +104,7 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
   const std::u16string tempPath = oldPath + kTempSuffix;
   const int first = disk.Rename(oldPath, tempPath);
   if (first != 0) {
-    report.stopped = first == DiskStep::kRefused;
-    report.error = report.stopped ? 0 : first;
+    Failed(report, first);
     return false;
   }
   const int second = disk.Rename(tempPath, newPath);
@@ -113,8 +112,7 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
     report.error = 0;
     return true;
   }
-  report.stopped = second == DiskStep::kRefused;
-  report.error = report.stopped ? 0 : second;
+  Failed(report, second);
   // Back first, then the log: a writer killed at the log line must not strand the file under the temporary name.
   if (disk.RenameBack(tempPath, oldPath) != 0) report.leftAs = tempPath;
   return false;

@@ -2,6 +2,7 @@
 #include "dialogs/PlacedDialog.h"
 
 #include "core/Session.h"
+#include "kit/DialogFrame.h"
 #include "kit/OptionsFont.h"
 
 #include <utility>
@@ -11,7 +12,9 @@ namespace dialogs {
 PlacedDialog::PlacedDialog(core::Session& session, kit::PositionSpec place, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_session(session),
-      m_place(std::move(place)) {}
+      m_place(std::move(place)) {
+  kit::KeepWithoutWindowButtons(this);
+}
 
 void PlacedDialog::UnloadWindow() { kit::SavePosition(*this, m_session, m_place); }
 

@@ -5,6 +5,7 @@
 #include "core/Version.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "kit/DialogFrame.h"
 #include "kit/OptionsFont.h"
 #include "kit/ProgramIcon.h"
 
@@ -49,6 +50,7 @@ frmAbout::frmAbout(core::Session& session, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session) {
   setObjectName(QStringLiteral("frmAbout"));
   setModal(true);
+  kit::KeepWithoutWindowButtons(this);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   setPalette(palette);

@@ -62,7 +62,20 @@ for folder in "${!allowed[@]}"; do
         *" $top "*) ;;
         *) continue ;;
       esac
-      [ "$top" = "$folder" ] && continue
+      if [ "$top" = "$folder" ]; then
+        # The panes reach the frame and each other only through PaneHost.
+        case "$file" in
+          ui/mdi* | ui/PaneWindow*)
+            case "$target" in
+              ui/frmMorvane* | ui/mdi*)
+                [ "${target%.h}" = "${file%.*}" ] ||
+                  fail "$file:$line_no: a pane includes \"$target\" (the panes use ui/PaneHost.h)"
+                ;;
+            esac
+            ;;
+        esac
+        continue
+      fi
       case " ${allowed[$folder]} " in
         *" $top "*) ;;
         *) fail "$file:$line_no: $folder may not include \"$target\" (allowed: ${allowed[$folder]:-only itself})" ;;

@@ -1,6 +1,8 @@
 // A list view that a drag of files leaves from.
 #include "ui/DragSourceList.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 
 namespace ui {
@@ -14,6 +16,9 @@ void DragSourceList::startDrag(Qt::DropActions supportedActions) { Q_UNUSED(supp
 
 void DragSourceList::mousePressEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
+  const bool plainOnOneOfSeveral = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                                   index.isValid() && selectionModel() && selectionModel()->isSelected(index) &&
+                                   selectionModel()->selectedRows().size() > 1;
   if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier) && index.isValid() &&
       selectionModel() && selectionModel()->isSelected(index)) {
     // A Ctrl-press takes a selected entry out at once: with drags on, the view would wait for the release, which
@@ -23,9 +28,17 @@ void DragSourceList::mousePressEvent(QMouseEvent* event) {
   } else {
     QListView::mousePressEvent(event);
   }
-  if (event->button() != Qt::LeftButton || !model() || model()->rowCount() == 0) return;
-  emit DragRequested();
+  if (event->button() != Qt::LeftButton || !model() || model()->rowCount() == 0 || !runDrag) return;
+  const QPoint pressedAt = event->globalPosition().toPoint();
+  const Qt::DropAction action = runDrag();
   setState(NoState);
+  // A plain press on one of several selected entries that carried nothing anywhere and ended where it began was a
+  // click: as in the target list, that entry alone stays selected. The view would do so at the release, which the
+  // drag took.
+  if (plainOnOneOfSeveral && action == Qt::IgnoreAction && selectionModel() &&
+      (QCursor::pos() - pressedAt).manhattanLength() < QApplication::startDragDistance()) {
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  }
 }
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 
 #include <QListView>
 
+#include <functional>
+
 namespace ui {
 
 class DragSourceList : public QListView {
@@ -11,10 +13,9 @@ public:
   // Drags enabled: a press on an entry already selected keeps the selection, so that several entries go along.
   explicit DragSourceList(QWidget* parent = nullptr);
 
-signals:
-  // A left press on a list with entries, after the view has updated its selection; the drag runs inside the
-  // connected slot, and the view forgets the press afterwards (the drag took its release).
-  void DragRequested();
+  // Runs the drag of a left press on a list with entries, after the view has updated its selection, and returns
+  // what the target did; the view forgets the press afterwards (the drag took its release).
+  std::function<Qt::DropAction()> runDrag;
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -229,7 +229,9 @@ void frmMorvane::PaintRunFrame() {
   m_frameClock.start();
 }
 
-QString frmMorvane::MainCaption() const { return QString::fromStdU16String(resMorvane::ResText(9999)); }
+QString frmMorvane::MainCaption() const {
+  return QString::fromStdU16String(resMorvane::ResText(resMorvane::id::kProgramCaption));
+}
 
 void frmMorvane::ShowRunProgress() {
   if (!m_framePaced) {

@@ -172,6 +172,8 @@ private:
   void EndProgram();
   QAction* MenuBarAction(int item) const;
   std::optional<QFont> RunFontDialog(const QFont& initial);
+  // The largest point size (within the kept range) at which every conversion button's caption fits the button.
+  int LargestFittingFontSize(const QFont& font) const;
   // During a run the window is drawn once per screen frame, not at every change.
   void SetFramePacing(bool paced);
   // "N / M" after the caption during a run, at each frame; the plain caption at its end.
@@ -200,7 +202,7 @@ private:
   bool m_framePaced = false;                  // a run draws the window itself
   bool m_paintingFrame = false;
   int m_runTotal = 0;
-  std::array<QShortcut*, 7> m_exeKeys{};
+  std::array<QShortcut*, core::kConvModeCount> m_exeKeys{};
   int m_pointedButton = -1;  // the conversion button under the pointer
   int m_focusedButton = -1;  // the conversion button with the keyboard focus
   QShortcut* m_cancelKey = nullptr;  // the entries of the run under way

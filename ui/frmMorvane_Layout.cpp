@@ -72,7 +72,7 @@ void frmMorvane::SetToolTip(bool blnToolTip) {
 }
 
 QKeySequence frmMorvane::ConversionKey(int index) const {
-  return index >= 0 && index < 7 && m_exeKeys[index] ? m_exeKeys[index]->key() : QKeySequence();
+  return index >= 0 && index < core::kConvModeCount && m_exeKeys[index] ? m_exeKeys[index]->key() : QKeySequence();
 }
 
 void frmMorvane::showEvent(QShowEvent* event) {

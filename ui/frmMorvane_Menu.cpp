@@ -20,9 +20,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QStyleOptionButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -31,6 +38,25 @@ namespace ui {
 
 void frmMorvane::mnuExit_Click() {
   close();
+}
+
+int frmMorvane::LargestFittingFontSize(const QFont& font) const {
+  // The conversion buttons keep their designed size: a caption larger than its button would be cut.
+  for (int size = kFontSizeMax; size > kFontSizeMin; --size) {
+    QFont sized = font;
+    sized.setPointSize(size);
+    const QFontMetrics metrics(sized);
+    bool fits = true;
+    for (QPushButton* button : btnExe) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      const QSize text(metrics.horizontalAdvance(button->text()), metrics.height());
+      const QSize needed = button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button);
+      fits = fits && needed.width() <= button->width() && metrics.height() <= button->height();
+    }
+    if (fits) return size;
+  }
+  return kFontSizeMin;
 }
 
 std::optional<QFont> frmMorvane::RunFontDialog(const QFont& initial) {
@@ -43,6 +69,51 @@ std::optional<QFont> frmMorvane::RunFontDialog(const QFont& initial) {
     effect->hide();
     if (auto* box = qobject_cast<QGroupBox*>(effect->parentWidget())) box->hide();
   }
+  // The sample shared its rows with the effects box, and went with it: it gets room and a Japanese text of its own.
+  for (QGroupBox* box : dialog.findChildren<QGroupBox*>()) {
+    for (QLineEdit* sample : box->findChildren<QLineEdit*>()) {
+      sample->setMinimumHeight(sample->fontMetrics().height() * 3);
+      sample->setText(QStringLiteral("AaBbYyZz あア亜 ｱｲｳ"));
+    }
+  }
+  // Only the sizes the settings keep and the buttons' captions fit, in the list and typed in.
+  // The size list is the one of numbers, its edit the one showing the size given.
+  QListView* sizeList = nullptr;
+  for (QListView* list : dialog.findChildren<QListView*>()) {
+    auto* model = qobject_cast<QStringListModel*>(list->model());
+    bool numbers = model && !model->stringList().isEmpty();
+    for (const QString& entry : model ? model->stringList() : QStringList()) {
+      bool number = false;
+      entry.toInt(&number);
+      numbers = numbers && number;
+    }
+    if (numbers) sizeList = list;
+  }
+  QLineEdit* sizeEdit = nullptr;
+  for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+    if (edit->text() == QString::number(initial.pointSize())) sizeEdit = edit;
+  }
+  auto* validator = new QIntValidator(kFontSizeMin, kFontSizeMax, &dialog);
+  if (sizeEdit) sizeEdit->setValidator(validator);
+  auto keepRange = [this, &dialog, sizeList, sizeEdit, validator] {
+    const int largest = LargestFittingFontSize(dialog.currentFont());
+    validator->setTop(largest);
+    auto* sizes = sizeList ? qobject_cast<QStringListModel*>(sizeList->model()) : nullptr;
+    if (!sizes) return;
+    QStringList kept;
+    for (const QString& size : sizes->stringList()) {
+      if (size.toInt() >= kFontSizeMin && size.toInt() <= largest) kept << size;
+    }
+    if (kept == sizes->stringList()) return;
+    sizes->setStringList(kept);
+    const qsizetype shown = sizeEdit ? kept.indexOf(sizeEdit->text()) : -1;
+    if (shown >= 0) sizeList->setCurrentIndex(sizes->index(static_cast<int>(shown)));
+  };
+  if (sizeList && sizeList->model()) {
+    // The dialog lists the sizes anew for every family.
+    connect(sizeList->model(), &QAbstractItemModel::modelReset, &dialog, keepRange, Qt::QueuedConnection);
+  }
+  keepRange();
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.selectedFont();
 }
@@ -56,7 +127,7 @@ void frmMorvane::mnuFont_Click() {
   core::FontChoice choice;
   choice.name = kit::FontNameFromDialog(options.Font_Name, chosen->family());
   const double points = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : initial.pointSizeF();
-  choice.size = std::clamp(points, double(kFontSizeMin), double(kFontSizeMax));
+  choice.size = std::clamp(points, double(kFontSizeMin), double(LargestFittingFontSize(*chosen)));
   choice.bold = chosen->bold();
   choice.italic = chosen->italic();
   if (!core::FontChoiceDiffers(choice, options.Font_Name, options.Font_Size, options.Font_Bold,

@@ -30,7 +30,7 @@ mdiOutFile::mdiOutFile(core::Session& session, PaneHost& host) : PaneWindow(sess
   lstOutFile->setModel(m_model);
   PlaceTwips(lstOutFile, 60, 60, 2535, 1815);
   AddPopupSurface(lstOutFile);
-  connect(lstOutFile, &DragSourceList::DragRequested, this, &mdiOutFile::StartDrag);
+  lstOutFile->runDrag = [this] { return StartDrag(); };
   new ListSelectionSync(lstOutFile, m_model, ListSelectionSync::FlagsOf(session.renamed));
 
   auto item = [this](QAction*& action, const char* name, void (mdiOutFile::*handler)()) {
@@ -94,8 +94,8 @@ std::vector<std::u16string> mdiOutFile::SelectedPaths() const {
   return paths;
 }
 
-void mdiOutFile::StartDrag() {
-  kit::StartFileDrag(lstOutFile, [this] { return SelectedPaths(); });
+Qt::DropAction mdiOutFile::StartDrag() {
+  return kit::StartFileDrag(lstOutFile, [this] { return SelectedPaths(); });
 }
 
 }  // namespace ui

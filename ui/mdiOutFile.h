@@ -49,7 +49,7 @@ protected:
 
 private:
   // lstOutFile_OLEStartDrag: only the file list, only the copy effect; the data follows on request.
-  void StartDrag();
+  Qt::DropAction StartDrag();
 
   RunListModel* m_model = nullptr;
 };

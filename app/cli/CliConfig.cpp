@@ -7,7 +7,8 @@
 
 namespace cli {
 
-CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored) {
+CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored,
+                        std::function<std::u16string(std::size_t)> argument) {
   CliConfig config;
   config.options = stored;
   // The Shift_JIS repair is asked for by name only, never by the silent run's setting.
@@ -16,7 +17,8 @@ CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored) {
   if (cliOptions.hira) config.options.Hira = *cliOptions.hira;
   if (cliOptions.dblExt) config.options.DblExp = *cliOptions.dblExt;
   config.dryRun = cliOptions.dryRun;
-  config.paths = std::move(cliOptions.paths);
+  config.pathArgs = std::move(cliOptions.pathArgs);
+  config.argument = std::move(argument);
   config.filesFrom = std::move(cliOptions.filesFrom);
   config.listSeparator = cliOptions.nulSeparated ? '\0' : '\n';
   return config;

@@ -4,7 +4,9 @@
 #include "app/cli/CliOptions.h"
 #include "core/Options.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +17,14 @@ struct CliConfig {
   std::int16_t mode = 2;
   core::Options options;  // the stored Options with Hira and DblExp as the command line says
   bool dryRun = false;
-  std::vector<std::u16string> paths;
+  std::vector<std::uint32_t> pathArgs;                       // the paths given as arguments, by index
+  std::function<std::u16string(std::size_t)> argument;        // the text of an argument
   std::optional<std::u16string> filesFrom;
   char listSeparator = '\n';
 };
 
-// The paths are moved out of the parsed options, not copied.
-CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored);
+// The path indexes are moved out of the parsed options, not copied; argument gives the text of one.
+CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored,
+                        std::function<std::u16string(std::size_t)> argument = {});
 
 }  // namespace cli

@@ -72,10 +72,14 @@ std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
   return std::nullopt;
 }
 
-bool ParseCliOptions(std::vector<std::u16string> args, CliOptions& options, std::string& error) {
+bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& options, std::string& error) {
+  return ParseCliOptions(ArgumentSource{args.size(), [&args](std::size_t i) { return args[i]; }}, options, error);
+}
+
+bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::string& error) {
   bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::u16string& arg = args[i];
+  for (std::size_t i = 0; i < args.count; ++i) {
+    const std::u16string arg = args.at(i);
     // An empty argument names no file; most often a variable that the script left unset.
     if (arg.empty()) {
       error = "an empty argument is not a path";
@@ -83,7 +87,7 @@ bool ParseCliOptions(std::vector<std::u16string> args, CliOptions& options, std:
     }
     // A lone "-" is a path like any other; "--" makes every later argument a path.
     if (optionsEnded || arg.size() < 2 || arg[0] != u'-') {
-      options.paths.push_back(std::move(arg));
+      options.pathArgs.push_back(static_cast<std::uint32_t>(i));
       continue;
     }
     if (arg == u"--") {
@@ -92,11 +96,11 @@ bool ParseCliOptions(std::vector<std::u16string> args, CliOptions& options, std:
     }
 
     auto takeValue = [&](const std::u16string& name, std::u16string& value) {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= args.count) {
         error = "option " + Shown(name) + " needs a value";
         return false;
       }
-      value = std::move(args[++i]);
+      value = args.at(++i);
       return true;
     };
     auto setMode = [&](const std::u16string& value) {

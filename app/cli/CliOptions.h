@@ -1,7 +1,9 @@
 // The command line of morvane2-cli parsed into a plain struct.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,16 +19,23 @@ struct CliOptions {
   bool nulSeparated = false;             // -0
   bool help = false;                     // -h, --help
   bool version = false;                  // --version
-  std::vector<std::u16string> paths;     // one path per argument
+  std::vector<std::uint32_t> pathArgs;   // the index among the arguments of each path, in order
 };
 
 // A mode by English name (any letter case), button caption ("大文字", "LFN除", ...) or digit 0 to 6, as a ConvMode
 // value; where names are bytes also the Shift_JIS repair ("sjis", "文字コード修復"), which has no digit.
 std::optional<std::int16_t> ModeFromText(const std::u16string& text);
 
-// Parses the arguments after the program's name, moving each path into the options (a long list is held once);
-// false with a one-line message on a usage error: an empty argument, -0 without --files-from, and the like.
-bool ParseCliOptions(std::vector<std::u16string> args, CliOptions& options, std::string& error);
+// The arguments after the program's name as the parser reads them: their number and the text of one.
+struct ArgumentSource {
+  std::size_t count = 0;
+  std::function<std::u16string(std::size_t)> at;
+};
+
+// Parses the arguments; a path is kept as its index, so that a long list is held only where it already is.
+// False with a one-line message on a usage error: an empty argument, -0 without --files-from, and the like.
+bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::string& error);
+bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& options, std::string& error);
 
 // The text of --help.
 std::string HelpText();

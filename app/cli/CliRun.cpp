@@ -3,7 +3,6 @@
 
 #include "app/cli/CliOutput.h"
 #include "app/cli/CliProgress.h"
-#include "app/cli/CompactSet.h"
 #include "app/cli/FileIdSet.h"
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
@@ -24,7 +23,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,16 +38,16 @@ void Complain(const std::u16string& what, const std::u16string& why) {
   platform::WriteErr(u"morvane2-cli: " + what + u": " + why + u"\n");
 }
 
-struct PathHash {
-  std::uint64_t operator()(std::uint64_t hash) const noexcept { return hash; }
-};
-
 // The CLI's modes are ConvMode values: the seven buttons' and the Shift_JIS repair, which is no button index.
+std::optional<core::ConvMode> ModeOf(std::int16_t value) {
+  if (value == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) return core::ConvMode::SjisRepair;
+  return core::ConvModeFromIndex(value);
+}
+
 core::RunPlanner MakePlanner(const CliConfig& config) {
   const core::PlanDepth depth = config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run;
-  if (config.mode == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) {
-    return core::RunPlanner(core::ConvMode::SjisRepair, config.options, depth);
-  }
+  const std::optional<core::ConvMode> mode = ModeOf(config.mode);
+  if (mode) return core::RunPlanner(*mode, config.options, depth);
   return core::RunPlanner(config.mode, config.options, depth);
 }
 
@@ -95,21 +93,18 @@ private:
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
     const std::u16string longPath = resolved.empty() ? resolved : LongPath(resolved);
     if (longPath.empty()) {
-      // A file renamed a moment ago no longer answers to the name it was given by: named twice, done once.
-      if (!resolved.empty() && m_donePaths.Contains(HashOf(resolved))) return;
+      if (!resolved.empty() && DoneUnderNewName(resolved)) return;
       return Fail(given, u"no such file, skipped");
     }
-    // The open check also refuses folders; only then is it worth asking which of the two it was.
-    if (!core::FileOpenCheck(longPath)) {
-      return Fail(given, platform::Fs().IsFolder(longPath) ? u"is a folder, skipped" : u"cannot be read, skipped");
-    }
+    // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
+    const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(longPath);
+    if (!info) return Fail(given, u"no such file, skipped");
+    if (info->kind == platform::EntryKind::Folder) return Fail(given, u"is a folder, skipped");
+    if (!core::FileOpenCheck(longPath)) return Fail(given, u"cannot be read, skipped");
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder).
-    const std::optional<platform::FileId> id = platform::Fs().Identity(longPath);
-    if (!id) return Fail(given, u"no such file, skipped");
-    if (!m_doneFiles.Insert(*id)) return;
-    m_donePaths.Insert(HashOf(resolved));
+    if (!m_doneFiles.Insert(info->id)) return;
 
-    const core::PlanEntry entry = m_planner.Plan(longPath);
+    const core::PlanEntry entry = m_planner.Plan(longPath, *info);
     if (m_config.dryRun) {
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
@@ -123,6 +118,8 @@ private:
     }
     core::StepReport report;
     if (core::ExecutePlanEntry(m_context, entry, &report) != 0) {
+      // The new name it did not take is free for the entries after it.
+      m_planner.NotRenamed(entry);
       Fail(given, core::StepReason(report));
     } else {
       Note(given, core::StepReason(report));
@@ -157,7 +154,17 @@ private:
     return m_longFolder.back() == kSeparator ? m_longFolder + *name : m_longFolder + kSeparator + *name;
   }
 
-  static std::uint64_t HashOf(const std::u16string& path) { return std::hash<std::u16string>{}(path); }
+  // A file renamed a moment ago no longer answers to the name it was given by, but the name the conversion
+  // gives that spelling finds it: named twice, done once. Decided by identity, so that a file of that name which
+  // this run did not touch still makes the spelling a missing file.
+  bool DoneUnderNewName(const std::u16string& path) const {
+    const std::optional<core::ConvMode> mode = ModeOf(m_config.mode);
+    if (!mode) return false;
+    const std::u16string newPath = core::NewPathGet(path, *mode, m_config.options);
+    if (newPath.empty() || newPath == path) return false;
+    const std::optional<platform::FileId> id = platform::Fs().Identity(newPath);
+    return id && m_doneFiles.Contains(*id);
+  }
 
   // Why a file that bears its name kept it, where that is worth saying (a name that is not UTF-8).
   void Note(const std::u16string& given, const std::u16string& why) {
@@ -180,10 +187,7 @@ private:
   core::RenamedList m_renamed;
   core::RenameContext m_context;
   core::RunPlanner m_planner;
-  // The files done, so that a file named twice is renamed once: by identity, and by the resolved path it was
-  // named by (which no longer finds it once it is renamed; a hash, since a clash only silences a skip message).
-  FileIdSet m_doneFiles;
-  CompactSet<std::uint64_t, PathHash> m_donePaths{0};
+  FileIdSet m_doneFiles;  // the files done, so that a file named twice is renamed once
   ExitCode m_status = ExitCode::AllRenamed;
   const std::u16string m_currentDir = platform::Fs().CurrentDir();
   std::u16string m_folder;      // the folder of the file before, as given
@@ -262,7 +266,7 @@ ExitCode RunCli(CliConfig config) {
       }
       list = opened.file;
     }
-  } else if (config.paths.empty()) {
+  } else if (config.pathArgs.empty()) {
     platform::WriteErr(u"morvane2-cli: no path given (see --help)\n");
     return ExitCode::UsageError;
   }
@@ -272,7 +276,7 @@ ExitCode RunCli(CliConfig config) {
   const bool progressWanted = CliProgress::Wanted(platform::StdoutIsTerminal(), platform::StderrIsTerminal());
   std::uint64_t total = 0;
   if (progressWanted) {
-    total = config.paths.size();
+    total = config.pathArgs.size();
     if (list) {
       const std::uint64_t listed = CountEntries(list, config.listSeparator);
       total = list == stdin || listed == 0 ? 0 : total + listed;
@@ -280,11 +284,9 @@ ExitCode RunCli(CliConfig config) {
   }
   CliProgress progress(progressWanted, total, [](const std::u16string& text) { platform::WriteErr(text); });
   runner.SetProgress(&progress);
-  for (auto& path : config.paths) {
+  for (const std::uint32_t index : config.pathArgs) {
     if (!runner.GoingOn()) break;
-    runner.Path(path);
-    // Done with: the list of arguments shrinks as the run goes on.
-    std::u16string().swap(path);
+    runner.Path(config.argument(index));
   }
   bool listRead = true;
   if (list) {

@@ -11,9 +11,14 @@ std::uint64_t SlotHash(std::uint64_t file, std::uint8_t volume) { return MixBits
 
 }  // namespace
 
-std::optional<std::uint8_t> FileIdSet::VolumeIndex(std::uint64_t volume) {
+std::optional<std::uint8_t> FileIdSet::KnownVolumeIndex(std::uint64_t volume) const {
   const auto found = std::find(m_volumeList.begin(), m_volumeList.end(), volume);
-  if (found != m_volumeList.end()) return static_cast<std::uint8_t>(found - m_volumeList.begin() + 1);
+  if (found == m_volumeList.end()) return std::nullopt;
+  return static_cast<std::uint8_t>(found - m_volumeList.begin() + 1);
+}
+
+std::optional<std::uint8_t> FileIdSet::VolumeIndex(std::uint64_t volume) {
+  if (const auto known = KnownVolumeIndex(volume)) return known;
   if (m_volumeList.size() >= 255) return std::nullopt;
   m_volumeList.push_back(volume);
   return static_cast<std::uint8_t>(m_volumeList.size());
@@ -51,6 +56,17 @@ bool FileIdSet::Insert(const platform::FileId& id) {
   const bool added = Place(m_files, m_volumes, id.file, *volume);
   if (added) ++m_count;
   return added;
+}
+
+bool FileIdSet::Contains(const platform::FileId& id) const {
+  const std::optional<std::uint8_t> volume = KnownVolumeIndex(id.volume);
+  if (!volume) return m_volumeList.size() >= 255 && m_rest.Contains(id);
+  if (m_files.empty()) return false;
+  const std::size_t mask = m_files.size() - 1;
+  for (std::size_t i = SlotHash(id.file, *volume) & mask;; i = (i + 1) & mask) {
+    if (m_volumes[i] == 0) return false;
+    if (m_volumes[i] == *volume && m_files[i] == id.file) return true;
+  }
 }
 
 }  // namespace cli

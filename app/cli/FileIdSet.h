@@ -20,9 +20,11 @@ class FileIdSet {
 public:
   // True when the file was not in the set before.
   bool Insert(const platform::FileId& id);
+  bool Contains(const platform::FileId& id) const;
 
 private:
   std::optional<std::uint8_t> VolumeIndex(std::uint64_t volume);
+  std::optional<std::uint8_t> KnownVolumeIndex(std::uint64_t volume) const;
   static bool Place(std::vector<std::uint64_t>& files, std::vector<std::uint8_t>& volumes, std::uint64_t file,
                     std::uint8_t volume);
   void Grow();

@@ -5,8 +5,9 @@
 #include "app/cli/ExitCode.h"
 #include "core/Options.h"
 #include "core/SettingsStore.h"
-#include "platform/Console.h"
 #include "core/Version.h"
+#include "platform/Console.h"
+#include "platform/Process.h"
 #include "platform/SettingsBackend.h"
 #include "platform/StopSignal.h"
 #include "platform/SysError.h"
@@ -14,7 +15,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -27,12 +27,13 @@ int PrintText(const std::string& text) {
   return static_cast<int>(cli::ExitCode::SomeNotRenamed);
 }
 
-int Run(std::vector<std::u16string> args) {
+int Run(const platform::ArgumentList& args) {
   // Before any file is opened: a stream the program was started without must not lend its number to one.
   platform::ReserveStandardStreams();
   cli::CliOptions cliOptions;
   std::string error;
-  if (!cli::ParseCliOptions(std::move(args), cliOptions, error)) {
+  const auto argument = [&args](std::size_t index) { return args.At(index); };
+  if (!cli::ParseCliOptions(cli::ArgumentSource{args.Count(), argument}, cliOptions, error)) {
     platform::WriteErr(u"morvane2-cli: " + platform::TextFromUtf8(error) + u"\n");
     return static_cast<int>(cli::ExitCode::UsageError);
   }
@@ -48,22 +49,9 @@ int Run(std::vector<std::u16string> args) {
   }
   // From here on a signal stops the run between two files instead of in the middle of one.
   platform::InstallStopHandlers();
-  return static_cast<int>(cli::RunCli(cli::MakeCliConfig(std::move(cliOptions), stored)));
+  return static_cast<int>(cli::RunCli(cli::MakeCliConfig(std::move(cliOptions), stored, argument)));
 }
 
 }  // namespace
 
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-  std::vector<std::u16string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
-  return Run(std::move(args));
-}
-#else
-int main(int argc, char** argv) {
-  std::vector<std::u16string> args;
-  // Lossless: bytes that are not UTF-8 survive, so such a file can still be named and renamed.
-  for (int i = 1; i < argc; ++i) args.push_back(platform::TextFromNative(argv[i]));
-  return Run(std::move(args));
-}
-#endif
+int main(int argc, char** argv) { return Run(platform::ArgumentList(argc, argv)); }

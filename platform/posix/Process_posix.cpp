@@ -19,6 +19,17 @@ namespace platform {
 // Windows, where the same split serves.
 // A relative argument is taken against the current folder, as a shell user means it: the target list only
 // takes full paths.
+ArgumentList::ArgumentList(int argc, char** argv) {
+  if (argc > 1 && argv) {
+    m_argv = argv + 1;
+    while (m_argv[m_count] && m_count + 1 < static_cast<std::size_t>(argc)) ++m_count;
+  }
+}
+
+ArgumentList::~ArgumentList() = default;
+
+std::u16string ArgumentList::At(std::size_t index) const { return TextFromNative(m_argv[index]); }
+
 std::u16string ArgumentText(int argc, char** argv) {
   std::u16string text;
   std::string currentDir;

@@ -5,6 +5,7 @@
 #include "platform/win32/WidePath.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 namespace platform {
 
@@ -31,6 +32,23 @@ std::u16string ArgumentText(int, char**) {
   const wchar_t* commandLine = GetCommandLineW();
   if (!commandLine) return {};
   return win32::ArgumentTextOf(win32::TextFromWide(commandLine, wcslen(commandLine)));
+}
+
+ArgumentList::ArgumentList(int, char**) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return;
+  m_wide = wide;
+  m_count = count > 1 ? static_cast<std::size_t>(count - 1) : 0;
+}
+
+ArgumentList::~ArgumentList() {
+  if (m_wide) LocalFree(m_wide);
+}
+
+std::u16string ArgumentList::At(std::size_t index) const {
+  const wchar_t* argument = static_cast<wchar_t**>(m_wide)[index + 1];
+  return win32::TextFromWide(argument, wcslen(argument));
 }
 
 std::u16string ProgramDir() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # morvane2 on a real X server (Xvfb): the main window "Morvane2 for Win32" with its five panes, a screenshot,
 # Exit through the menu by keyboard, and the settings file written at shutdown; then three files from the command
-# line renamed by a click on "大文字", checked on disk and in the lists the program leaves behind.
+# line renamed by a click on "大文字", checked on disk and in the lists the program leaves behind; then the preview
+# of "大文字" with the pointer on it (a screenshot) and the same conversion pressed by Ctrl+1.
 # Usage: gui_window_test.sh PROGRAM OUTPUT_DIR   (exit 77: skipped, xvfb-run is not installed)
 set -euo pipefail
 
@@ -127,4 +128,39 @@ exit_by_keyboard
 expected=$(printf '[targets]\n[renamed]\n%s\n%s\n%s' "$work/files/ALPHA.TXT" "$work/files/BETA.TXT" "$work/files/GAMMA.TXT")
 [ "$(cat "$dump")" = "$expected" ] || fail "the lists at the end were:
 $(cat "$dump")"
-echo "PASS: main window, five panes, Exit and the settings file; three files renamed by a click on 大文字"
+
+# 4. The pointer rests on "大文字": the target list shows what it will do (screenshot); then Ctrl+1 presses it.
+rm -rf "$XDG_CONFIG_HOME"/* "$work/files" "$dump"
+mkdir -p "$work/files"
+for name in readme.txt ALREADY.TXT taken.txt TAKEN.TXT dup.txt DUP.txt; do
+  printf 'content of %s\n' "$name" > "$work/files/$name"
+done
+QT_USE_NATIVE_WINDOWS=1 MORVANE2_TEST_DUMP=$dump "$program" "$work/files/readme.txt" "$work/files/ALREADY.TXT" \
+  "$work/files/taken.txt" "$work/files/dup.txt" "$work/files/DUP.txt" > "$work/program.log" 2>&1 &
+pid=$!
+wait_for has_main_window || fail "no window captioned \"Morvane2 for Win32\" appeared"
+wait_for has_upper_button || fail "no button captioned \"大文字\" in the window tree"
+window=$(main_window)
+sleep 0.5
+xdotool mousemove --window "$(upper_button)" 20 12
+sleep 1
+import -window root "$outdir/gui_preview.png" || fail "no screenshot"
+echo "screenshot: $outdir/gui_preview.png"
+[ "$(cd "$work/files" && ls | sort | tr '\n' ' ')" = "ALREADY.TXT DUP.txt TAKEN.TXT dup.txt readme.txt taken.txt " ] ||
+  fail "the preview touched the files: $(cd "$work/files" && ls | tr '\n' ' ')"
+xdotool mousemove 5 5
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers ctrl+1
+after() { [ "$(cd "$work/files" && ls | sort | tr '\n' ' ')" = "ALREADY.TXT DUP.TXT DUP.txt README.TXT TAKEN.TXT taken.txt " ]; }
+wait_for after || fail "Ctrl+1 did not rename as 大文字 does: $(cd "$work/files" && ls | sort | tr '\n' ' ')"
+for pair in README.TXT:readme.txt DUP.TXT:dup.txt DUP.txt:DUP.txt taken.txt:taken.txt TAKEN.TXT:TAKEN.TXT \
+  ALREADY.TXT:ALREADY.TXT; do
+  [ "$(cat "$work/files/${pair%%:*}")" = "content of ${pair#*:}" ] || fail "${pair%%:*} does not hold ${pair#*:}"
+done
+sleep 0.5
+exit_by_keyboard
+[ -f "$dump" ] || fail "the program left no lists in $dump"
+expected=$(printf '[targets]\n%s\n%s' "$work/files/taken.txt" "$work/files/DUP.txt")
+[ "$(sed -n '1,3p' "$dump")" = "$expected" ] || fail "the target list at the end was:
+$(cat "$dump")"
+echo "PASS: main window, five panes, Exit and the settings file; three files renamed by a click on 大文字; its preview, and Ctrl+1"

@@ -66,7 +66,9 @@ TEST_P(ParseCliOptionsCases, Parses) {
   EXPECT_EQ(options.dblExt, c.dblExt);
   EXPECT_EQ(options.filesFrom, c.filesFrom);
   EXPECT_EQ(options.nulSeparated, c.nul);
-  EXPECT_EQ(options.paths, c.paths);
+  std::vector<std::u16string> paths;
+  for (const std::uint32_t index : options.pathArgs) paths.push_back(c.args.at(index));
+  EXPECT_EQ(paths, c.paths);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +106,7 @@ TEST(MakeCliConfig, TheCommandLineOverridesOnlyWhatItNames) {
   stored.Hira = false;
   stored.DblExp = true;
   cli::CliOptions options;
-  options.paths = {u"a"};
+  options.pathArgs = {0};
   options.dblExt = false;
   options.nulSeparated = true;
   const cli::CliConfig config = cli::MakeCliConfig(options, stored);

@@ -22,7 +22,13 @@ TEST(FileIdSet, TellsEveryFileApartAndKnowsEachOnceMore) {
     const bool added = set.Insert({volume, file});
     EXPECT_EQ(added, reference.insert({volume, file}).second) << volume << " " << file;
   }
-  for (const auto& [volume, file] : reference) ASSERT_FALSE(set.Insert({volume, file})) << volume << " " << file;
+  for (const auto& [volume, file] : reference) {
+    ASSERT_TRUE(set.Contains({volume, file})) << volume << " " << file;
+    ASSERT_FALSE(set.Insert({volume, file})) << volume << " " << file;
+  }
+  EXPECT_FALSE(set.Contains({7, 123456789}));
+  EXPECT_FALSE(set.Contains({299, 2}));  // a volume beyond the index, a file it does not hold
+  EXPECT_FALSE(set.Contains({1000, 3}));  // a volume never met
   EXPECT_TRUE(set.Insert({0, 0}) == (reference.count({0, 0}) == 0));
   EXPECT_FALSE(set.Insert({0, 0}));
 }

@@ -107,6 +107,21 @@ TEST(RunInteractive, TheSecondOfTwoEntriesMeetingInOneNameStays) {
   EXPECT_EQ(f.session.log.Line(5), u"　ファイル名を変更できませんでした");
 }
 
+// When the first of the two fails on disk, its new name stays free, and the second takes it.
+TEST(RunInteractive, ANameLeftFreeByAFailedRenameGoesToTheNextEntry) {
+  Fixture f;
+  f.Targets({u"longname1.txt", u"longname2.txt"});
+  RecordingView view(f.session);
+  coretest::FaultFs fs;
+  fs.renameError = EACCES;
+  fs.failRename = [](int count, const std::u16string&, const std::u16string&) { return count == 1; };
+  core::RunInteractive(f.session, 4, view);
+  EXPECT_EQ(fs.renames.size(), 2u);
+  EXPECT_EQ(f.Entries(), std::vector<std::u16string>{f.folder.TextOf(u"longname1.txt")});
+  EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"LONGNAME.TXT", u"longname1.txt"}));
+  EXPECT_EQ(f.folder.Contents()[u"LONGNAME.TXT"], "longname2.txt");
+}
+
 #ifndef _WIN32
 // The Shift_JIS repair runs over the target list as a button's conversion does: the CP932 name and the UTF-8 one
 // bear their names afterwards and leave the list; the name of neither encoding stays.

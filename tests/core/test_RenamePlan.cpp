@@ -93,6 +93,9 @@ std::vector<PlanCase> Cases() {
       // Where case is not told apart the new name answers for the file's own entry: not taken.
       {"case_only_own_entry", {u"readme.txt"}, {}, {u"readme.txt"}, 0, {O::Rename}, false, true},
       {"case_only_own_entry_83", {u"readme.txt"}, {}, {u"readme.txt"}, 4, {O::Rename}, false, true},
+      // The file's own entry needs the temporary name, which would pass 255 bytes.
+      {"temporary_name_too_long_where_needed", {std::u16string(246, u'a') + u".txt"}, {},
+       {std::u16string(246, u'a') + u".txt"}, 0, {O::TooLong}, false, true, true},
       {"case_blind_taken_by_other", {u"longname1.txt", u"longname.txt"}, {}, {u"longname1.txt"}, 4,
        {O::TakenByOther}, false, true},
   };
@@ -161,6 +164,47 @@ TEST_P(RunPlan, ThePreviewAndTheRealRunAgreeEntryForEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, RunPlan, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+
+// A lookup the caller has just made serves the plan: the plan makes none of its own, and still sees a folder.
+TEST(RunPlan, ALookupJustMadeServesThePlan) {
+  TempFolder folder;
+  folder.Write(u"readme.txt", "r");
+  folder.MakeFolder(u"sub");
+  const core::Options options = core::DefaultOptions();
+  core::RunPlanner planner(core::ConvMode::Upper, options, core::PlanDepth::Run);
+  const auto file = platform::Fs().Lookup(folder.TextOf(u"readme.txt"));
+  const auto sub = platform::Fs().Lookup(folder.TextOf(u"sub"));
+  ASSERT_TRUE(file && sub);
+  coretest::FaultFs fs;
+  fs.failLookup = [](const std::u16string&) { return true; };
+  EXPECT_STREQ(Name(planner.Plan(folder.TextOf(u"readme.txt"), *file).outcome), "Rename");
+  EXPECT_STREQ(Name(planner.Plan(folder.TextOf(u"sub"), *sub).outcome), "NotAFile");
+  EXPECT_STREQ(Name(planner.Plan(folder.TextOf(u"readme.txt")).outcome), "NotAFile");
+}
+
+// The new names given are remembered across a long run, and one given back is free again.
+TEST(RunPlan, NewNamesGivenStayTakenForTheRunUnlessGivenBack) {
+  const core::Options options = core::DefaultOptions();
+  core::RunPlanner planner(core::ConvMode::Lower, options, core::PlanDepth::Run);
+  const platform::EntryInfo file{platform::EntryKind::File, {}};
+  const std::u16string folder = platform::Fs().TempDir();
+  auto number = [](int i) {
+    const std::string digits = std::to_string(i);
+    return std::u16string(digits.begin(), digits.end());
+  };
+  std::vector<core::PlanEntry> first;
+  for (int i = 0; i < 5000; ++i) {
+    first.push_back(planner.Plan(folder + u"FILE" + number(i) + u".TXT", file));
+    ASSERT_EQ(first.back().outcome, PlanOutcome::Rename) << i;
+  }
+  for (int i = 0; i < 5000; i += 499) {
+    EXPECT_EQ(planner.Plan(folder + u"File" + number(i) + u".TXT", file).outcome, PlanOutcome::TakenInRun) << i;
+  }
+  planner.NotRenamed(first[1234]);
+  EXPECT_EQ(planner.Plan(folder + u"File1234.TXT", file).outcome, PlanOutcome::Rename);
+  EXPECT_EQ(planner.Plan(folder + u"FILE1234.txt", file).outcome, PlanOutcome::TakenInRun);
+  EXPECT_EQ(planner.Plan(folder + u"File1235.TXT", file).outcome, PlanOutcome::TakenInRun);
+}
 
 TEST(RunPlan, ReasonsNameTheOutcomeOrTheSystemsError) {
   core::PlanEntry entry;

@@ -251,8 +251,10 @@ TEST(FileNameChange, TheTemporaryNameOnlyWhereTheNewNameIsTheFilesOwnEntry) {
     Change(folder.TextOf(u"README.TXT"), 9);
     EXPECT_TRUE(fs.renames.empty());
   }
-  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{
-                                   {u"README.TXT", "r"}, {u"other.txt", "o"}, {u"OTHER.TXT", "O"}, {u"short.txt", "s"}}));
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"README.TXT", "r"},
+                                                                      {u"other.txt", "o"},
+                                                                      {u"OTHER.TXT", "O"},
+                                                                      {u"short.txt", "s"}}));
 
   testsupport::CaseBlindFs caseBlind;
   // Where the hop is needed, a taken temporary name stops it before anything moves.

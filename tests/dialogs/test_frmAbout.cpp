@@ -7,10 +7,12 @@
 #include "tests/ui/UiTestSupport.h"
 #include "kit/OptionsFont.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 using uitest::Harness;
 using uitest::Q;
@@ -55,6 +57,22 @@ private slots:
     // No close, minimise or maximise button, no system menu.
     const Qt::WindowFlags flags = a.windowFlags();
     QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint)));
+  }
+
+  // A close request from the window manager is refused; the dialog's button ends it.
+  void onlyItsButtonEndsIt() {
+    Loaded l;
+    QVERIFY(l.about.LoadWindow());
+    l.about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&l.about));
+    {
+      // A close request from the window system reaches the dialog's window as this event does.
+      QCloseEvent request;
+      QCoreApplication::sendEvent(l.about.windowHandle(), &request);
+    }
+    QVERIFY(l.about.isVisible());
+    l.about.btnOK->click();
+    QVERIFY(!l.about.isVisible());
   }
 
   void places_data() {

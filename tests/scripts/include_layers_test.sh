@@ -25,11 +25,14 @@ plant core Session.cpp '#include "ui/frmMorvane.h"'
 plant core Options.cpp '#include <QString>'
 plant kit DriveList.cpp '#include "ui/mdiInDir.h"'
 plant dialogs frmOption.cpp '#include "ui/frmMorvane.h"'
+plant ui mdiInFile.cpp '#include "ui/mdiFile.h"'
+plant ui PaneWindow.cpp '#include "ui/frmMorvane.h"'
 plant core FileNames.cpp '#include "../ui/frmMorvane.h"'
 
 # Includes that point down pass.
 rm -rf "$work/tree" && mkdir -p "$work/tree/ui" "$work/tree/core"
 printf '#include "dialogs/frmOption.h"\n#include "kit/DriveList.h"\n#include <QWidget>\n' >"$work/tree/ui/frmMorvane.cpp"
+printf '#include "ui/mdiFile.h"\n#include "ui/PaneHost.h"\n' >"$work/tree/ui/mdiFile.cpp"
 printf '#include "platform/Text.h"\n#include "Options.h"\n#include <string>\n' >"$work/tree/core/Session.cpp"
 "$check" "$work/tree" >/dev/null
 echo "include_layers_test: passed"

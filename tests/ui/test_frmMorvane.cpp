@@ -20,12 +20,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTimer>
 #include <QUrl>
 
@@ -486,7 +490,8 @@ private slots:
     QTest::newRow("10.5 counts as a change") << lookAlike << 10.5 << false << true << "ＭＳ 明朝" << 10;
     QTest::newRow("bold") << lookAlike << 10.0 << true << true << "ＭＳ 明朝" << 10;
     QTest::newRow("other font") << "IPAGothic" << 12.0 << false << true << "IPAGothic" << 12;
-    QTest::newRow("beyond the size range") << "IPAGothic" << 100.0 << false << true << "IPAGothic" << 72;
+    // -1: the largest size at which the buttons' captions still fit.
+    QTest::newRow("beyond the size range") << "IPAGothic" << 100.0 << false << true << "IPAGothic" << -1;
   }
   void fontDialog() {
     QFETCH(QString, family);
@@ -515,6 +520,14 @@ private slots:
 
     window->mnuFont->trigger();
     QCOMPARE(initialSeen.pointSize(), 10);
+    if (storedSize == -1) {
+      storedSize = int(h.session.options.Font_Size);
+      QVERIFY(storedSize >= 10 && storedSize < 72);
+      QFont stored(family);
+      stored.setPointSize(storedSize);
+      for (QPushButton* button : window->btnExe)
+        QVERIFY(QFontMetrics(stored).horizontalAdvance(button->text()) <= button->width());
+    }
     QCOMPARE(Q(h.session.options.Font_Name), storedName);
     QCOMPARE(int(h.session.options.Font_Size), storedSize);
     QCOMPARE(h.session.options.Font_Bold, bold && applied);
@@ -531,6 +544,8 @@ private slots:
     QString family;
     double size = 0;
     int effectsOffered = -1;
+    bool sampleShown = false;
+    QList<int> sizes;
     QTimer::singleShot(0, window.get(), [&] {
       auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
@@ -538,6 +553,19 @@ private slots:
       for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) effectsOffered += box->isVisible();
       family = dialog->currentFont().family();
       size = dialog->currentFont().pointSizeF();
+      // The sample shows a text, in room of its own.
+      for (QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
+        for (QLineEdit* sample : box->findChildren<QLineEdit*>()) {
+          sampleShown = !sample->text().isEmpty() && sample->height() >= 2 * sample->fontMetrics().height();
+        }
+      }
+      // Only sizes the settings keep and the buttons' captions fit.
+      for (QListView* list : dialog->findChildren<QListView*>()) {
+        const QStringList entries = list->model()->index(0, 0).data().toString().toInt() > 0
+                                        ? qobject_cast<QStringListModel*>(list->model())->stringList()
+                                        : QStringList();
+        for (const QString& entry : entries) sizes << entry.toInt();
+      }
       QFont chosen(QStringLiteral("IPAGothic"));
       chosen.setPointSize(12);
       dialog->setCurrentFont(chosen);
@@ -545,6 +573,13 @@ private slots:
     });
     window->mnuFont->trigger();
     QCOMPARE(effectsOffered, 0);  // no underline or strike-out to tick
+    QVERIFY(sampleShown);
+    QVERIFY(sizes.contains(10));
+    QFont largest(family);
+    largest.setPointSize(*std::max_element(sizes.begin(), sizes.end()));
+    for (int listed : sizes) QVERIFY2(listed >= 8 && listed <= 72, qPrintable(QString::number(listed)));
+    for (QPushButton* button : window->btnExe)
+      QVERIFY(QFontMetrics(largest).horizontalAdvance(button->text()) <= button->width());
     QCOMPARE(family, kit::DisplayFontFamily(u"ＭＳ 明朝"));
     QCOMPARE(size, 10.0);
     QCOMPARE(Q(h.session.options.Font_Name), QStringLiteral("IPAGothic"));

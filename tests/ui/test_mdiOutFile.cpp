@@ -7,6 +7,7 @@
 #include "kit/FileDrop.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
@@ -95,6 +96,25 @@ class TestMdiOutFile : public QObject {
     QCOMPARE(Carried(drag->mimeData()), QStringList{f.Of(u"b.txt")});
     QVERIFY(f.h.session.renamed.Selected(1));
     QVERIFY(!f.h.session.renamed.Selected(3));
+  }
+
+  // A plain click on one of several selected entries leaves it alone selected, though the drag that the press
+  // starts takes the release: the pointer ends where it was pressed and nothing took the files.
+  void aClickOnOneOfSeveralSelectedKeepsThatOne() {
+    FiveRenamed f;
+    auto window = panetest::Open(f.h);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ui::DragSourceList* list = window->OutFile()->lstOutFile;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCenter(list, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCenter(list, 3));
+    QVERIFY(f.h.session.renamed.Selected(1) && f.h.session.renamed.Selected(3));
+    QCursor::setPos(list->viewport()->mapToGlobal(RowCenter(list, 3)));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCenter(list, 3));
+    QVERIFY(!f.h.session.renamed.Selected(1));
+    QVERIFY(f.h.session.renamed.Selected(3));
+    QCOMPARE(panetest::SelectedRows(list), std::vector<int>{3});
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCenter(list, 3));
+    QCOMPARE(panetest::SelectedRows(list), std::vector<int>{3});
   }
 
   void noDragFromAnEmptyListNorWithTheRightButton() {

@@ -1,6 +1,7 @@
 // The Windows file system layer on real files in the temporary folder (drive-letter paths, short names, long paths).
 #include "platform/FileSystem.h"
 #include "platform/ResolvedPath.h"
+#include "platform/SysError.h"
 #include "platform/Text.h"
 
 #include "tests/platform/win32/Win32TestSupport.h"
@@ -229,6 +230,18 @@ TEST(Win32FileSystem, ResolvedPathGivesOneSpellingPerFile) {
     SCOPED_TRACE(platform::Utf8FromText(spelling));
     EXPECT_EQ(platform::ResolvedPath(folder.Text() + u"\\" + spelling), expected);
   }
+}
+
+TEST(Win32FileSystem, ErrorTextIsOneLineWithoutAFullStop) {
+  EXPECT_TRUE(platform::ErrorText(0).empty());
+  for (const int error : {platform::NotFoundError(), platform::ExistsError(), platform::NameTooLongError(), 0x7FFF}) {
+    SCOPED_TRACE(error);
+    const std::u16string text = platform::ErrorText(error);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_of(u"\r\n"), std::u16string::npos);
+    EXPECT_NE(text.back(), u'.');
+  }
+  EXPECT_TRUE(platform::IsExistsError(platform::ExistsError()));
 }
 
 TEST(Win32FileSystem, OrdinaryFileExistsSeesNeitherHiddenNorSystemFiles) {

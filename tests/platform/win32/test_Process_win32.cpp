@@ -146,18 +146,21 @@ TEST_F(Win32ChildProcess, ArgumentTextAndProgramDirComeFromTheWideCommandLine) {
     const char* label;
     std::u16string arguments;  // as written after the quoted program name
     std::u16string expected;
+    std::u16string each;  // the arguments one by one, each in brackets
   } cases[] = {
-      {"quoted paths with blanks", u" \"C:\\A B\\変更.txt\"  C:\\x.txt", u"\"C:\\A B\\変更.txt\"  C:\\x.txt"},
-      {"switch", u" /U", u"/U"},
-      {"characters outside the code page", u" C:\\Ελληνικά\\😀.txt", u"C:\\Ελληνικά\\😀.txt"},
-      {"nothing", u"", u""},
+      {"quoted paths with blanks", u" \"C:\\A B\\変更.txt\"  C:\\x.txt", u"\"C:\\A B\\変更.txt\"  C:\\x.txt",
+       u"[C:\\A B\\変更.txt][C:\\x.txt]"},
+      {"switch", u" /U", u"/U", u"[/U]"},
+      {"characters outside the code page", u" C:\\Ελληνικά\\😀.txt", u"C:\\Ελληνικά\\😀.txt",
+       u"[C:\\Ελληνικά\\😀.txt]"},
+      {"nothing", u"", u"", u""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const ChildOutput child = RunChild(m_probe, u"\"" + m_probe + u"\"" + c.arguments);
     EXPECT_EQ(child.exitCode, 0u);
     // Output through a pipe is UTF-8, whatever the system's code page.
-    EXPECT_EQ(child.out, Utf8(c.expected + u"\n" + m_dir + u"\n"));
+    EXPECT_EQ(child.out, Utf8(c.expected + u"\n" + m_dir + u"\n" + c.each + u"\n"));
     EXPECT_EQ(child.err, Utf8(u"標準エラー\n"));
   }
 }
