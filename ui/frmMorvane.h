@@ -201,11 +201,11 @@ private:
   QElapsedTimer m_frameClock;                 // since the end of the last frame drawn during a run
   bool m_framePaced = false;                  // a run draws the window itself
   bool m_paintingFrame = false;
-  int m_runTotal = 0;
+  int m_runTotal = 0;  // the entries of the run under way
   std::array<QShortcut*, core::kConvModeCount> m_exeKeys{};
   int m_pointedButton = -1;  // the conversion button under the pointer
   int m_focusedButton = -1;  // the conversion button with the keyboard focus
-  QShortcut* m_cancelKey = nullptr;  // the entries of the run under way
+  QShortcut* m_cancelKey = nullptr;
   int m_targetSubscription = 0;
   bool m_windowed = false;      // the window side of the load completed
   bool m_activated = false;     // the first activation has shown the panes

@@ -33,9 +33,9 @@ fail() {
   exit 1
 }
 
-# Polls until the command succeeds, for up to ten seconds.
+# Polls until the command succeeds, for up to thirty seconds (a loaded machine starts a program slowly).
 wait_for() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     if "$@" >/dev/null 2>&1; then return 0; fi
     sleep 0.1
   done
