@@ -10,7 +10,17 @@ namespace core {
 
 namespace {
 
-void RunWith(Session& session, RunPlanner& planner, RunView& view) {
+// The Shift_JIS repair has no button index; every other value is planned as a button's (outside 0 to 6: no name).
+RunPlanner PlannerFor(std::int16_t mode, const Options& options) {
+  if (mode == static_cast<std::int16_t>(ConvMode::SjisRepair)) {
+    return RunPlanner(ConvMode::SjisRepair, options, PlanDepth::Run);
+  }
+  return RunPlanner(mode, options, PlanDepth::Run);
+}
+
+}  // namespace
+
+void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   TargetList& targets = session.targets;
   view.SetConversionButtonsEnabled(false);
   view.SetPanesEnabled(false);
@@ -21,6 +31,8 @@ void RunWith(Session& session, RunPlanner& planner, RunView& view) {
   view.SetCancelEnabled(true);
 
   RenameContext context{session.log, session.renamed, session.options};
+  // One planner for the whole run, so that two entries converting to one name are seen as such.
+  RunPlanner planner = PlannerFor(mode, session.options);
   const int n = targets.Count();
   for (int i = 0; i < n && i < targets.Count(); ++i) {
     targets.SetTopLine(i);
@@ -55,17 +67,8 @@ void RunWith(Session& session, RunPlanner& planner, RunView& view) {
   view.BtnEnabledChange();
 }
 
-}  // namespace
-
-// One planner for the whole run, so that two entries converting to one name are seen as such.
-void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
-  RunPlanner planner(mode, session.options, PlanDepth::Run);
-  RunWith(session, planner, view);
-}
-
 void RunInteractive(Session& session, ConvMode mode, RunView& view) {
-  RunPlanner planner(mode, session.options, PlanDepth::Run);
-  RunWith(session, planner, view);
+  RunInteractive(session, static_cast<std::int16_t>(mode), view);
 }
 
 }  // namespace core
