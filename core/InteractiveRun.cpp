@@ -2,9 +2,13 @@
 #include "core/InteractiveRun.h"
 
 #include "core/RenamePlan.h"
+#include "core/RunJournal.h"
 #include "core/Session.h"
+#include "core/UserInterface.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
+
+#include <memory>
 
 namespace core {
 
@@ -21,6 +25,13 @@ RunPlanner PlannerFor(std::int16_t mode, const Options& options) {
 }  // namespace
 
 void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
+  // No rename without its journal: a run that cannot keep one does not start, and nothing on screen changes.
+  JournalOpenError error;
+  const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
+  if (!journal) {
+    session.ui.Message(JournalOpenErrorMessage(error));
+    return;
+  }
   TargetList& targets = session.targets;
   view.SetConversionButtonsEnabled(false);
   view.SetPanesEnabled(false);
@@ -30,7 +41,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   targets.SelectAll();
   view.SetCancelEnabled(true);
 
-  RenameContext context{session.log, session.renamed, session.options};
+  RenameContext context{session.log, session.renamed, session.options, journal.get()};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
   RunPlanner planner = PlannerFor(mode, session.options);
   const int n = targets.Count();
@@ -57,6 +68,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
       targets.Remove(i);
     }
   }
+  journal->Mark("finished");
   targets.SelectClear();
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
   session.blnCancel = false;

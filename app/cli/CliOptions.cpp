@@ -133,6 +133,14 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
         options.hira = name == u"--hira";
       } else if (name == u"--dblext" || name == u"--no-dblext") {
         options.dblExt = name == u"--dblext";
+      } else if (name == u"--recover" || name == u"--undo" || name == u"--history") {
+        if (options.action != CliAction::Rename) {
+          error = "only one of --recover, --undo and --history at a time";
+          return false;
+        }
+        options.action = name == u"--recover" ? CliAction::Recover
+                         : name == u"--undo"  ? CliAction::Undo
+                                              : CliAction::History;
       } else if (name == u"--help") {
         options.help = true;
       } else if (name == u"--version") {
@@ -165,6 +173,10 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
       }
     }
   }
+  if (options.action != CliAction::Rename && (!options.pathArgs.empty() || options.filesFrom || options.dryRun)) {
+    error = "--recover, --undo and --history take no path, list or dry run";
+    return false;
+  }
   if (options.nulSeparated && !options.filesFrom) {
     error = "option -0 is for a list read with --files-from";
     return false;
@@ -189,10 +201,15 @@ std::string HelpText() {
          "      --no-dblext      they treat only the last dot as the extension\n"
          "      --files-from FILE  read paths from FILE, one per line ('-': standard input)\n"
          "  -0                   the list file separates paths with NUL instead of line breaks\n"
+         "      --recover        only put back the files an interrupted run left under a name of its own\n"
+         "      --undo           take back the most recent run not yet undone (again: the run before)\n"
+         "      --history        list the kept runs: time, conversion, files renamed, undone or not\n"
          "  -h, --help           show this text\n"
          "      --version        show the version\n"
          "\n"
          "Folders and unreadable files are skipped. Standard output carries the run log.\n"
+         "Every run is journaled first; a run that cannot write its journal renames nothing (exit status 1).\n"
+         "Every start puts back what an interrupted run left under a temporary name, reported on standard error.\n"
          "Exit status: 0 every file bears its new name, 1 at least one was not renamed, 2 usage error,\n"
          "128 + N stopped by signal N (Ctrl+C: 130) after the file it was on.\n";
 }

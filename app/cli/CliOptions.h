@@ -10,7 +10,16 @@
 
 namespace cli {
 
+// What a start of morvane2-cli does besides the replay of interrupted runs that every start makes.
+enum class CliAction {
+  Rename,   // the run (or the dry run) over the paths
+  Recover,  // --recover: only the replay, with its report
+  Undo,     // --undo: take back the most recent run not yet undone
+  History,  // --history: list the kept runs
+};
+
 struct CliOptions {
+  CliAction action = CliAction::Rename;  // --recover, --undo, --history
   std::optional<std::int16_t> mode;      // -m, --mode, a ConvMode value; nothing: the stored AutoExe
   bool dryRun = false;                   // -n, --dry-run
   std::optional<bool> hira;              // --hira / --no-hira; nothing: the stored option

@@ -7,6 +7,7 @@
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
+#include "core/RunJournal.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
@@ -23,6 +24,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -53,9 +55,9 @@ core::RunPlanner MakePlanner(const CliConfig& config) {
 
 class Runner {
 public:
-  explicit Runner(const CliConfig& config)
+  Runner(const CliConfig& config, core::RenameObserver* journal)
       : m_config(config),
-        m_context{m_log, m_renamed, m_config.options},
+        m_context{m_log, m_renamed, m_config.options, journal},
         m_planner(MakePlanner(config)) {
     // Each line is taken as it is appended, so the log itself never needs to hold more than one file's lines.
     m_log.Subscribe([this](const core::ListChange& change) {
@@ -271,7 +273,19 @@ ExitCode RunCli(CliConfig config) {
     return ExitCode::UsageError;
   }
 
-  Runner runner(config);
+  // No rename without its journal: a run that cannot keep one does not start.
+  std::unique_ptr<core::RunJournal> journal;
+  if (!config.dryRun) {
+    core::JournalOpenError error;
+    journal = core::RunJournal::Start(config.mode, error);
+    if (!journal) {
+      platform::WriteErr(u"morvane2-cli: " + core::JournalOpenErrorText(error) + u"\n");
+      if (list && list != stdin) std::fclose(list);
+      return ExitCode::SomeNotRenamed;
+    }
+  }
+
+  Runner runner(config, journal.get());
   // A count on the terminal where the log itself goes to a file or a pipe and the run would look stalled.
   const bool progressWanted = CliProgress::Wanted(platform::StdoutIsTerminal(), platform::StderrIsTerminal());
   std::uint64_t total = 0;
@@ -295,6 +309,10 @@ ExitCode RunCli(CliConfig config) {
   }
   progress.Finish();
   ExitCode status = runner.Finish();
+  if (journal && !journal->Mark("finished")) {
+    platform::WriteErr(u"morvane2-cli: the journal " + names::VisibleText(journal->Path()) +
+                       u" could not be marked finished; the next start replays it\n");
+  }
   if (!listRead) {
     platform::WriteErr(u"morvane2-cli: reading the list file failed\n");
     if (status == ExitCode::AllRenamed || status == ExitCode::SomeNotRenamed) status = ExitCode::UsageError;

@@ -24,26 +24,30 @@ Cli::Cli() { fs::create_directory(ConfigDir()); }
 CliResult Cli::Run(const std::vector<std::string>& args, const fs::path& cwd, const std::string& input,
                    OutputTo output) {
   std::ofstream(m_io.Path() / "in", std::ios::binary) << input;
-  return Wait(Spawn(args, cwd, output, -1));
+  return Wait(Spawn(args, cwd, output, -1, -1));
 }
 
-pid_t Cli::Start(const std::vector<std::string>& args, int outFd) {
+pid_t Cli::Start(const std::vector<std::string>& args, int outFd, int inFd) {
   std::ofstream(m_io.Path() / "in", std::ios::binary) << "";
   // Emptied before the child starts, so that what a caller sees there is this run's.
   std::ofstream(OutFile(), std::ios::binary) << "";
-  return Spawn(args, {}, OutputTo::File, outFd);
+  return Spawn(args, {}, OutputTo::File, outFd, inFd);
 }
 
-pid_t Cli::Spawn(const std::vector<std::string>& args, const fs::path& cwd, OutputTo output, int outFd) {
+pid_t Cli::Spawn(const std::vector<std::string>& args, const fs::path& cwd, OutputTo output, int outFd,
+                 int inFd) {
   // Every run gets its own empty settings folder, so the user's real settings are never read or touched.
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0) continue;
+    if (entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_STATE_HOME=", 0) == 0 ||
+        entry.rfind("HOME=", 0) == 0)
+      continue;
     env.push_back(entry);
   }
   env.push_back("XDG_CONFIG_HOME=" + ConfigDir().string());
   env.push_back("HOME=" + m_home.Path().string());
+  env.push_back("XDG_STATE_HOME=" + StateDir().string());
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -58,7 +62,7 @@ pid_t Cli::Spawn(const std::vector<std::string>& args, const fs::path& cwd, Outp
 
   const pid_t pid = fork();
   if (pid == 0) {
-    const int in = open(inFile.c_str(), O_RDONLY);
+    const int in = inFd >= 0 ? inFd : open(inFile.c_str(), O_RDONLY);
     const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int out = outFd;
     if (out < 0 && output == OutputTo::File) out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

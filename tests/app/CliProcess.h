@@ -27,20 +27,26 @@ public:
   Cli();
   std::filesystem::path ConfigDir() const { return m_home.Path() / "config"; }
   std::filesystem::path OutFile() const { return m_io.Path() / "out"; }
+  // The journals' home (XDG_STATE_HOME): a folder of this Cli's own unless set elsewhere.
+  std::filesystem::path StateDir() const { return m_state.empty() ? m_home.Path() / "state" : m_state; }
+  std::filesystem::path JournalDir() const { return StateDir() / "Pelkora's Soft" / "Morvane2"; }
+  void SetStateDir(const std::filesystem::path& state) { m_state = state; }
 
   CliResult Run(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
                 const std::string& input = "", OutputTo output = OutputTo::File);
 
-  // Starts the program with standard output on outFd (or on OutFile() when outFd is -1) and standard error on a
-  // file; Wait collects it.
-  pid_t Start(const std::vector<std::string>& args, int outFd = -1);
+  // Starts the program with standard output on outFd (or on OutFile() when outFd is -1), standard input on inFd
+  // (or an empty file) and standard error on a file; Wait collects it.
+  pid_t Start(const std::vector<std::string>& args, int outFd = -1, int inFd = -1);
   CliResult Wait(pid_t pid);
 
 private:
-  pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& cwd, OutputTo output, int outFd);
+  pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& cwd, OutputTo output, int outFd,
+              int inFd);
 
   testsupport::TempFolder m_home;
   testsupport::TempFolder m_io;
+  std::filesystem::path m_state;
 };
 
 }  // namespace clitest

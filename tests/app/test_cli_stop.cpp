@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -114,6 +115,27 @@ TEST(CliStop, SignalsAtRandomMomentsStopBetweenTwoFiles) {
     EXPECT_EQ(std::string(round.mode) == "upper" ? upperAfter - upperBefore : upperBefore - upperAfter, renamed);
   }
   fs::remove(list);
+}
+
+// A list read from a pipe that stays open and silent: a signal still stops the run at once instead of waiting for
+// the next path, with the files already named done.
+TEST(CliStop, ASignalStopsARunWaitingForItsList) {
+  TempFolder folder;
+  folder.Write(u"a.txt", "a");
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  Cli cli;
+  const pid_t pid = cli.Start({"-m", "upper", "--files-from", "-", folder.NativeOf(u"a.txt").string()}, -1, pipeFds[0]);
+  close(pipeFds[0]);
+  WaitForOutput(cli.OutFile());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kill(pid, SIGHUP);
+  const CliResult result = cli.Wait(pid);
+  close(pipeFds[1]);
+  EXPECT_EQ(result.status, 128 + SIGHUP);
+  ASSERT_GE(result.out.size(), kStopped.size());
+  EXPECT_EQ(result.out.substr(result.out.size() - kStopped.size()), kStopped);
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"A.TXT", "a"}}));
 }
 
 // The reader of the log goes away after three lines while x001.txt to x100.txt are turned into the names their
