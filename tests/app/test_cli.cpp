@@ -415,6 +415,15 @@ TEST(Cli, TheShiftJisRepair) {
   std::sort(after.begin(), after.end());
   EXPECT_EQ(folder.Names(), after);
   EXPECT_EQ(ContentsOf(folder), before);
+
+  // Journaled as every run is: the history names it, and undo gives the file its CP932 bytes back.
+  EXPECT_NE(cli.Run({"--history"}).out.find("\tsjis (文字コード修復)\t1 renamed\tnot undone"), std::string::npos);
+  const CliResult undo = cli.Run({"--undo"});
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  std::vector<std::u16string> undone = {cp932, u"テスト.txt", neither};
+  std::sort(undone.begin(), undone.end());
+  EXPECT_EQ(folder.Names(), undone);
+  EXPECT_EQ(ContentsOf(folder), before);
 }
 
 TEST(Cli, TheStoredOptionsAreReadAndTheSettingsNeverWritten) {
