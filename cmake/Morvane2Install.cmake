@@ -8,8 +8,21 @@ if(CMAKE_INSTALL_DOCDIR STREQUAL "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAM
   set(CMAKE_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/morvane2")
 endif()
 
-install(TARGETS morvane2-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET morvane2)
+if(WIN32)
+  # One folder, as Windows programs are unpacked: both programs, the help beside them, qt.conf and Qt's Japanese
+  # texts, and a read-me for Windows users.
+  install(TARGETS morvane2-cli RUNTIME DESTINATION .)
+  if(TARGET morvane2)
+    install(TARGETS morvane2 RUNTIME DESTINATION .)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION help)
+    install(FILES ${PROJECT_BINARY_DIR}/app/qt.conf DESTINATION .)
+    install(DIRECTORY ${PROJECT_BINARY_DIR}/app/translations/ DESTINATION translations)
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/windows/README-ja.txt DESTINATION .)
+else()
+  install(TARGETS morvane2-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET morvane2 AND NOT WIN32)
   install(TARGETS morvane2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The windowed program opens help/index.html beside itself (a build tree, a Windows folder) or, installed,
   # ../share/doc/morvane2/help from its bin folder.

@@ -1,7 +1,12 @@
 # Build switches and the warning flags every target gets.
 option(MORVANE2_TESTS "Build the tests" ON)
 if(CMAKE_CROSSCOMPILING)
-  set(_gui_default OFF)
+  # The windowed program needs a Qt for the target (for Windows: scripts/qt-windows.sh and MORVANE2_QT_WINDOWS).
+  if(MORVANE2_QT_WINDOWS)
+    set(_gui_default ON)
+  else()
+    set(_gui_default OFF)
+  endif()
   set(_bench_default OFF)
 else()
   set(_gui_default ON)

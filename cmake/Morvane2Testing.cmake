@@ -24,3 +24,28 @@ function(morvane2_add_gtest name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   morvane2_private_journals(${name})
 endfunction()
+
+# morvane2_qt_test_platform(NAME): the Qt Test executable NAME runs on the offscreen platform on Windows too.
+# Under Wine a variable reaches the Windows program only with WINE before its name (Wine keeps the build machine's
+# QT_* to itself); the static Qt links the offscreen plugin only when asked, and that platform takes its fonts
+# from one folder (the IPA fonts, so that Japanese text has widths as on a Japanese Windows). Qt Test writes to the
+# debugger instead of standard output when standard error is no console, unless told otherwise.
+function(morvane2_qt_test_platform name)
+  if(NOT WIN32)
+    return()
+  endif()
+  target_link_libraries(${name} PRIVATE Qt6::QOffscreenIntegrationPlugin Qt6::QOffscreenIntegrationPlugin_init)
+  set(_fonts ${CMAKE_BINARY_DIR}/test-fonts)
+  file(MAKE_DIRECTORY ${_fonts})
+  # The IPA fonts, DejaVu Sans, and FreeSans for the control pictures, as the Linux tests find them.
+  file(GLOB _found /usr/share/fonts/opentype/ipafont-*/*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+       /usr/share/fonts/truetype/freefont/FreeSans.ttf)
+  foreach(_font IN LISTS _found)
+    get_filename_component(_file ${_font} NAME)
+    if(NOT EXISTS ${_fonts}/${_file})
+      file(CREATE_LINK ${_font} ${_fonts}/${_file} SYMBOLIC)
+    endif()
+  endforeach()
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR=Z:${_fonts}
+    WINEQT_FORCE_STDERR_LOGGING=1)
+endfunction()

@@ -133,13 +133,20 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
 
   if (m_depth == PlanDepth::Preview && fs.Lookup(entry.newPath)) {
     if (!fs.SameEntry(path, entry.newPath)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
-    // The file's own entry answers to the new name: the step goes through the temporary name, which must fit.
-    if (!fs.NameFits(folder, names::FileNamePart(path, kStyle) + kTempSuffix)) {
-      return decide(PlanOutcome::TooLong, platform::NameTooLongError());
-    }
+    // The file's own entry answers to the new name: the step goes through the temporary name, which must fit
+    // and be free.
+    const std::u16string tempName = names::FileNamePart(path, kStyle) + kTempSuffix;
+    if (!fs.NameFits(folder, tempName)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
+    if (fs.Lookup(folder + tempName)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
   }
   Remember(entry.newPath);
   return decide(PlanOutcome::Rename);
+}
+
+NoNameReason NoNameReasonOf(ConvMode mode) {
+  if (mode == ConvMode::UpperUnlessLfn) return NoNameReason::LfnKept;
+  if (mode == ConvMode::Name83) return NoNameReason::No83Form;
+  return NoNameReason::NoShortName;
 }
 
 std::u16string StepReason(const StepReport& report) {
@@ -151,9 +158,15 @@ std::u16string StepReason(const StepReport& report) {
     case PlanOutcome::Unchanged:
       return {};
     case PlanOutcome::NoName:
-      if (report.mode == ConvMode::UpperUnlessLfn) return u"a long name, kept in this mode";
-      if (report.mode == ConvMode::Name83) return u"no 8.3 form of the name";
-      return u"no short name";
+      switch (NoNameReasonOf(report.mode)) {
+        case NoNameReason::LfnKept:
+          return u"a long name, kept in this mode";
+        case NoNameReason::No83Form:
+          return u"no 8.3 form of the name";
+        case NoNameReason::NoShortName:
+          return u"no short name";
+      }
+      return {};
     case PlanOutcome::TakenByOther:
       return u"a file of that name exists";
     case PlanOutcome::TakenInRun:

@@ -69,6 +69,11 @@ private:
   std::size_t m_usedSlots = 0;
 };
 
+// Why a mode gives no name (an entry planned NoName): one answer per mode, which the log line, the reason on
+// standard error and the window's preview each put in their own words.
+enum class NoNameReason { LfnKept, No83Form, NoShortName };
+NoNameReason NoNameReasonOf(ConvMode mode);
+
 // A short English reason for standard error ("a file of that name exists"); empty for an entry renamed.
 std::u16string PlanReason(const PlanEntry& entry);
 

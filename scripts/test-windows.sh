@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds names, platform, core, the CLI and their tests for Windows with mingw-w64 and runs them under Wine.
+# Cross-builds names, platform, core, the CLI and their tests for Windows with mingw-w64 and runs them under Wine;
+# also the windowed program, its window tests and the ZIP package when Qt for Windows is built
+# (scripts/qt-windows.sh, which this script does not start: it takes half an hour on two cores).
 # Usage: scripts/test-windows.sh [BUILD_DIR] [CTEST_ARG...]   (BUILD_DIR defaults to build/mingw)
-# The Wine prefix and the Japanese locale live in BUILD_DIR, so a second run reuses both.
+# The Wine prefixes and the Japanese locale live in BUILD_DIR, so a second run reuses them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build/mingw}
@@ -25,9 +27,16 @@ wineserver=$(find_tool wineserver64 || find_tool wineserver) ||
 command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
   { echo "test-windows: x86_64-w64-mingw32-g++-posix not found (scripts/setup.sh installs it)" >&2; exit 1; }
 
+if "$root/scripts/qt-windows.sh" --check; then
+  qt_args=(-DMORVANE2_QT_WINDOWS="$("$root/scripts/qt-windows.sh" --prefix)" -DMORVANE2_GUI=ON)
+else
+  qt_args=(-DMORVANE2_QT_WINDOWS= -DMORVANE2_GUI=OFF)
+  echo "test-windows: Qt for Windows is not built, so morvane2.exe and its window tests are left out" \
+    "(scripts/qt-windows.sh or ./test.sh --windows-gui builds it)"
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw.cmake" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine64" >/dev/null
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine64" "${qt_args[@]}" >/dev/null
 # Keep going past a target that does not build, so that every test that did build still runs; the failure
 # is reported at the end.
 build_status=0

@@ -7,6 +7,7 @@
 #include "platform/posix/FolderCase.h"
 #include "platform/posix/RenameNoReplace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -182,20 +183,31 @@ public:
   bool NameFits(const std::u16string& folder, const std::u16string& name) override {
     std::string nativeFolder;
     if (!ToNative(folder, nativeFolder)) return false;
-    return Utf8Length(name) <= NameMax(nativeFolder.empty() ? std::string("/") : nativeFolder);
+    const NameLimit limit = NameMax(nativeFolder.empty() ? std::string("/") : nativeFolder);
+    return (limit.utf16Units ? name.size() : Utf8Length(name)) <= limit.length;
   }
 
+  // How long a name the folder takes: bytes, or UTF-16 units where the file system stores names so (NTFS,
+  // exFAT, FAT long names, SMB), whose limit of 255 the byte count pathconf gives there would miss.
+  struct NameLimit {
+    std::size_t length = NAME_MAX;
+    bool utf16Units = false;
+  };
+
   // pathconf per folder, kept while the run stays in one folder; 255 where the system does not say.
-  std::size_t NameMax(const std::string& folder) {
+  NameLimit NameMax(const std::string& folder) {
     const std::lock_guard<std::mutex> lock(m_caseMutex);
     if (folder != m_nameMaxFolder) {
       errno = 0;
       const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
-      m_nameMax = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+      m_nameMax.length = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+      m_nameMax.utf16Units = posix::FolderCountsUtf16Units(folder);
+      if (m_nameMax.utf16Units) m_nameMax.length = std::min<std::size_t>(m_nameMax.length, kUtf16NameMax);
       m_nameMaxFolder = folder;
     }
     return m_nameMax;
   }
+  static constexpr std::size_t kUtf16NameMax = 255;
 
   bool OrdinaryFileExists(const std::u16string& path) override {
     std::string native;
@@ -287,7 +299,7 @@ private:
   std::string m_caseFolder;
   dev_t m_caseDevice = 0;
   std::string m_nameMaxFolder;
-  std::size_t m_nameMax = NAME_MAX;
+  NameLimit m_nameMax;
 };
 
 }  // namespace

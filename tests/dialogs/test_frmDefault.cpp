@@ -309,8 +309,15 @@ void TestFrmDefault::freeSpace() {
 
 void TestFrmDefault::copyFromThePaneOrTheTemporaryFolder() {
   TempFolder shown, pane, temporary;
-  const QByteArray oldTmp = qgetenv("TMPDIR");
-  qputenv("TMPDIR", QByteArray::fromStdString(temporary.Path().string() + "/"));
+#ifdef _WIN32
+  const char* const variable = "TMP";  // the first one GetTempPath reads
+  const char16_t separator = u'\\';
+#else
+  const char* const variable = "TMPDIR";
+  const char16_t separator = u'/';
+#endif
+  const QByteArray oldTmp = qgetenv(variable);
+  qputenv(variable, QString::fromStdU16String(temporary.Text() + separator).toLocal8Bit());
   Run run;
   frmDefault dialog(run.session);
   QVERIFY(dialog.LoadWindow());
@@ -330,18 +337,21 @@ void TestFrmDefault::copyFromThePaneOrTheTemporaryFolder() {
   QVERIFY(dialog.btnOk->isEnabled());
 
   // The temporary folder comes with a separator at its end; DirName reads it without one.
-  QVERIFY(platform::Fs().TempDir().back() == u'/');
+  QVERIFY(platform::Fs().TempDir().back() == separator);
   dialog.mnuTmp->trigger();
   QCOMPARE(Q(dialog.DirName()), Q(core::LongPathGet(temporary.Text())));
   QCOMPARE(dialog.txtDir->text(), Q(names::ShortDispPath(core::LongPathGet(temporary.Text()))));
   if (oldTmp.isNull()) {
-    qunsetenv("TMPDIR");
+    qunsetenv(variable);
   } else {
-    qputenv("TMPDIR", oldTmp);
+    qputenv(variable, oldTmp);
   }
 }
 
 void TestFrmDefault::driveWithoutMedium() {
+#ifdef _WIN32
+  QSKIP("a volume inside a folder is a POSIX mount point; a Windows drive is its letter");
+#endif
   TempFolder temp;
   const std::u16string absent = temp.TextOf(u"no-medium");
   platform::SetVolumeSource([&] { return std::vector<platform::Volume>{{u"/", {}}, {absent, {}}}; });
@@ -363,6 +373,9 @@ void TestFrmDefault::driveWithoutMedium() {
 }
 
 void TestFrmDefault::walkingIntoAnotherVolume() {
+#ifdef _WIN32
+  QSKIP("a volume inside a folder is a POSIX mount point; a Windows drive is its letter");
+#endif
   TempFolder temp;
   temp.MakeFolder(u"usb");
   temp.MakeFolder(u"usb/photos");

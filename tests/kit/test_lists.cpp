@@ -32,8 +32,9 @@ QStringList Entries(const kit::FileList& list) {
 }
 
 std::u16string Parent(const std::u16string& path) {
-  const auto cut = path.rfind(u'/');
-  return cut == 0 ? u"/" : path.substr(0, cut);
+  const auto cut = path.find_last_of(names::NativeStyle == names::PathStyle::Posix ? u"/" : u"\\");
+  if (cut == 0) return u"/";
+  return path.substr(0, path[cut - 1] == u':' ? cut + 1 : cut);  // "C:\\" keeps its separator
 }
 
 // A folder with subfolders in mixed case, a hidden one and a file: the folder list shows A, b, c.
@@ -119,7 +120,9 @@ void TestLists::folderPositions() {
   // The chain: -1 the folder itself, -2 its parent, ..., the root at -ChainCount().
   QCOMPARE(Q(list.List(-1)), Q(tree.temp.Text()));
   QCOMPARE(Q(list.List(-2)), Q(Parent(tree.temp.Text())));
-  QCOMPARE(Q(list.List(-list.ChainCount())), QStringLiteral("/"));
+  const std::u16string root =
+      names::NativeStyle == names::PathStyle::Posix ? u"/" : tree.temp.Text().substr(0, 2) + u"\\";
+  QCOMPARE(Q(list.List(-list.ChainCount())), Q(root));
   QVERIFY(list.List(-list.ChainCount() - 1).empty());
   QCOMPARE(list.count(), list.ChainCount() + list.ListCount());
   QCOMPARE(list.ListIndex(), -1);
@@ -232,6 +235,7 @@ void TestLists::folderWithALineBreakStaysOneRow() {
 }
 
 void TestLists::driveChangesAndCurrentFolders() {
+  if (names::NativeStyle != names::PathStyle::Posix) QSKIP("volumes inside a folder are POSIX mount points");
   Tree tree;
   const std::u16string volume = tree.Of(u"A");  // stands for a mounted volume
   const std::u16string absent = tree.Of(u"no-medium");
@@ -285,7 +289,12 @@ void TestLists::drivesOfThisMachine() {
   QVERIFY(!volumes.empty());
   if (names::NativeStyle == names::PathStyle::Posix) QCOMPARE(Q(volumes.front().root), QStringLiteral("/"));
   for (const platform::Volume& volume : volumes) {
-    QVERIFY2(platform::Fs().IsFolder(volume.root), qPrintable(Q(volume.root)));
+    // Windows lists every drive letter, also a drive without a medium.
+    if (names::NativeStyle == names::PathStyle::Posix) {
+      QVERIFY2(platform::Fs().IsFolder(volume.root), qPrintable(Q(volume.root)));
+    } else {
+      QVERIFY2(volume.root.size() == 3 && volume.root.substr(1) == u":\\", qPrintable(Q(volume.root)));
+    }
     QVERIFY2(!Q(volume.root).startsWith("/proc") && !Q(volume.root).startsWith("/sys"), qPrintable(Q(volume.root)));
   }
   kit::DriveList drives;

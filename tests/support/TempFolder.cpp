@@ -47,7 +47,10 @@ std::u16string TempFolder::Text() const {
 
 std::u16string TempFolder::TextOf(const std::u16string& name) const {
 #ifdef _WIN32
-  return Text() + u"\\" + name;
+  // Tests name subfolders with "/" ("A/new"); the program shows Windows paths with backslashes only.
+  std::u16string native = name;
+  std::replace(native.begin(), native.end(), u'/', u'\\');
+  return Text() + u"\\" + native;
 #else
   return Text() + u"/" + name;
 #endif

@@ -18,6 +18,15 @@
 namespace uitest {
 
 inline QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+// The root a folder list ends its chain with: "/", or on Windows the drive of the path ("C:\\").
+inline std::u16string RootOf(const std::u16string& path) {
+#ifdef _WIN32
+  return path.substr(0, 2) + u"\\";
+#else
+  (void)path;
+  return u"/";
+#endif
+}
 
 class RecordingSettings : public testsupport::MemorySettings {
 public:

@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
 
 using uitest::Harness;
@@ -61,7 +62,11 @@ class Recorder : public QObject {
     } else if (watched == m_targets && event->type() == QEvent::Paint && m_window.Running()) {
       ++paintsDuringRun;
       const QListView* list = m_window.File()->lstFile;
-      if (list->indexAt(QPoint(2, 2)).row() != m_session.targets.TopLine()) ++paintsOffTheFileWorkedOn;
+      const int top = list->indexAt(QPoint(2, 2)).row();
+      const int wanted = m_session.targets.TopLine();
+      // The last files cannot come to the top where the list shows several rows: it is scrolled to its end then.
+      const QScrollBar* bar = list->verticalScrollBar();
+      if (top != wanted && !(top < wanted && bar->value() == bar->maximum())) ++paintsOffTheFileWorkedOn;
     }
     return false;
   }
@@ -155,6 +160,9 @@ class TestInteractiveRun : public QObject {
   }
 
   void failuresStayInTheirOrderAndCanBeRetried() {
+#ifdef _WIN32
+    QSKIP("the fixture needs f2.txt and F2.TXT side by side, which Windows cannot hold");
+#endif
     TenFiles files({2, 5});
     Harness h;
     files.AddAll(h.session);
@@ -175,6 +183,9 @@ class TestInteractiveRun : public QObject {
 
   // The cancel button is clicked while the third file is being renamed; the second file cannot be renamed.
   void cancelAfterTheThirdFileAndASecondRunOnTheRest() {
+#ifdef _WIN32
+    QSKIP("the fixture needs f1.txt and F1.TXT side by side, which Windows cannot hold");
+#endif
     TenFiles files({1});
     Harness h;
     files.AddAll(h.session);

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QListView>
 #include <QMenu>
+#include <QDir>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -92,8 +93,14 @@ class TestMdiFile : public QObject {
       // localhost as the host and a letter percent-encoded: the same file a.txt.
       const QString native = Q(t.Text());
       auto data = std::make_shared<QMimeData>();
+#ifdef _WIN32
+      // Windows hands over drive paths without a host: the encoded letter alone.
+      data->setData(QStringLiteral("text/uri-list"),
+                    QUrl::fromLocalFile(QDir::fromNativeSeparators(native)).toEncoded() + "/%61.txt\r\n");
+#else
       data->setData(QStringLiteral("text/uri-list"),
                     "file://localhost" + QUrl::toPercentEncoding(native, "/") + "/%61.txt\r\n");
+#endif
       return data;
     }) << true << QStringList{"a.txt"} << 0;
     QTest::newRow("five onto 998: two get in, one message") << 998 << false << MimeFactory([](auto& t) {
@@ -195,7 +202,8 @@ class TestMdiFile : public QObject {
     temp.MakeFolder(u"sub");
     temp.MakeFolder(u"other");
     Harness h;
-    for (const auto& path : {std::u16string(u"/x.txt"), temp.TextOf(u"sub/y.doc"), temp.TextOf(u"other/z.doc"),
+    const std::u16string root = uitest::RootOf(temp.Text());
+    for (const auto& path : {root + u"x.txt", temp.TextOf(u"sub/y.doc"), temp.TextOf(u"other/z.doc"),
                              temp.TextOf(u"other/w.doc"), temp.TextOf(u"other/v.doc")})
       h.session.targets.ListInAdd(path);
     auto window = panetest::Open(h);
@@ -203,7 +211,7 @@ class TestMdiFile : public QObject {
     for (int i : selected) h.session.targets.SetSelected(i, true);
     window->File()->mnuInCopy->trigger();
     const std::u16string expected = folder == u"-"   ? temp.TextOf(u"other")
-                                    : folder == u"/" ? std::u16string(u"/")
+                                    : folder == u"/" ? root
                                                      : temp.TextOf(folder.toStdU16String());
     QCOMPARE(Q(window->InDir()->DirName()), Q(expected));
   }

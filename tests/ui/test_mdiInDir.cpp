@@ -95,7 +95,7 @@ class TestMdiInDir : public QObject {
     const kit::FolderList& list = *pane.dlbDir;
     QCOMPARE(Q(list.List(-1)), Q(tree.temp.Text()));
     QCOMPARE(Q(list.List(-2)), Q(names::DirNamePart(tree.temp.Text())));
-    QCOMPARE(Q(list.List(-list.ChainCount())), QStringLiteral("/"));
+    QCOMPARE(Q(list.List(-list.ChainCount())), Q(uitest::RootOf(tree.temp.Text())));
     // Name order regardless of letter case; hidden folders left out.
     QCOMPARE(list.ListCount(), 3);
     QCOMPARE(Q(list.List(0)) + u' ' + Q(list.List(1)) + u' ' + Q(list.List(2)),
@@ -156,6 +156,9 @@ class TestMdiInDir : public QObject {
 
   // Two volumes of our own: "/" and a folder standing for a mounted medium.
   void drivesFollowTheFolderAndChooseTheirCurrentFolder() {
+#ifdef _WIN32
+    QSKIP("volumes inside a folder are POSIX mount points; a Windows drive is its letter");
+#endif
     Tree tree;
     tree.temp.MakeFolder(u"volume");
     tree.temp.MakeFolder(u"volume/photos");

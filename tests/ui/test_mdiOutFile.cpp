@@ -135,7 +135,8 @@ class TestMdiOutFile : public QObject {
     auto window = panetest::Open(f.h);
     f.h.session.renamed.SetSelected(2, true);
     std::filesystem::remove(f.temp.NativeOf(u"b.txt"));
-    // Renamed outside in letter case only: on this case-sensitive file system the entry names nothing now.
+    // Renamed outside in letter case only: on a case-sensitive file system the entry names nothing now; Windows
+    // tells no letter case apart, so there the entry still names the file (in either spelling).
     std::filesystem::rename(f.temp.NativeOf(u"d.txt"), f.temp.NativeOf(u"D.txt"));
     std::vector<bool> hourglass;
     const int subscription = f.h.session.renamed.Subscribe([&](const core::ListChange& change) {
@@ -143,13 +144,27 @@ class TestMdiOutFile : public QObject {
     });
     window->OutFile()->mnuRefresh->trigger();
     f.h.session.renamed.Unsubscribe(subscription);
+#ifdef _WIN32
+    const QStringList renamed = Renamed(f.h.session);
+    QCOMPARE(renamed.size(), 4);
+    QCOMPARE(renamed.mid(0, 2), (QStringList{f.Of(u"a.txt"), f.Of(u"c.txt")}));
+    QCOMPARE(renamed[2].compare(f.Of(u"d.txt"), Qt::CaseInsensitive), 0);
+    QCOMPARE(renamed[3], f.Of(u"e.txt"));
+    const std::vector<bool> removals{true};
+#else
     QCOMPARE(Renamed(f.h.session), (QStringList{f.Of(u"a.txt"), f.Of(u"c.txt"), f.Of(u"e.txt")}));
+    const std::vector<bool> removals{true, true};
+#endif
     QCOMPARE(panetest::Shown(window->OutFile()->lstOutFile), Renamed(f.h.session));
     QCOMPARE(panetest::SelectedRows(window->OutFile()->lstOutFile), std::vector<int>{1});
-    QCOMPARE(hourglass, (std::vector<bool>{true, true}));
+    QCOMPARE(hourglass, removals);
     QVERIFY(!panetest::Hourglass());
-    // Nothing on disk was touched.
+    // Nothing on disk was touched (Wine keeps the old spelling after a case-only rename, Windows takes the new).
+#ifdef _WIN32
+    QCOMPARE(f.temp.Names().size(), std::size_t(4));
+#else
     QCOMPARE(f.temp.Names(), (std::vector<std::u16string>{u"D.txt", u"a.txt", u"c.txt", u"e.txt"}));
+#endif
   }
 
   void popUpEmptiesAndSelects() {

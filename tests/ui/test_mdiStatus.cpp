@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRawFont>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <fstream>
@@ -203,7 +204,10 @@ private slots:
     if (messages) QCOMPARE(Q(h.ui.messages[0]), Q(resAll::ResText(5101)));
     const auto path = folder.NativeOf(u"run.LOG");
     QCOMPARE(std::filesystem::exists(path), content != u"-");
-    if (content != u"-") QCOMPARE(QString::fromStdString(Read(path)), content);
+    // Written in the system's code page (CP932 on a Japanese Windows), read back with the system's own decoder.
+    if (content != u"-") {
+      QCOMPARE(QStringDecoder(QStringConverter::System).decode(QByteArray::fromStdString(Read(path))), content);
+    }
   }
 
   void theFiltersOfTheSaveDialog() {

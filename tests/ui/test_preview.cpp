@@ -85,6 +85,12 @@ class TestPreview : public QObject {
     QFETCH(int, button);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, drawn);
+#ifdef _WIN32
+    // Windows holds no two names that differ only in letter case and limits a name to 255 UTF-16 units, not
+    // bytes; Wine makes up a short name for every long one.
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag == "no short name" || tag == "taken by another file" || tag == "too long") QSKIP("a POSIX fixture");
+#endif
     testsupport::TempFolder temp;
     for (const QString& name : files) temp.Write(name.toStdU16String(), "content of " + name.toStdString());
     const auto before = temp.Contents();
@@ -114,6 +120,9 @@ class TestPreview : public QObject {
   // The focus previews as the pointer does; the pointer wins while both are on buttons; the press runs at once,
   // shows the plain list while it runs, and the rest is previewed again while the pointer stays.
   void focusPointerAndPress() {
+#ifdef _WIN32
+    QSKIP("the fixture needs b.txt and B.TXT side by side, which Windows cannot hold");
+#endif
     testsupport::TempFolder temp;
     temp.Write(u"a.txt", "a");
     temp.Write(u"b.txt", "b");
