@@ -6,6 +6,7 @@
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
+#include "platform/Text.h"
 
 #include <functional>
 #include <string_view>
@@ -41,6 +42,9 @@ std::optional<std::u16string> NameInFolder(const std::u16string& folder, const s
 // Slot values of the table of new names given: never used, and given back by a rename that did not happen.
 constexpr std::uint64_t kFree = 0;
 constexpr std::uint64_t kGivenBack = 1;
+
+// Every conversion but the short name, which the file system gives, and the repair, which is for such names.
+bool ChangesCharacters(ConvMode mode) { return mode != ConvMode::Sfn && mode != ConvMode::SjisRepair; }
 
 std::uint64_t HashOf(const std::u16string& path) {
   const std::uint64_t hash = std::hash<std::u16string_view>{}(path);
@@ -111,11 +115,21 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   if (IsTemporaryName(path)) return decide(PlanOutcome::TemporaryName);
   if (!m_mode) return decide(PlanOutcome::InvalidName, platform::InvalidNameError());
   const ConvMode mode = *m_mode;
+  // A name in the bytes of another encoding (Shift_JIS, EUC-JP) has trail bytes that look like ASCII letters and
+  // digits: changing them as characters would corrupt the name, so it stays as it is.
+  if (ChangesCharacters(mode) && platform::HoldsStrayBytes(names::FileNamePart(path, kStyle))) {
+    entry.newPath = path;
+    return decide(PlanOutcome::Unchanged, platform::NotTextError());
+  }
   if (mode == ConvMode::UpperUnlessLfn && !names::Is83Name(path, kStyle)) return decide(PlanOutcome::NoName);
 
   entry.newPath = NewPathGet(path, mode, m_options);
   if (entry.newPath.empty() && (mode == ConvMode::Name83 || mode == ConvMode::Sfn)) {
     return decide(PlanOutcome::NoName);
+  }
+  // The Shift_JIS repair of a name that is neither UTF-8 nor CP932: no text to give it.
+  if (entry.newPath.empty() && mode == ConvMode::SjisRepair) {
+    return decide(PlanOutcome::NoName, platform::NotTextError());
   }
   if (entry.newPath == path) return decide(PlanOutcome::Unchanged);
 
@@ -146,6 +160,7 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
 NoNameReason NoNameReasonOf(ConvMode mode) {
   if (mode == ConvMode::UpperUnlessLfn) return NoNameReason::LfnKept;
   if (mode == ConvMode::Name83) return NoNameReason::No83Form;
+  if (mode == ConvMode::SjisRepair) return NoNameReason::NotCp932;
   return NoNameReason::NoShortName;
 }
 
@@ -156,6 +171,7 @@ std::u16string StepReason(const StepReport& report) {
       if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
+      if (report.error == platform::NotTextError()) return u"the name is not valid UTF-8, left as it is";
       return {};
     case PlanOutcome::NoName:
       switch (NoNameReasonOf(report.mode)) {
@@ -165,6 +181,8 @@ std::u16string StepReason(const StepReport& report) {
           return u"no 8.3 form of the name";
         case NoNameReason::NoShortName:
           return u"no short name";
+        case NoNameReason::NotCp932:
+          return u"the name is neither UTF-8 nor CP932";
       }
       return {};
     case PlanOutcome::TakenByOther:

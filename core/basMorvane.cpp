@@ -7,6 +7,7 @@
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
+#include "core/SjisRepair.h"
 #include "core/res/resMorvane.h"
 #include "names/Hankaku.h"
 #include "names/ShortNames.h"
@@ -45,6 +46,7 @@ std::int16_t RefusalMessage(const PlanEntry& entry) {
     case NoNameReason::No83Form:
       return resMorvane::id::kLogName83Lfn;
     case NoNameReason::NoShortName:
+    case NoNameReason::NotCp932:
       return resMorvane::id::kLogNotRenamed;
   }
   return resMorvane::id::kLogNotRenamed;
@@ -146,6 +148,9 @@ std::u16string NewPathGet(const std::u16string& strPathData, ConvMode mode, cons
       return names::ZenkakuName(strPathData, options.DblExp, kStyle);
     case ConvMode::Hankaku:
       return names::HankakuName(strPathData, options.DblExp, options.Hira, kStyle);
+    case ConvMode::SjisRepair:
+      // A valid UTF-8 name comes back as it is (the same name); bytes of no known encoding give no name.
+      return SjisRepairName(strPathData).newPath;
   }
   return {};
 }

@@ -44,6 +44,8 @@ QString TargetPreview::Reason(const core::PlanEntry& entry) {
           return QStringLiteral("８＋３形式の名前になりません");
         case core::NoNameReason::NoShortName:
           return QStringLiteral("短いファイル名がありません");
+        case core::NoNameReason::NotCp932:
+          return QStringLiteral("UTF-8でもShift_JISでもありません");
       }
       return {};
     case PlanOutcome::TakenByOther:

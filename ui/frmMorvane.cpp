@@ -264,8 +264,11 @@ void frmMorvane::BtnEnabledChange() {
 }
 
 void frmMorvane::btnExe_Click(int index) {
-  const std::optional<core::ConvMode> mode = core::ConvModeFromIndex(index);
-  if (m_running || !mode) return;
+  if (const std::optional<core::ConvMode> mode = core::ConvModeFromIndex(index)) RunConversion(*mode);
+}
+
+void frmMorvane::RunConversion(core::ConvMode mode) {
+  if (m_running) return;
   m_running = true;
   mnuLogUndo->setEnabled(false);
   m_runTotal = m_session.targets.Count();
@@ -273,7 +276,7 @@ void frmMorvane::btnExe_Click(int index) {
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  core::RunInteractive(m_session, static_cast<std::int16_t>(*mode), *this);
+  core::RunInteractive(m_session, mode, *this);
   // After a cancel the list shows the first entry left, not the place where the run stopped.
   if (m_session.targets.Count() > 0) m_session.targets.SetTopLine(0);
   m_running = false;

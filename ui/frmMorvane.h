@@ -111,6 +111,7 @@ public:
   void ShowInDirFolder(const std::u16string& folder) override;
   void FocusTargets() override;
   void FocusLog() override;
+  void RunConversion(core::ConvMode mode) override;
 
   bool ProgramEnded() const { return m_programEnded; }
   bool FirstActivationDone() const { return m_activated; }

@@ -1,6 +1,7 @@
 // The journal's side of morvane2-cli: the replay at every start, --recover, --undo and --history.
 #include "app/cli/CliJournal.h"
 
+#include "core/ConvMode.h"
 #include "core/JournalRecovery.h"
 #include "core/JournalUndo.h"
 #include "core/res/resMorvane.h"
@@ -30,6 +31,7 @@ std::u16string Number(std::size_t value) {
 std::u16string ModeName(std::int16_t mode) {
   static const char16_t* const kNames[] = {u"upper",   u"upper-unless-lfn", u"lower",  u"sfn",
                                            u"8+3",     u"zenkaku",          u"hankaku"};
+  if (mode == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) return u"sjis (文字コード修復)";
   if (mode < 0 || mode >= static_cast<std::int16_t>(std::size(kNames))) return u"mode " + Number(mode);
   return std::u16string(kNames[mode]) + u" (" + resMorvane::ResText(static_cast<std::int16_t>(10 + mode)) + u")";
 }

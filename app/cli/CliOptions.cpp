@@ -3,6 +3,7 @@
 
 #include "core/ConvMode.h"
 #include "core/res/resMorvane.h"
+#include "platform/Cp932.h"
 #include "platform/Text.h"
 
 #include <array>
@@ -16,6 +17,10 @@ namespace {
 const std::array<std::u16string_view, core::kConvModeCount> kModeNames = {
     u"upper", u"upper-unless-lfn", u"lower", u"sfn", u"8+3", u"zenkaku", u"hankaku",
 };
+
+// The Shift_JIS repair: a ConvMode after the seven buttons, with no button and no digit; only where names are bytes.
+constexpr std::u16string_view kSjisRepairName = u"sjis";
+constexpr std::u16string_view kSjisRepairCaption = u"文字コード修復";
 
 std::u16string AsciiLower(const std::u16string& text) {
   std::u16string lower = text;
@@ -38,6 +43,13 @@ std::string ButtonCaptions() {
   return Shown(list);
 }
 
+// The help's line for the Shift_JIS repair, where it is offered.
+std::string SjisRepairHelp() {
+  if (!platform::kCp932Names) return {};
+  return "                       or sjis (" + Shown(std::u16string(kSjisRepairCaption)) +
+         "): names left in Shift_JIS (CP932) to UTF-8;\n";
+}
+
 }  // namespace
 
 std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
@@ -53,6 +65,9 @@ std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
     if (lower == kModeNames[i] || text == ButtonCaption(i) || text == resMorvane::ResText(option)) {
       return static_cast<std::int16_t>(i);
     }
+  }
+  if (platform::kCp932Names && (lower == kSjisRepairName || text == kSjisRepairCaption)) {
+    return static_cast<std::int16_t>(core::ConvMode::SjisRepair);
   }
   return std::nullopt;
 }
@@ -176,7 +191,8 @@ std::string HelpText() {
          "  -m, --mode MODE      upper, upper-unless-lfn, lower, sfn, 8+3, zenkaku, hankaku,\n"
          "                       a button caption (" +
          ButtonCaptions() +
-         ") or 0 to 6;\n"
+         ") or 0 to 6;\n" +
+         SjisRepairHelp() +
          "                       default: the conversion of the silent run in the settings (lower case)\n"
          "  -n, --dry-run        print each old path, a TAB and the new path; change nothing\n"
          "      --hira           the half-width conversion also converts hiragana\n"

@@ -48,12 +48,25 @@ struct PathKeyHash {
   std::uint64_t operator()(std::uint64_t key) const noexcept { return key; }
 };
 
+// The CLI's modes are ConvMode values: the seven buttons' and the Shift_JIS repair, which is no button index.
+std::optional<core::ConvMode> ModeOf(std::int16_t value) {
+  if (value == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) return core::ConvMode::SjisRepair;
+  return core::ConvModeFromIndex(value);
+}
+
+core::RunPlanner MakePlanner(const CliConfig& config) {
+  const core::PlanDepth depth = config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run;
+  const std::optional<core::ConvMode> mode = ModeOf(config.mode);
+  if (mode) return core::RunPlanner(*mode, config.options, depth);
+  return core::RunPlanner(config.mode, config.options, depth);
+}
+
 class Runner {
 public:
   Runner(const CliConfig& config, core::RenameObserver* journal)
       : m_config(config),
         m_context{m_log, m_renamed, m_config.options, journal},
-        m_planner(config.mode, m_config.options, config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run) {}
+        m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 
@@ -108,7 +121,11 @@ private:
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
       m_output.Add(names::VisibleText(entry.oldPath) + u"\t" + (renamed ? names::VisibleText(entry.newPath) : u""));
-      if (!renamed) Fail(given, core::PlanReason(entry));
+      if (renamed) {
+        Note(given, core::PlanReason(entry));
+      } else {
+        Fail(given, core::PlanReason(entry));
+      }
       if (info->links > 1) m_linkedEntries.emplace(info->id, entry.oldPath);
       // The real run would find the file under this name from now on.
       if (entry.outcome == core::PlanOutcome::Rename && entry.newPath != entry.oldPath) {
@@ -122,6 +139,8 @@ private:
       // The new name it did not take is free for the entries after it.
       m_planner.NotRenamed(entry);
       Fail(given, core::StepReason(report));
+    } else {
+      Note(given, core::StepReason(report));
     }
     if (info->links > 1) {
       const bool moved = renamed && entry.outcome == core::PlanOutcome::Rename;
@@ -168,7 +187,9 @@ private:
   // gives that spelling finds it: named twice, done once. Decided by identity, so that a file of that name which
   // this run did not touch still makes the spelling a missing file.
   bool DoneUnderNewName(const std::u16string& path) const {
-    const std::u16string newPath = core::NewPathGet(path, m_config.mode, m_config.options);
+    const std::optional<core::ConvMode> mode = ModeOf(m_config.mode);
+    if (!mode) return false;
+    const std::u16string newPath = core::NewPathGet(path, *mode, m_config.options);
     if (newPath.empty() || newPath == path) return false;
     const std::optional<platform::FileId> id = platform::Fs().Identity(newPath);
     return id && m_doneFiles.Contains(*id);
@@ -181,7 +202,9 @@ private:
     const std::u16string longPath = m_longPaths.InLongFolder(path);
     if (longPath.empty()) return false;
     if (m_plannedNames.Contains(PathKey(longPath))) return true;
-    const std::u16string newPath = core::NewPathGet(longPath, m_config.mode, m_config.options);
+    const std::optional<core::ConvMode> mode = ModeOf(m_config.mode);
+    if (!mode) return false;
+    const std::u16string newPath = core::NewPathGet(longPath, *mode, m_config.options);
     return !newPath.empty() && m_plannedNames.Contains(PathKey(newPath));
   }
 
@@ -189,6 +212,13 @@ private:
   // path of a long list.
   static std::uint64_t PathKey(const std::u16string& path) {
     return MixBits(std::hash<std::u16string>{}(path));
+  }
+
+  // Why a file that bears its name kept it, where that is worth saying (a name that is not UTF-8).
+  void Note(const std::u16string& given, const std::u16string& why) {
+    if (why.empty()) return;
+    if (m_progress) m_progress->Finish();
+    Complain(names::VisibleText(given), why);
   }
 
   void Fail(const std::u16string& given, const std::u16string& why) {

@@ -453,15 +453,59 @@ TEST(Cli, HardLinksAreEntriesOfTheirOwn) {
   EXPECT_EQ(result.out, FailedLines(folder, u"x.txt", kSame) + FailedLines(folder, u"y.txt", kSame) + kDone);
 }
 
+// Shift_JIS and EUC-JP names through every mode: each keeps its bytes, and standard error says why.
 TEST(Cli, NamesThatAreNotUtf8SurviveByteForByte) {
   TempFolder folder;
-  const std::string oddName = "\xff\xfe-ODD.TXT";
-  std::ofstream(folder.Path() / oddName, std::ios::binary) << "odd";
+  const std::vector<std::string> odd = {"\xff\xfe-ODD.TXT", "\x83\x4A\x83\x5E\x83\x4A\x83\x69.txt",
+                                        "\xA5\xC6\xA5\xB9\xA5\xC8 abc.txt"};
+  for (const auto& name : odd) std::ofstream(folder.Path() / name, std::ios::binary) << name;
   Cli cli;
-  const CliResult result = cli.Run({"-m", "lower", (folder.Path() / oddName).string()});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(ReadAll(folder.Path() / "\xff\xfe-odd.txt"), "odd");
-  EXPECT_NE(result.out.find("\xff\xfe-odd.txt ]"), std::string::npos);
+  for (const std::string mode : {"upper", "upper-unless-lfn", "lower", "sfn", "8+3", "zenkaku", "hankaku"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> args = {"-m", mode};
+    for (const auto& name : odd) args.push_back((folder.Path() / name).string());
+    const CliResult result = cli.Run(args);
+    for (const auto& name : odd) {
+      EXPECT_EQ(ReadAll(folder.Path() / name), name);
+      const std::string path = U8(names::VisibleText(platform::TextFromNative((folder.Path() / name).string())));
+      if (std::string(mode) == "sfn") continue;  // no short name here: not renamed, for a reason of its own
+      EXPECT_NE(result.out.find(path + " ]\n" + kSame), std::string::npos) << result.out;
+      EXPECT_NE(result.err.find(path + ": the name is not valid UTF-8"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(folder.Names().size(), odd.size());
+    EXPECT_EQ(result.status, std::string(mode) == "sfn" ? 1 : 0);
+  }
+}
+
+// Names left in Shift_JIS by an archive from Windows: each CP932 name to its UTF-8 spelling, the rest as it was.
+TEST(Cli, TheShiftJisRepair) {
+  TempFolder folder;
+  const std::u16string cp932 = platform::TextFromNative("\x83\x65\x83\x58\x83\x67\x81\x60\x87\x40.txt");
+  const std::u16string neither = platform::TextFromNative("\xC6\xFC\xCB\xDC.txt");
+  MakeTree(folder, {cp932, u"テスト.txt", neither});
+  const auto before = ContentsOf(folder);
+  Cli cli;
+  const CliResult dry = cli.Run({"-n", "-m", "sjis", Native(folder, cp932)});
+  EXPECT_EQ(dry.out, U8(names::VisibleText(folder.TextOf(cp932))) + "\t" + U8(folder.TextOf(u"テスト～①.txt")) + "\n");
+  EXPECT_EQ(dry.status, 0);
+  const CliResult result =
+      cli.Run({"--mode", "文字コード修復", Native(folder, cp932), Native(folder, u"テスト.txt"), Native(folder, neither)});
+  EXPECT_EQ(result.out, RenamedLines(folder, cp932, u"テスト～①.txt") + FailedLines(folder, u"テスト.txt", kSame) +
+                            FailedLines(folder, neither, kFailed) + kDone);
+  EXPECT_EQ(result.status, 1);
+  std::vector<std::u16string> after = {u"テスト.txt", u"テスト～①.txt", neither};
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(folder.Names(), after);
+  EXPECT_EQ(ContentsOf(folder), before);
+
+  // Journaled as every run is: the history names it, and undo gives the file its CP932 bytes back.
+  EXPECT_NE(cli.Run({"--history"}).out.find("\tsjis (文字コード修復)\t1 renamed\tnot undone"), std::string::npos);
+  const CliResult undo = cli.Run({"--undo"});
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  std::vector<std::u16string> undone = {cp932, u"テスト.txt", neither};
+  std::sort(undone.begin(), undone.end());
+  EXPECT_EQ(folder.Names(), undone);
+  EXPECT_EQ(ContentsOf(folder), before);
 }
 
 TEST(Cli, TheStoredOptionsAreReadAndTheSettingsNeverWritten) {

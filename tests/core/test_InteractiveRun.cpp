@@ -3,6 +3,7 @@
 
 #include "core/JournalUndo.h"
 #include "core/Session.h"
+#include "platform/Text.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/JournalHome.h"
 #include "tests/support/MemorySettings.h"
@@ -123,6 +124,27 @@ TEST(RunInteractive, ANameLeftFreeByAFailedRenameGoesToTheNextEntry) {
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"LONGNAME.TXT", u"longname1.txt"}));
   EXPECT_EQ(f.folder.Contents()[u"LONGNAME.TXT"], "longname2.txt");
 }
+
+#ifndef _WIN32
+// The Shift_JIS repair runs over the target list as a button's conversion does: the CP932 name and the UTF-8 one
+// bear their names afterwards and leave the list; the name of neither encoding stays.
+TEST(RunInteractive, TheShiftJisRepairRunsAsAButtonWould) {
+  Fixture f;
+  const std::u16string cp932 = platform::TextFromNative("\x83\x4A\x83\x5E\x83\x4A\x83\x69.txt");
+  const std::u16string neither = platform::TextFromNative("\xC6\xFC\xCB\xDC.txt");
+  f.Targets({cp932, u"テスト.txt", neither});
+  const auto before = testsupport::ContentSet(f.folder.Contents());
+  RecordingView view(f.session);
+  core::RunInteractive(f.session, core::ConvMode::SjisRepair, view);
+  EXPECT_EQ(f.Entries(), std::vector<std::u16string>{f.folder.TextOf(neither)});
+  std::vector<std::u16string> names = {u"カタカナ.txt", u"テスト.txt", neither};
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(f.folder.Names(), names);
+  EXPECT_EQ(testsupport::ContentSet(f.folder.Contents()), before);
+  EXPECT_EQ(f.session.renamed.Count(), 2);
+  EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 1), u"全て終了しました");
+}
+#endif
 
 TEST(RunInteractive, CancelDuringTheThirdFileStopsBeforeTheFourth) {
   Fixture f;

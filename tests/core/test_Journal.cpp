@@ -361,19 +361,21 @@ TEST(JournalStore, FolderAndFilesArePrivate) {
 namespace {
 
 TEST(JournalRunLog, WhatTheReplayDidIsLoggedAsRenames) {
+  TempFolder folder;
+  const auto in = [&](const std::u16string& name) { return folder.TextOf(name); };
   RecoveryReport report;
-  report.items = {{RecoveryItem::Kind::Restored, u"/d/a.txt" + kTempSuffix, u"/d/a.txt", 0},
-                  {RecoveryItem::Kind::Removed, u"/d/B.TXT", u"/d/b.txt", 0},
-                  {RecoveryItem::Kind::NameTaken, u"/d/c.txt" + kTempSuffix, u"/d/c.txt", 17},
-                  {RecoveryItem::Kind::CannotTell, u"/d/e.txt" + kTempSuffix, u"/d/e.txt", 0}};
+  report.items = {{RecoveryItem::Kind::Restored, in(u"a.txt" + kTempSuffix), in(u"a.txt"), 0},
+                  {RecoveryItem::Kind::Removed, in(u"B.TXT"), in(u"b.txt"), 0},
+                  {RecoveryItem::Kind::NameTaken, in(u"c.txt" + kTempSuffix), in(u"c.txt"), 17},
+                  {RecoveryItem::Kind::CannotTell, in(u"e.txt" + kTempSuffix), in(u"e.txt"), 0}};
   RunLog log;
   LogRecovery(log, report);
   std::vector<std::u16string> lines;
   for (int i = 0; i < log.Count(); ++i) lines.push_back(log.Line(i));
-  const std::u16string shown = names::ShortDispPath(u"/d/a.txt" + kTempSuffix);
-  EXPECT_EQ(lines, (std::vector<std::u16string>{u"[ " + shown + u" ]", u"　ファイル名を", u"　[ a.txt ]", u"　に変更しました",
-                                                u"[ " + names::ShortDispPath(u"/d/c.txt" + kTempSuffix) + u" ]",
-                                                u"　ファイル名を変更できませんでした", u"[ " + names::ShortDispPath(u"/d/e.txt") + u" ]",
+  const auto shown = [&](const std::u16string& name) { return u"[ " + names::ShortDispPath(in(name)) + u" ]"; };
+  EXPECT_EQ(lines, (std::vector<std::u16string>{shown(u"a.txt" + kTempSuffix), u"　ファイル名を", u"　[ a.txt ]",
+                                                u"　に変更しました", shown(u"c.txt" + kTempSuffix),
+                                                u"　ファイル名を変更できませんでした", shown(u"e.txt"),
                                                 u"　ファイル名を変更できませんでした"}));
 }
 

@@ -256,6 +256,7 @@ TEST(RunPlan, EachModeWithoutANameHasOneReason) {
       {ConvMode::UpperUnlessLfn, NoNameReason::LfnKept, u"　変更してもＬＦＮの為変更しません"},
       {ConvMode::Name83, NoNameReason::No83Form, u"　８＋３形式にしてもＬＦＮの為変更しません"},
       {ConvMode::Sfn, NoNameReason::NoShortName, u"　ファイル名を変更できませんでした"},
+      {ConvMode::SjisRepair, NoNameReason::NotCp932, u"　ファイル名を変更できませんでした"},
   };
   const core::Options options = core::DefaultOptions();
   for (const auto& c : cases) {

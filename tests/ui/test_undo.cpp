@@ -9,6 +9,7 @@
 #include "tests/ui/PaneTestSupport.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPushButton>
 
 using uitest::Harness;
@@ -79,7 +80,14 @@ class TestUndo : public QObject {
     QCOMPARE(log.size(), 12);
     QCOMPARE(log.mid(0, 4), (QStringList{"[ " + gamma + " ]", "　ファイル名を", "　[ gamma.txt ]", "　に変更しました"}));
     QCOMPARE(log[10], QStringLiteral("　[ alpha.txt ]"));
-    QCOMPARE(h.session.renamed.Count(), 0);  // the renamed files are no longer there under those names
+    // The renamed-files pane is refreshed: where the folder tells letter case apart the upper-case names are gone;
+    // where it does not (Windows), they name the files again, now in the spelling on disk.
+    if (QFileInfo::exists(Q(files.temp.TextOf(u"ALPHA.TXT")))) {
+      QCOMPARE(h.session.renamed.Count(), 3);
+      QCOMPARE(Q(names::FileNamePart(h.session.renamed.Entry(0), names::NativeStyle)), QStringLiteral("alpha.txt"));
+    } else {
+      QCOMPARE(h.session.renamed.Count(), 0);
+    }
     QVERIFY(!window->mnuLogUndo->isEnabled());
   }
 
