@@ -8,6 +8,12 @@ if(MORVANE2_TESTS)
   endif()
 endif()
 
+# morvane2_private_journals(TEST): the runs of a test keep their journals in a folder of that test's own, never
+# in the user's, and two tests running at once never replay each other's.
+function(morvane2_private_journals name)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state/${name}")
+endfunction()
+
 # morvane2_add_gtest(NAME SOURCES src... LIBS lib...)
 # One executable, one ctest entry: discovery at build time would have to start Wine when cross-building.
 function(morvane2_add_gtest name)
@@ -16,6 +22,7 @@ function(morvane2_add_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  morvane2_private_journals(${name})
 endfunction()
 
 # morvane2_qt_test_platform(NAME): the Qt Test executable NAME runs on the offscreen platform on Windows too.

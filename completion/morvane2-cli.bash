@@ -6,8 +6,8 @@ _morvane2_cli() {
     prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
 
-    local modes="upper upper-unless-lfn lower sfn 8+3 zenkaku hankaku 大文字 LFN除 小文字 SFN 全角 半角 0 1 2 3 4 5 6"
-    local options="-m --mode -n --dry-run --hira --no-hira --dblext --no-dblext --files-from -0 -h --help --version --"
+    local modes="upper upper-unless-lfn lower sfn 8+3 zenkaku hankaku sjis 大文字 LFN除 小文字 SFN 全角 半角 文字コード修復 0 1 2 3 4 5 6"
+    local options="-m --mode -n --dry-run --hira --no-hira --dblext --no-dblext --files-from -0 --recover --undo --history -h --help --version --"
     local IFS=$'\n'
 
     # "--mode=up" arrives as three words, "--mode", "=" and "up", since "=" breaks words; where it does not,

@@ -3,12 +3,16 @@
 
 #include "core/CommandLine.h"
 #include "core/IgnoreFailure.h"
+#include "core/JournalRunLog.h"
 #include "core/RenamePlan.h"
+#include "core/RunJournal.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+
+#include <memory>
 
 namespace core {
 
@@ -24,7 +28,14 @@ void Call(const std::function<void()>& hook) {
 }  // namespace
 
 void AllFileExe(Session& session, std::int16_t mode) {
-  RenameContext context{session.log, session.renamed, session.options};
+  // No rename without its journal: a run that cannot keep one does not start.
+  JournalOpenError error;
+  const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
+  if (!journal) {
+    session.ui.Message(JournalOpenErrorMessage(error));
+    return;
+  }
+  RenameContext context{session.log, session.renamed, session.options, journal.get()};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
   RunPlanner planner(mode, session.options, PlanDepth::Run);
   const int n = session.targets.Count();
@@ -34,12 +45,14 @@ void AllFileExe(Session& session, std::int16_t mode) {
     if (ExecutePlanEntry(context, entry) != 0) planner.NotRenamed(entry);
   }
   session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
+  journal->Mark("finished");
 }
 
 bool AutoRun(Session& session, const AutoRunHooks& hooks) {
   session.gblnAutoRun = true;
   Call(hooks.loadPanes);
   session.blnCancel = false;
+  LogRecovery(session.log, session.recovered);
   CommandLineSplit(session, session.argumentText);
   bool result = false;
   if (session.targets.Count() >= 1) {
@@ -62,6 +75,8 @@ StartUpResult StartUp(Session& session, const AutoRunHooks& hooks) {
     return StartUpResult::EndProgram;
   }
   OptionLoad(session.store, session.options);
+  // Before anything else is renamed: what an interrupted run left under a name of ours goes back first.
+  session.recovered = RecoverJournals();
   // A silent run ends the program without saving anything: the store is not flushed.
   if (session.options.Auto && !session.argumentText.empty() && AutoRun(session, hooks)) {
     return StartUpResult::EndProgram;

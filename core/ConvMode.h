@@ -14,6 +14,8 @@ enum class ConvMode : std::int16_t {
   Name83 = 4,
   Zenkaku = 5,
   Hankaku = 6,
+  // Not a button and not a value of AutoExe: the Shift_JIS repair, run from the target list's menu and the CLI.
+  SjisRepair = 7,
 };
 
 // The seven conversion buttons, 0 to 6.

@@ -2,13 +2,36 @@
 #include "core/InteractiveRun.h"
 
 #include "core/RenamePlan.h"
+#include "core/RunJournal.h"
 #include "core/Session.h"
+#include "core/UserInterface.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
 
+#include <memory>
+
 namespace core {
 
+namespace {
+
+// The Shift_JIS repair has no button index; every other value is planned as a button's (outside 0 to 6: no name).
+RunPlanner PlannerFor(std::int16_t mode, const Options& options) {
+  if (mode == static_cast<std::int16_t>(ConvMode::SjisRepair)) {
+    return RunPlanner(ConvMode::SjisRepair, options, PlanDepth::Run);
+  }
+  return RunPlanner(mode, options, PlanDepth::Run);
+}
+
+}  // namespace
+
 void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
+  // No rename without its journal: a run that cannot keep one does not start, and nothing on screen changes.
+  JournalOpenError error;
+  const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
+  if (!journal) {
+    session.ui.Message(JournalOpenErrorMessage(error));
+    return;
+  }
   TargetList& targets = session.targets;
   view.SetConversionButtonsEnabled(false);
   view.SetPanesEnabled(false);
@@ -18,9 +41,9 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   targets.SelectAll();
   view.SetCancelEnabled(true);
 
-  RenameContext context{session.log, session.renamed, session.options};
+  RenameContext context{session.log, session.renamed, session.options, journal.get()};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
-  RunPlanner planner(mode, session.options, PlanDepth::Run);
+  RunPlanner planner = PlannerFor(mode, session.options);
   const int n = targets.Count();
   for (int i = 0; i < n && i < targets.Count(); ++i) {
     targets.SetTopLine(i);
@@ -45,6 +68,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
       targets.Remove(i);
     }
   }
+  journal->Mark("finished");
   targets.SelectClear();
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
   session.blnCancel = false;
@@ -53,6 +77,10 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   view.SetPaneMenusEnabled(true);
   view.FilePaneRefresh();
   view.BtnEnabledChange();
+}
+
+void RunInteractive(Session& session, ConvMode mode, RunView& view) {
+  RunInteractive(session, static_cast<std::int16_t>(mode), view);
 }
 
 }  // namespace core

@@ -1,6 +1,8 @@
 // The interactive run behind the conversion buttons, independent of the toolkit.
 #pragma once
 
+#include "core/ConvMode.h"
+
 #include <cstdint>
 
 namespace core {
@@ -24,7 +26,9 @@ public:
   virtual void BtnEnabledChange() = 0;
 };
 
-// btnExe_Click(Index): renames every target with the mode, cancellable between files.
+// btnExe_Click(Index): renames every target with the mode (a ConvMode value), cancellable between files.
 void RunInteractive(Session& session, std::int16_t mode, RunView& view);
+// The same for any conversion, also the Shift_JIS repair, which has no button.
+void RunInteractive(Session& session, ConvMode mode, RunView& view);
 
 }  // namespace core

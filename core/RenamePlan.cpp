@@ -6,6 +6,7 @@
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
+#include "platform/Text.h"
 
 #include <functional>
 #include <string_view>
@@ -41,6 +42,9 @@ std::optional<std::u16string> NameInFolder(const std::u16string& folder, const s
 // Slot values of the table of new names given: never used, and given back by a rename that did not happen.
 constexpr std::uint64_t kFree = 0;
 constexpr std::uint64_t kGivenBack = 1;
+
+// Every conversion but the short name, which the file system gives, and the repair, which is for such names.
+bool ChangesCharacters(ConvMode mode) { return mode != ConvMode::Sfn && mode != ConvMode::SjisRepair; }
 
 std::uint64_t HashOf(const std::u16string& path) {
   const std::uint64_t hash = std::hash<std::u16string_view>{}(path);
@@ -111,11 +115,21 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   if (IsTemporaryName(path)) return decide(PlanOutcome::TemporaryName);
   if (!m_mode) return decide(PlanOutcome::InvalidName, platform::InvalidNameError());
   const ConvMode mode = *m_mode;
+  // A name in the bytes of another encoding (Shift_JIS, EUC-JP) has trail bytes that look like ASCII letters and
+  // digits: changing them as characters would corrupt the name, so it stays as it is.
+  if (ChangesCharacters(mode) && platform::HoldsStrayBytes(names::FileNamePart(path, kStyle))) {
+    entry.newPath = path;
+    return decide(PlanOutcome::Unchanged, platform::NotTextError());
+  }
   if (mode == ConvMode::UpperUnlessLfn && !names::Is83Name(path, kStyle)) return decide(PlanOutcome::NoName);
 
   entry.newPath = NewPathGet(path, mode, m_options);
   if (entry.newPath.empty() && (mode == ConvMode::Name83 || mode == ConvMode::Sfn)) {
     return decide(PlanOutcome::NoName);
+  }
+  // The Shift_JIS repair of a name that is neither UTF-8 nor CP932: no text to give it.
+  if (entry.newPath.empty() && mode == ConvMode::SjisRepair) {
+    return decide(PlanOutcome::NoName, platform::NotTextError());
   }
   if (entry.newPath == path) return decide(PlanOutcome::Unchanged);
 
@@ -133,13 +147,21 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
 
   if (m_depth == PlanDepth::Preview && fs.Lookup(entry.newPath)) {
     if (!fs.SameEntry(path, entry.newPath)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
-    // The file's own entry answers to the new name: the step goes through the temporary name, which must fit.
-    if (!fs.NameFits(folder, names::FileNamePart(path, kStyle) + kTempSuffix)) {
-      return decide(PlanOutcome::TooLong, platform::NameTooLongError());
-    }
+    // The file's own entry answers to the new name: the step goes through the temporary name, which must fit
+    // and be free.
+    const std::u16string tempName = names::FileNamePart(path, kStyle) + kTempSuffix;
+    if (!fs.NameFits(folder, tempName)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
+    if (fs.Lookup(folder + tempName)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
   }
   Remember(entry.newPath);
   return decide(PlanOutcome::Rename);
+}
+
+NoNameReason NoNameReasonOf(ConvMode mode) {
+  if (mode == ConvMode::UpperUnlessLfn) return NoNameReason::LfnKept;
+  if (mode == ConvMode::Name83) return NoNameReason::No83Form;
+  if (mode == ConvMode::SjisRepair) return NoNameReason::NotCp932;
+  return NoNameReason::NoShortName;
 }
 
 std::u16string StepReason(const StepReport& report) {
@@ -149,11 +171,20 @@ std::u16string StepReason(const StepReport& report) {
       if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
+      if (report.error == platform::NotTextError()) return u"the name is not valid UTF-8, left as it is";
       return {};
     case PlanOutcome::NoName:
-      if (report.mode == ConvMode::UpperUnlessLfn) return u"a long name, kept in this mode";
-      if (report.mode == ConvMode::Name83) return u"no 8.3 form of the name";
-      return u"no short name";
+      switch (NoNameReasonOf(report.mode)) {
+        case NoNameReason::LfnKept:
+          return u"a long name, kept in this mode";
+        case NoNameReason::No83Form:
+          return u"no 8.3 form of the name";
+        case NoNameReason::NoShortName:
+          return u"no short name";
+        case NoNameReason::NotCp932:
+          return u"the name is neither UTF-8 nor CP932";
+      }
+      return {};
     case PlanOutcome::TakenByOther:
       return u"a file of that name exists";
     case PlanOutcome::TakenInRun:

@@ -19,8 +19,8 @@ struct RenameContext;
 
 enum class PlanOutcome {
   Rename,         // to newPath
-  Unchanged,      // the name already is the conversion's (20001)
-  NoName,         // no name in this mode: the LFN rule (20000), no 8.3 form (20005), no short name
+  Unchanged,      // the name already is the conversion's (20001); error NotTextError: a name not UTF-8, kept
+  NoName,         // no name in this mode: the LFN rule (20000), no 8.3 form (20005), no short name, no repair
   TakenByOther,   // another file bears newPath (a case-only change of the file's own entry is not that)
   TakenInRun,     // an earlier entry of the same run goes to newPath
   TooLong,        // newPath's name is longer than the file system takes
@@ -68,6 +68,11 @@ private:
   std::vector<std::uint64_t> m_given;  // open addressing over the hashes of the new paths given
   std::size_t m_usedSlots = 0;
 };
+
+// Why a mode gives no name (an entry planned NoName): one answer per mode, which the log line, the reason on
+// standard error and the window's preview each put in their own words.
+enum class NoNameReason { LfnKept, No83Form, NoShortName, NotCp932 };
+NoNameReason NoNameReasonOf(ConvMode mode);
 
 // A short English reason for standard error ("a file of that name exists"); empty for an entry renamed.
 std::u16string PlanReason(const PlanEntry& entry);

@@ -1,6 +1,7 @@
 // Everything one run of the program holds: the store, the Options, the three run lists and the run flags.
 #pragma once
 
+#include "core/JournalRecovery.h"
 #include "core/Options.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
@@ -31,6 +32,7 @@ public:
   std::u16string argumentText;  // the program's argument text (everything after its name)
   bool gblnAutoRun = false;     // true during the silent run: panes do no window work and save nothing
   bool blnCancel = false;       // the interactive run was asked to stop
+  RecoveryReport recovered;     // what the replay at start-up put back, for the run log
 };
 
 }  // namespace core

@@ -7,12 +7,14 @@
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
+#include "core/SjisRepair.h"
 #include "core/res/resMorvane.h"
 #include "names/Hankaku.h"
 #include "names/ShortNames.h"
 #include "names/VisibleText.h"
 #include "names/Zenkaku.h"
 #include "names/basAll.h"
+#include "platform/DeferStops.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
 
@@ -38,9 +40,16 @@ void LogRenamed(RunLog& log, const std::u16string& newPath) {
 // The message of an entry that is not renamed.
 std::int16_t RefusalMessage(const PlanEntry& entry) {
   if (entry.outcome != PlanOutcome::NoName) return resMorvane::id::kLogNotRenamed;
-  if (entry.mode == ConvMode::UpperUnlessLfn) return resMorvane::id::kLogLfnKept;
-  if (entry.mode == ConvMode::Name83) return resMorvane::id::kLogName83Lfn;
-  return resMorvane::id::kLogNotRenamed;  // no short name
+  switch (NoNameReasonOf(entry.mode)) {
+    case NoNameReason::LfnKept:
+      return resMorvane::id::kLogLfnKept;
+    case NoNameReason::No83Form:
+      return resMorvane::id::kLogName83Lfn;
+    case NoNameReason::NoShortName:
+    case NoNameReason::NotCp932:
+      return resMorvane::id::kLogNotRenamed;
+  }
+  return resMorvane::id::kLogNotRenamed;
 }
 
 // One rename on disk, with the observer told before and after; a refusal of the observer moves nothing.
@@ -66,7 +75,8 @@ public:
 private:
   int Move(const std::u16string& from, const std::u16string& to) {
     // Never onto another name: two names that meet make the rename fail, never lose a file.
-    // A rename that throws (no memory for the path's system form) is a rename not made, so a hop still goes back.
+    // A rename that runs out of memory (for the path's system form) is a rename not made, so a hop still goes
+    // back; any other exception is a programming error and goes on up.
     const int error = IgnoreFailure([&] { return platform::Fs().RenameNoReplace(from, to).error; },
                                     platform::OutOfMemoryError());
     if (m_observer) m_observer->AfterRename(from, to, error == 0);
@@ -99,11 +109,15 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
   }
 
   // The new name already names this very file (a change of letter case where case is not told apart): the
-  // rename goes through a free name.
+  // rename goes through a free name. A stop signal waits until the file has its old or its new name again; the
+  // direct rename above is one atomic call and needs no such guard.
   const std::u16string tempPath = oldPath + kTempSuffix;
+  const platform::DeferStops deferStops;
   const int first = disk.Rename(oldPath, tempPath);
   if (first != 0) {
     Failed(report, first);
+    // Another file (one left by an interrupted run) holds the temporary name.
+    if (platform::IsExistsError(first)) report.outcome = PlanOutcome::TakenByOther;
     return false;
   }
   const int second = disk.Rename(tempPath, newPath);
@@ -134,6 +148,9 @@ std::u16string NewPathGet(const std::u16string& strPathData, ConvMode mode, cons
       return names::ZenkakuName(strPathData, options.DblExp, kStyle);
     case ConvMode::Hankaku:
       return names::HankakuName(strPathData, options.DblExp, options.Hira, kStyle);
+    case ConvMode::SjisRepair:
+      // A valid UTF-8 name comes back as it is (the same name); bytes of no known encoding give no name.
+      return SjisRepairName(strPathData).newPath;
   }
   return {};
 }

@@ -1,9 +1,11 @@
 // Half-width conversion: full-width digits, letters and symbols and katakana (optionally hiragana) to half-width.
 #include "Hankaku.h"
 
+#include "KanaCompose.h"
 #include "basAll.h"
 
 #include <array>
+#include <utility>
 
 namespace names {
 
@@ -137,9 +139,9 @@ std::u16string HankakuName(const std::u16string& path, bool dblExp, bool hira, P
   // Without a separator there is no folder to keep, and joining would invent a root.
   if (path.find(Separator(style)) == std::u16string::npos) return path;
   const std::u16string folder = FolderWithSeparator(path, style);
-  const std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
+  std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
   const std::u16string ext = ExtNamePart(path, dblExp, dblExp, style);
-  return folder + HankakuString(base, hira) + ext;
+  return folder + HankakuString(ComposeKana(std::move(base)), hira) + ext;
 }
 
 }  // namespace names

@@ -1,7 +1,10 @@
 // Full-width conversion: ASCII digits, letters and symbols and half-width katakana to their full-width forms.
 #include "Zenkaku.h"
 
+#include "KanaCompose.h"
 #include "basAll.h"
+
+#include <utility>
 
 namespace names {
 
@@ -132,9 +135,9 @@ std::u16string ZenkakuName(const std::u16string& path, bool dblExp, PathStyle st
   // Without a separator there is no folder to keep, and joining would invent a root.
   if (path.find(Separator(style)) == std::u16string::npos) return path;
   const std::u16string folder = FolderWithSeparator(path, style);
-  const std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
+  std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
   const std::u16string ext = ExtNamePart(path, dblExp, dblExp, style);
-  return folder + ZenkakuString(base) + ext;
+  return folder + ZenkakuString(ComposeKana(std::move(base))) + ext;
 }
 
 }  // namespace names

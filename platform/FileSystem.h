@@ -65,7 +65,7 @@ public:
   // (a case-only change where case is not told apart). Two hard links of one file are two entries.
   virtual bool SameEntry(const std::u16string& path, const std::u16string& other) = 0;
   // True when the folder's file system can store a name of that length (POSIX: bytes against pathconf's
-  // NAME_MAX; Windows: 255 UTF-16 units).
+  // NAME_MAX, but UTF-16 units, 255 at most, on NTFS, exFAT, FAT and SMB; Windows: 255 UTF-16 units).
   virtual bool NameFits(const std::u16string& folder, const std::u16string& name) = 0;
   // True when a file of that name exists that writing the log would replace, so the user must be asked first.
   // Windows: an ordinary file (hidden and system files are refused by WriteFileAtomic instead). POSIX: any

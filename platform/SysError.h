@@ -9,6 +9,7 @@ namespace platform {
 int ExistsError();       // the target name is taken
 int NameTooLongError();  // the name is longer than the file system takes
 int InvalidNameError();  // no file system takes that name
+int NotTextError();      // a name's bytes are no text in the encoding it is read in (a name not UTF-8)
 int NotFoundError();     // the file is gone
 int IsFolderError();     // a folder where a file was expected
 int OutOfMemoryError();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -10,6 +11,11 @@ namespace platform {
 // same bytes back and such a file can still be opened and renamed.
 std::u16string TextFromNative(const std::string& bytes);
 std::string NativeFromText(const std::u16string& text);
+
+// True when a name from TextFromNative carries a byte that was not part of valid UTF-8 (a lone U+DC80 to U+DCFF):
+// its bytes are in another encoding, which a conversion of characters would corrupt. Always false on Windows,
+// where names are UTF-16 and carry no bytes.
+bool HoldsStrayBytes(std::u16string_view text);
 
 // Plain UTF-8 for output and files we write ourselves (lone surrogates from TextFromNative go back to their bytes).
 std::u16string TextFromUtf8(const std::string& bytes);

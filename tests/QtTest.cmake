@@ -7,5 +7,6 @@ function(morvane2_add_qt_test name source lib)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config-${name}")
+  morvane2_private_journals(${name})
   morvane2_qt_test_platform(${name})
 endfunction()

@@ -1,6 +1,8 @@
 // PaneHost: what a pane needs of the frame it sits in, and of the other panes through it.
 #pragma once
 
+#include "core/ConvMode.h"
+
 #include <string>
 
 namespace dialogs {
@@ -36,6 +38,8 @@ public:
   // The keyboard focus moves to the target list, or to the run log.
   virtual void FocusTargets() = 0;
   virtual void FocusLog() = 0;
+  // Runs a conversion over the target list as its button does; also one without a button (the Shift_JIS repair).
+  virtual void RunConversion(core::ConvMode mode) = 0;
 };
 
 }  // namespace ui

@@ -37,9 +37,17 @@ QString TargetPreview::Reason(const core::PlanEntry& entry) {
     case PlanOutcome::Unchanged:
       return {};
     case PlanOutcome::NoName:
-      if (entry.mode == core::ConvMode::Sfn) return QStringLiteral("短いファイル名がありません");
-      if (entry.mode == core::ConvMode::Name83) return QStringLiteral("８＋３形式の名前になりません");
-      return QStringLiteral("ＬＦＮの為変更しません");
+      switch (core::NoNameReasonOf(entry.mode)) {
+        case core::NoNameReason::LfnKept:
+          return QStringLiteral("ＬＦＮの為変更しません");
+        case core::NoNameReason::No83Form:
+          return QStringLiteral("８＋３形式の名前になりません");
+        case core::NoNameReason::NoShortName:
+          return QStringLiteral("短いファイル名がありません");
+        case core::NoNameReason::NotCp932:
+          return QStringLiteral("UTF-8でもShift_JISでもありません");
+      }
+      return {};
     case PlanOutcome::TakenByOther:
       return QStringLiteral("同じ名前のファイルがあります");
     case PlanOutcome::TakenInRun:

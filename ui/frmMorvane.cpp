@@ -67,6 +67,10 @@ void frmMorvane::CreateActions() {
   mnuLog->setObjectName(QStringLiteral("mnuLog"));
   subAction(mnuLog, mnuLogCopy, "mnuLogCopy", QStringLiteral("Log(&C)opy"), &frmMorvane::mnuLogCopy_Click);
   subAction(mnuLog, mnuLogSave, "mnuLogSave", QStringLiteral("Log(&S)ave"), &frmMorvane::mnuLogSave_Click);
+  subAction(mnuLog, mnuLogUndo, "mnuLogUndo", QStringLiteral("元に戻す"), &frmMorvane::mnuLogUndo_Click);
+  mnuLogUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  // Another copy of the program may have run or undone something since: asked again whenever the menu opens.
+  connect(mnuLog, &QMenu::aboutToShow, this, &frmMorvane::UpdateUndoEnabled);
   mnuDefault = bar->addMenu(QStringLiteral("(&D)efault"));
   mnuDefault->setObjectName(QStringLiteral("mnuDefault"));
   subAction(mnuDefault, mnuInDirDefault, "mnuInDirDefault", QStringLiteral("InDirDefault"),
@@ -260,18 +264,23 @@ void frmMorvane::BtnEnabledChange() {
 }
 
 void frmMorvane::btnExe_Click(int index) {
-  const std::optional<core::ConvMode> mode = core::ConvModeFromIndex(index);
-  if (m_running || !mode) return;
+  if (const std::optional<core::ConvMode> mode = core::ConvModeFromIndex(index)) RunConversion(*mode);
+}
+
+void frmMorvane::RunConversion(core::ConvMode mode) {
+  if (m_running) return;
   m_running = true;
+  mnuLogUndo->setEnabled(false);
   m_runTotal = m_session.targets.Count();
   UpdatePreview();  // the run shows the plain list
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  core::RunInteractive(m_session, static_cast<std::int16_t>(*mode), *this);
+  core::RunInteractive(m_session, mode, *this);
   // After a cancel the list shows the first entry left, not the place where the run stopped.
   if (m_session.targets.Count() > 0) m_session.targets.SetTopLine(0);
   m_running = false;
+  UpdateUndoEnabled();
   SetFramePacing(false);
   UpdatePreview();  // the pointer may still rest on a button: the rest of the list, previewed anew
 }

@@ -87,6 +87,8 @@ public:
   void mnuFont_Click();
   void mnuLogCopy_Click();
   void mnuLogSave_Click();
+  // Takes back the most recent run after a question, logging each file put back; Ctrl+Z.
+  void mnuLogUndo_Click();
   void mnuInDirDefault_Click();
   void mnuOption_Click();
   void mnuHelp_Click();
@@ -97,6 +99,8 @@ public:
   // PaneHost. The one menu bar shows the items of the current pane: an item is enabled while that pane's
   // Menu_Enabled flag is true (with no current pane, while every pane's is).
   void UpdateMenuBar() override;
+  // The undo item is enabled while a kept run can be taken back and no run is under way.
+  void UpdateUndoEnabled();
   // A window's load failed: its message is shown and the program ends without saving.
   void WindowLoadFailed(const std::u16string& message) override;
   bool IsNormalState() const override;
@@ -107,6 +111,7 @@ public:
   void ShowInDirFolder(const std::u16string& folder) override;
   void FocusTargets() override;
   void FocusLog() override;
+  void RunConversion(core::ConvMode mode) override;
 
   bool ProgramEnded() const { return m_programEnded; }
   bool FirstActivationDone() const { return m_activated; }
@@ -141,6 +146,7 @@ public:
   QMenu* mnuLog = nullptr;
   QAction* mnuLogCopy = nullptr;
   QAction* mnuLogSave = nullptr;
+  QAction* mnuLogUndo = nullptr;
   QMenu* mnuDefault = nullptr;
   QAction* mnuInDirDefault = nullptr;
   QAction* mnuOption = nullptr;

@@ -3,6 +3,7 @@
 
 #include "core/AutoRun.h"
 #include "core/CommandLine.h"
+#include "core/JournalRunLog.h"
 #include "core/Options.h"
 #include "core/Session.h"
 #include "core/res/resAll.h"
@@ -84,6 +85,8 @@ void frmMorvane::WindowSide() {
   m_session.blnCancel = false;
   btnCancel->setEnabled(false);
   m_status->RefreshForm();
+  core::LogRecovery(m_session.log, m_session.recovered);
+  UpdateUndoEnabled();
   if (!m_session.argumentText.empty()) core::CommandLineSplit(m_session, m_session.argumentText);
   m_activated = false;
 }

@@ -6,6 +6,7 @@
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "names/basAll.h"
+#include "platform/Cp932.h"
 #include "kit/FileDrop.h"
 #include "ui/ListSelectionSync.h"
 #include "ui/RunListModel.h"
@@ -84,6 +85,23 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host)
   item(mnuAll, "mnuAll", &mdiFile::mnuAll_Click);
   item(mnuClear, "mnuClear", &mdiFile::mnuClear_Click);
   item(mnuInCopy, "mnuInCopy", &mdiFile::mnuInCopy_Click);
+  if constexpr (platform::kCp932Names) {
+    mnuPopup->addSeparator();
+    item(mnuSjis, "mnuSjis", &mdiFile::mnuSjis_Click);
+    // Offered like the conversion buttons: only while there is something to run it over.
+    connect(mnuPopup, &QMenu::aboutToShow, this, [this] { mnuSjis->setEnabled(m_session.targets.Count() > 0); });
+    // Pointed at, the item previews its result in the list as a pointed conversion button does.
+    connect(mnuPopup, &QMenu::hovered, this, [this](QAction* action) {
+      if (action == mnuSjis && mnuSjis->isEnabled()) {
+        ShowPreview(core::ConvMode::SjisRepair);
+      } else if (PreviewMode() == core::ConvMode::SjisRepair) {
+        ShowPreview(std::nullopt);
+      }
+    });
+    connect(mnuPopup, &QMenu::aboutToHide, this, [this] {
+      if (PreviewMode() == core::ConvMode::SjisRepair) ShowPreview(std::nullopt);
+    });
+  }
 }
 
 std::vector<QWidget*> mdiFile::FontControls() { return {lstFile, btnDel, btnDelAll}; }
@@ -92,6 +110,7 @@ void mdiFile::SetCaptions() {
   mnuAll->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectAllMenu)));
   mnuClear->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectClearMenu)));
   mnuInCopy->setText(Morvane(3007));
+  if (mnuSjis) mnuSjis->setText(QStringLiteral("文字コード修復 (Shift_JIS→UTF-8)"));
 }
 
 void mdiFile::SetToolTip(bool blnToolTip) {
@@ -192,6 +211,11 @@ void mdiFile::mnuInCopy_Click() {
   const std::u16string path = FirstSelectGet();
   if (path.empty()) return;
   m_host.ShowInDirFolder(names::DirNamePart(path));
+}
+
+void mdiFile::mnuSjis_Click() {
+  if (m_session.targets.Count() == 0) return;
+  m_host.RunConversion(core::ConvMode::SjisRepair);
 }
 
 bool mdiFile::DragEvent(QEvent* event) {

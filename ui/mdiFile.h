@@ -36,6 +36,7 @@ public:
   void mnuAll_Click();
   void mnuClear_Click();
   void mnuInCopy_Click();
+  void mnuSjis_Click();
   // While a conversion button is pointed at or has the focus, each entry shows what that conversion makes of it;
   // nothing: the plain list again.
   void ShowPreview(std::optional<core::ConvMode> mode);
@@ -51,6 +52,8 @@ public:
   QAction* mnuAll = nullptr;
   QAction* mnuClear = nullptr;
   QAction* mnuInCopy = nullptr;
+  // The Shift_JIS repair over the target list; null on Windows, whose names are UTF-16 and never need it.
+  QAction* mnuSjis = nullptr;
 
 protected:
   std::vector<QWidget*> FontControls() override;

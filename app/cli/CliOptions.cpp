@@ -3,6 +3,7 @@
 
 #include "core/ConvMode.h"
 #include "core/res/resMorvane.h"
+#include "platform/Cp932.h"
 #include "platform/Text.h"
 
 #include <array>
@@ -16,6 +17,10 @@ namespace {
 const std::array<std::u16string_view, core::kConvModeCount> kModeNames = {
     u"upper", u"upper-unless-lfn", u"lower", u"sfn", u"8+3", u"zenkaku", u"hankaku",
 };
+
+// The Shift_JIS repair: a ConvMode after the seven buttons, with no button and no digit; only where names are bytes.
+constexpr std::u16string_view kSjisRepairName = u"sjis";
+constexpr std::u16string_view kSjisRepairCaption = u"文字コード修復";
 
 std::u16string AsciiLower(const std::u16string& text) {
   std::u16string lower = text;
@@ -38,6 +43,13 @@ std::string ButtonCaptions() {
   return Shown(list);
 }
 
+// The help's line for the Shift_JIS repair, where it is offered.
+std::string SjisRepairHelp() {
+  if (!platform::kCp932Names) return {};
+  return "                       or sjis (" + Shown(std::u16string(kSjisRepairCaption)) +
+         "): names left in Shift_JIS (CP932) to UTF-8;\n";
+}
+
 }  // namespace
 
 std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
@@ -53,6 +65,9 @@ std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
     if (lower == kModeNames[i] || text == ButtonCaption(i) || text == resMorvane::ResText(option)) {
       return static_cast<std::int16_t>(i);
     }
+  }
+  if (platform::kCp932Names && (lower == kSjisRepairName || text == kSjisRepairCaption)) {
+    return static_cast<std::int16_t>(core::ConvMode::SjisRepair);
   }
   return std::nullopt;
 }
@@ -118,6 +133,14 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
         options.hira = name == u"--hira";
       } else if (name == u"--dblext" || name == u"--no-dblext") {
         options.dblExt = name == u"--dblext";
+      } else if (name == u"--recover" || name == u"--undo" || name == u"--history") {
+        if (options.action != CliAction::Rename) {
+          error = "only one of --recover, --undo and --history at a time";
+          return false;
+        }
+        options.action = name == u"--recover" ? CliAction::Recover
+                         : name == u"--undo"  ? CliAction::Undo
+                                              : CliAction::History;
       } else if (name == u"--help") {
         options.help = true;
       } else if (name == u"--version") {
@@ -150,6 +173,10 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
       }
     }
   }
+  if (options.action != CliAction::Rename && (!options.pathArgs.empty() || options.filesFrom || options.dryRun)) {
+    error = "--recover, --undo and --history take no path, list or dry run";
+    return false;
+  }
   if (options.nulSeparated && !options.filesFrom) {
     error = "option -0 is for a list read with --files-from";
     return false;
@@ -164,7 +191,8 @@ std::string HelpText() {
          "  -m, --mode MODE      upper, upper-unless-lfn, lower, sfn, 8+3, zenkaku, hankaku,\n"
          "                       a button caption (" +
          ButtonCaptions() +
-         ") or 0 to 6;\n"
+         ") or 0 to 6;\n" +
+         SjisRepairHelp() +
          "                       default: the conversion of the silent run in the settings (lower case)\n"
          "  -n, --dry-run        print each old path, a TAB and the new path; change nothing\n"
          "      --hira           the half-width conversion also converts hiragana\n"
@@ -173,10 +201,15 @@ std::string HelpText() {
          "      --no-dblext      they treat only the last dot as the extension\n"
          "      --files-from FILE  read paths from FILE, one per line ('-': standard input)\n"
          "  -0                   the list file separates paths with NUL instead of line breaks\n"
+         "      --recover        only put back the files an interrupted run left under a name of its own\n"
+         "      --undo           take back the most recent run not yet undone (again: the run before)\n"
+         "      --history        list the kept runs: time, conversion, files renamed, undone or not\n"
          "  -h, --help           show this text\n"
          "      --version        show the version\n"
          "\n"
          "Folders and unreadable files are skipped. Standard output carries the run log.\n"
+         "Every run is journaled first; a run that cannot write its journal renames nothing (exit status 1).\n"
+         "Every start puts back what an interrupted run left under a temporary name, reported on standard error.\n"
          "Exit status: 0 every file bears its new name, 1 at least one was not renamed, 2 usage error,\n"
          "128 + N stopped by signal N (Ctrl+C: 130) after the file it was on.\n";
 }

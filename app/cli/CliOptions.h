@@ -10,8 +10,17 @@
 
 namespace cli {
 
+// What a start of morvane2-cli does besides the replay of interrupted runs that every start makes.
+enum class CliAction {
+  Rename,   // the run (or the dry run) over the paths
+  Recover,  // --recover: only the replay, with its report
+  Undo,     // --undo: take back the most recent run not yet undone
+  History,  // --history: list the kept runs
+};
+
 struct CliOptions {
-  std::optional<std::int16_t> mode;      // -m, --mode; nothing: the stored AutoExe
+  CliAction action = CliAction::Rename;  // --recover, --undo, --history
+  std::optional<std::int16_t> mode;      // -m, --mode, a ConvMode value; nothing: the stored AutoExe
   bool dryRun = false;                   // -n, --dry-run
   std::optional<bool> hira;              // --hira / --no-hira; nothing: the stored option
   std::optional<bool> dblExt;            // --dblext / --no-dblext
@@ -22,7 +31,8 @@ struct CliOptions {
   std::vector<std::uint32_t> pathArgs;   // the index among the arguments of each path, in order
 };
 
-// A mode by English name (any letter case), button caption ("大文字", "LFN除", ...) or digit 0 to 6.
+// A mode by English name (any letter case), button caption ("大文字", "LFN除", ...) or digit 0 to 6, as a ConvMode
+// value; where names are bytes also the Shift_JIS repair ("sjis", "文字コード修復"), which has no digit.
 std::optional<std::int16_t> ModeFromText(const std::u16string& text);
 
 // The arguments after the program's name as the parser reads them: their number and the text of one.

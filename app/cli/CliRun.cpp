@@ -7,6 +7,7 @@
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
+#include "core/RunJournal.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
@@ -23,6 +24,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,12 +40,25 @@ void Complain(const std::u16string& what, const std::u16string& why) {
   platform::WriteErr(u"morvane2-cli: " + what + u": " + why + u"\n");
 }
 
+// The CLI's modes are ConvMode values: the seven buttons' and the Shift_JIS repair, which is no button index.
+std::optional<core::ConvMode> ModeOf(std::int16_t value) {
+  if (value == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) return core::ConvMode::SjisRepair;
+  return core::ConvModeFromIndex(value);
+}
+
+core::RunPlanner MakePlanner(const CliConfig& config) {
+  const core::PlanDepth depth = config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run;
+  const std::optional<core::ConvMode> mode = ModeOf(config.mode);
+  if (mode) return core::RunPlanner(*mode, config.options, depth);
+  return core::RunPlanner(config.mode, config.options, depth);
+}
+
 class Runner {
 public:
-  explicit Runner(const CliConfig& config)
+  Runner(const CliConfig& config, core::RenameObserver* journal)
       : m_config(config),
-        m_context{m_log, m_renamed, m_config.options},
-        m_planner(config.mode, m_config.options, config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run) {
+        m_context{m_log, m_renamed, m_config.options, journal},
+        m_planner(MakePlanner(config)) {
     // Each line is taken as it is appended, so the log itself never needs to hold more than one file's lines.
     m_log.Subscribe([this](const core::ListChange& change) {
       if (change.kind == core::ListChange::Kind::Inserted) m_output.Add(m_log.Line(change.index));
@@ -96,7 +111,11 @@ private:
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
       m_output.Add(names::VisibleText(entry.oldPath) + u"\t" + (renamed ? names::VisibleText(entry.newPath) : u""));
-      if (!renamed) Fail(given, core::PlanReason(entry));
+      if (renamed) {
+        Note(given, core::PlanReason(entry));
+      } else {
+        Fail(given, core::PlanReason(entry));
+      }
       return;
     }
     core::StepReport report;
@@ -104,6 +123,8 @@ private:
       // The new name it did not take is free for the entries after it.
       m_planner.NotRenamed(entry);
       Fail(given, core::StepReason(report));
+    } else {
+      Note(given, core::StepReason(report));
     }
     // The lines are printed already and the renamed files are not shown: emptied, both stay one file long.
     m_log.RefreshForm();
@@ -139,10 +160,19 @@ private:
   // gives that spelling finds it: named twice, done once. Decided by identity, so that a file of that name which
   // this run did not touch still makes the spelling a missing file.
   bool DoneUnderNewName(const std::u16string& path) const {
-    const std::u16string newPath = core::NewPathGet(path, m_config.mode, m_config.options);
+    const std::optional<core::ConvMode> mode = ModeOf(m_config.mode);
+    if (!mode) return false;
+    const std::u16string newPath = core::NewPathGet(path, *mode, m_config.options);
     if (newPath.empty() || newPath == path) return false;
     const std::optional<platform::FileId> id = platform::Fs().Identity(newPath);
     return id && m_doneFiles.Contains(*id);
+  }
+
+  // Why a file that bears its name kept it, where that is worth saying (a name that is not UTF-8).
+  void Note(const std::u16string& given, const std::u16string& why) {
+    if (why.empty()) return;
+    if (m_progress) m_progress->Finish();
+    Complain(names::VisibleText(given), why);
   }
 
   void Fail(const std::u16string& given, const std::u16string& why) {
@@ -243,7 +273,19 @@ ExitCode RunCli(CliConfig config) {
     return ExitCode::UsageError;
   }
 
-  Runner runner(config);
+  // No rename without its journal: a run that cannot keep one does not start.
+  std::unique_ptr<core::RunJournal> journal;
+  if (!config.dryRun) {
+    core::JournalOpenError error;
+    journal = core::RunJournal::Start(config.mode, error);
+    if (!journal) {
+      platform::WriteErr(u"morvane2-cli: " + core::JournalOpenErrorText(error) + u"\n");
+      if (list && list != stdin) std::fclose(list);
+      return ExitCode::SomeNotRenamed;
+    }
+  }
+
+  Runner runner(config, journal.get());
   // A count on the terminal where the log itself goes to a file or a pipe and the run would look stalled.
   const bool progressWanted = CliProgress::Wanted(platform::StdoutIsTerminal(), platform::StderrIsTerminal());
   std::uint64_t total = 0;
@@ -267,6 +309,10 @@ ExitCode RunCli(CliConfig config) {
   }
   progress.Finish();
   ExitCode status = runner.Finish();
+  if (journal && !journal->Mark("finished")) {
+    platform::WriteErr(u"morvane2-cli: the journal " + names::VisibleText(journal->Path()) +
+                       u" could not be marked finished; the next start replays it\n");
+  }
   if (!listRead) {
     platform::WriteErr(u"morvane2-cli: reading the list file failed\n");
     if (status == ExitCode::AllRenamed || status == ExitCode::SomeNotRenamed) status = ExitCode::UsageError;

@@ -1,5 +1,6 @@
 // morvane2-cli: the headless program; renames the files named on its command line or in a list file.
 #include "app/cli/CliConfig.h"
+#include "app/cli/CliJournal.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliRun.h"
 #include "app/cli/ExitCode.h"
@@ -39,6 +40,19 @@ int Run(const platform::ArgumentList& args) {
   }
   if (cliOptions.help) return PrintText(cli::HelpText());
   if (cliOptions.version) return PrintText(std::string("morvane2-cli ") + core::kVersionText + "\n");
+
+  // Every start first puts back what an interrupted run left behind.
+  const cli::ExitCode recovered = cli::RecoverAtStart();
+  switch (cliOptions.action) {
+    case cli::CliAction::Recover:
+      return static_cast<int>(recovered);
+    case cli::CliAction::Undo:
+      return static_cast<int>(cli::UndoLastRun());
+    case cli::CliAction::History:
+      return static_cast<int>(cli::ShowHistory());
+    case cli::CliAction::Rename:
+      break;
+  }
 
   // The settings are only read: the store is never flushed, so nothing of the user's settings changes.
   core::Options stored = core::DefaultOptions();

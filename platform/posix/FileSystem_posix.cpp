@@ -7,6 +7,7 @@
 #include "platform/posix/FolderCase.h"
 #include "platform/posix/RenameNoReplace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -29,6 +30,27 @@
 namespace platform {
 
 namespace {
+
+// MORVANE2_TEST_FOLD_CASE=1 makes every folder behave as one that ignores letter case does for a case-only
+// change (the new spelling names the file's own entry), so that tests on a case-sensitive disk go through the
+// temporary name too.
+bool FoldCaseForTests() {
+  static const bool fold = [] {
+    const char* value = std::getenv("MORVANE2_TEST_FOLD_CASE");
+    return value && std::string(value) == "1";
+  }();
+  return fold;
+}
+
+// Under that switch: two spellings of one name in one folder, the first of which exists.
+bool FoldedSpelling(const std::string& from, const std::string& to) {
+  if (!FoldCaseForTests() || from == to) return false;
+  const posix::PathParts fromParts = posix::SplitPath(from);
+  const posix::PathParts toParts = posix::SplitPath(to);
+  struct stat st;
+  return fromParts.folder == toParts.folder && posix::NamesFoldEqual(fromParts.name, toParts.name) &&
+         lstat(from.c_str(), &st) == 0;
+}
 
 // The path as bytes for the system; false when it holds a NUL, which no system call could pass on whole.
 bool ToNative(const std::u16string& path, std::string& native) {
@@ -139,6 +161,7 @@ public:
   SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
     std::string nativeFrom, nativeTo;
     if (!ToNative(from, nativeFrom) || !ToNative(to, nativeTo)) return {EINVAL};
+    if (FoldedSpelling(nativeFrom, nativeTo)) return {EEXIST};
     return posix::RenameNoReplaceNative(nativeFrom, nativeTo);
   }
 
@@ -154,26 +177,37 @@ public:
   bool SameEntry(const std::u16string& path, const std::u16string& other) override {
     std::string nativePath, nativeOther;
     if (!ToNative(path, nativePath) || !ToNative(other, nativeOther)) return false;
-    return posix::SameEntryNative(nativePath, nativeOther);
+    return FoldedSpelling(nativePath, nativeOther) || posix::SameEntryNative(nativePath, nativeOther);
   }
 
   bool NameFits(const std::u16string& folder, const std::u16string& name) override {
     std::string nativeFolder;
     if (!ToNative(folder, nativeFolder)) return false;
-    return Utf8Length(name) <= NameMax(nativeFolder.empty() ? std::string("/") : nativeFolder);
+    const NameLimit limit = NameMax(nativeFolder.empty() ? std::string("/") : nativeFolder);
+    return (limit.utf16Units ? name.size() : Utf8Length(name)) <= limit.length;
   }
 
+  // How long a name the folder takes: bytes, or UTF-16 units where the file system stores names so (NTFS,
+  // exFAT, FAT long names, SMB), whose limit of 255 the byte count pathconf gives there would miss.
+  struct NameLimit {
+    std::size_t length = NAME_MAX;
+    bool utf16Units = false;
+  };
+
   // pathconf per folder, kept while the run stays in one folder; 255 where the system does not say.
-  std::size_t NameMax(const std::string& folder) {
+  NameLimit NameMax(const std::string& folder) {
     const std::lock_guard<std::mutex> lock(m_caseMutex);
     if (folder != m_nameMaxFolder) {
       errno = 0;
       const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
-      m_nameMax = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+      m_nameMax.length = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+      m_nameMax.utf16Units = posix::FolderCountsUtf16Units(folder);
+      if (m_nameMax.utf16Units) m_nameMax.length = std::min<std::size_t>(m_nameMax.length, kUtf16NameMax);
       m_nameMaxFolder = folder;
     }
     return m_nameMax;
   }
+  static constexpr std::size_t kUtf16NameMax = 255;
 
   bool OrdinaryFileExists(const std::u16string& path) override {
     std::string native;
@@ -265,7 +299,7 @@ private:
   std::string m_caseFolder;
   dev_t m_caseDevice = 0;
   std::string m_nameMaxFolder;
-  std::size_t m_nameMax = NAME_MAX;
+  NameLimit m_nameMax;
 };
 
 }  // namespace

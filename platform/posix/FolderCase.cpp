@@ -34,6 +34,7 @@ constexpr std::uint32_t kSmb2Magic = 0xFE534D42;
 constexpr std::uint32_t kExt4Magic = 0xEF53;
 constexpr std::uint32_t kF2fsMagic = 0xF2F52010;
 constexpr std::uint32_t kTmpfsMagic = 0x01021994;
+constexpr std::uint32_t kNtfsMagic = 0x5346544E;  // ntfs3 and the older ntfs driver
 
 // The type of the FUSE file system holding the folder as /proc/self/mountinfo names it ("fuse.fusefat", "fuseblk").
 std::string FuseType(const std::string& folder) {
@@ -130,6 +131,29 @@ bool FolderIgnoresCase(const std::string& folder) {
   }
 #elif defined(__APPLE__)
   return pathconf(folder.c_str(), _PC_CASE_SENSITIVE) == 0;
+#else
+  (void)folder;
+  return false;
+#endif
+}
+
+bool FolderCountsUtf16Units(const std::string& folder) {
+#ifdef __linux__
+  struct statfs info;
+  if (statfs(folder.c_str(), &info) != 0) return false;
+  switch (static_cast<std::uint32_t>(info.f_type)) {
+    case kMsdosMagic:
+    case kExfatMagic:
+    case kNtfsMagic:
+    case kCifsMagic:
+    case kSmb2Magic:
+      return true;
+    case kFuseMagic:
+      // The FUSE drivers that ignore letter case are the ones of these same Windows file systems.
+      return FuseTypeIgnoresCase(FuseType(folder));
+    default:
+      return false;
+  }
 #else
   (void)folder;
   return false;

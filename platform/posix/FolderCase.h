@@ -21,6 +21,11 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // flag; it never reads the folder, so a case-sensitive file system costs no scan.
 bool FolderIgnoresCase(const std::string& folder);
 
+// True when the folder's file system measures a name in UTF-16 units, not in bytes: NTFS (ntfs3), exFAT, FAT long
+// names, SMB mounts, and their drivers through FUSE (fuseblk, the FUSE FAT and NTFS drivers). Decided from the
+// file system's type alone.
+bool FolderCountsUtf16Units(const std::string& folder);
+
 // True when two names are equal but for letter case (ASCII and the simple Unicode case mapping).
 bool NamesFoldEqual(const std::string& a, const std::string& b);
 

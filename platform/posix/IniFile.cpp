@@ -1,7 +1,7 @@
 // The settings file of one application as INI text: parsing, lookup, changes and writing back.
 #include "platform/posix/IniFile.h"
 
-#include "platform/Utf8.h"
+#include "platform/TextEscape.h"
 
 namespace platform {
 
@@ -14,93 +14,6 @@ std::string Trimmed(const std::string& text) {
   while (begin < end && IsBlank(text[begin])) ++begin;
   while (end > begin && IsBlank(text[end - 1])) --end;
   return text.substr(begin, end - begin);
-}
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-void AppendUnitEscape(std::u16string& out, char16_t unit) {
-  static const char16_t digits[] = u"0123456789ABCDEF";
-  out += u"\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += digits[(unit >> shift) & 0xF];
-}
-
-// The text with everything escaped that the line's syntax would otherwise change; names also escape = [ ] ; #.
-std::string Escaped(const std::u16string& text, bool name) {
-  std::u16string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      out += unit;
-      out += text[++i];
-    } else if (unit == u'\\') {
-      out += u"\\\\";
-    } else if (unit == u'\n') {
-      out += u"\\n";
-    } else if (unit == u'\r') {
-      out += u"\\r";
-    } else if (unit == u'\t') {
-      out += u"\\t";
-    } else if (unit == u' ' && (i == 0 || i + 1 == text.size())) {
-      out += u"\\s";
-    } else if (unit < 0x20 || unit == 0x7F || IsHighSurrogate(unit) || IsLowSurrogate(unit) ||
-               (name && (unit == u'=' || unit == u'[' || unit == u']' || unit == u';' || unit == u'#'))) {
-      AppendUnitEscape(out, unit);
-    } else {
-      out += unit;
-    }
-  }
-  return EncodeUtf8(out);
-}
-
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
-// The text of escaped UTF-8, or nothing when the bytes are not UTF-8 or an escape is bad.
-std::optional<std::u16string> Unescaped(const std::string& bytes) {
-  const std::u16string text = DecodeUtf8(bytes);
-  std::u16string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    // Decoding carries bytes that are not UTF-8 as U+DC80 to U+DCFF; valid UTF-8 never gives a lone surrogate.
-    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      out += unit;
-      out += text[++i];
-      continue;
-    }
-    if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) return std::nullopt;
-    if (unit != u'\\') {
-      out += unit;
-      continue;
-    }
-    if (++i == text.size()) return std::nullopt;
-    switch (text[i]) {
-      case u'\\': out += u'\\'; break;
-      case u'n': out += u'\n'; break;
-      case u'r': out += u'\r'; break;
-      case u't': out += u'\t'; break;
-      case u's': out += u' '; break;
-      case u'u': {
-        if (i + 4 >= text.size()) return std::nullopt;
-        int value = 0;
-        for (int k = 1; k <= 4; ++k) {
-          const int digit = HexValue(text[i + k]);
-          if (digit < 0) return std::nullopt;
-          value = value * 16 + digit;
-        }
-        out += static_cast<char16_t>(value);
-        i += 4;
-        break;
-      }
-      default:
-        return std::nullopt;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -130,7 +43,7 @@ IniFile IniFile::Parse(const std::string& bytes) {
       Section section;
       section.rawHeader = raw;
       std::optional<std::u16string> name;
-      if (line.size() >= 2 && line.back() == ']') name = Unescaped(line.substr(1, line.size() - 2));
+      if (line.size() >= 2 && line.back() == ']') name = UnescapedText(line.substr(1, line.size() - 2));
       section.damaged = !name;
       if (name) section.name = *name;
       file.m_sections.push_back(std::move(section));
@@ -139,8 +52,8 @@ IniFile IniFile::Parse(const std::string& bytes) {
     const std::size_t equals = line.find('=');
     std::optional<std::u16string> key, value;
     if (equals != std::string::npos && !file.m_sections.empty() && !file.m_sections.back().damaged) {
-      key = Unescaped(Trimmed(line.substr(0, equals)));
-      value = Unescaped(Trimmed(line.substr(equals + 1)));
+      key = UnescapedText(Trimmed(line.substr(0, equals)));
+      value = UnescapedText(Trimmed(line.substr(equals + 1)));
     }
     if (!key || !value) {
       target.push_back(std::move(kept));
@@ -164,13 +77,13 @@ std::string IniFile::Serialise() const {
     if (section.damaged) {
       keep(section.rawHeader);
     } else {
-      out += "[" + Escaped(section.name, true) + "]\n";
+      out += "[" + EscapedText(section.name, true) + "]\n";
     }
     for (const Line& line : section.lines) {
       if (line.kept) {
         keep(line.raw);
       } else {
-        out += Escaped(line.key, true) + "=" + Escaped(line.value, false) + "\n";
+        out += EscapedText(line.key, true) + "=" + EscapedText(line.value, false) + "\n";
       }
     }
   }

@@ -1,6 +1,8 @@
 // Renaming that never replaces another file (POSIX).
 #include "platform/posix/RenameNoReplace.h"
 
+#include "platform/PlaceholderObserver.h"
+#include "platform/Text.h"
 #include "platform/posix/FolderCase.h"
 
 #include <cerrno>
@@ -58,12 +60,25 @@ int ReserveAndRename(const std::string& from, const std::string& to) {
     if (errno != ENOENT) return errno;
     return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }
+  // Recorded before it exists: a crash between its creation and the rename leaves it for the next start to remove.
+  PlaceholderObserver* observer = CurrentPlaceholderObserver();
+  if (observer && !observer->BeforePlaceholder(TextFromNative(from), TextFromNative(to))) return EIO;
+  const auto gone = [&] {
+    if (observer) observer->PlaceholderGone(TextFromNative(to));
+  };
   const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) return errno;
+  if (fd < 0) {
+    const int error = errno;
+    gone();
+    return error;
+  }
   close(fd);
-  if (rename(from.c_str(), to.c_str()) == 0) return 0;
+  if (rename(from.c_str(), to.c_str()) == 0) {
+    gone();
+    return 0;
+  }
   const int error = errno;
-  unlink(to.c_str());
+  if (unlink(to.c_str()) == 0) gone();
   return error;
 }
 

@@ -20,6 +20,7 @@ namespace {
 int ExistsError() { return EEXIST; }
 int NameTooLongError() { return ENAMETOOLONG; }
 int InvalidNameError() { return EINVAL; }
+int NotTextError() { return EILSEQ; }
 int NotFoundError() { return ENOENT; }
 int IsFolderError() { return EISDIR; }
 int OutOfMemoryError() { return ENOMEM; }

@@ -105,6 +105,18 @@ std::u16string TextFromNative(const std::string& bytes) { return DecodeUtf8(byte
 
 std::string NativeFromText(const std::u16string& text) { return EncodeUtf8(text); }
 
+bool HoldsStrayBytes(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      ++i;  // the low half of a character beyond the BMP may lie in the escape range too
+    } else if (unit >= kEscapeFirst && unit <= kEscapeLast) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::u16string TextFromUtf8(const std::string& bytes) { return DecodeUtf8(bytes); }
 
 std::string Utf8FromText(const std::u16string& text) { return EncodeUtf8(text); }

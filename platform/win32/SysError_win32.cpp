@@ -12,6 +12,7 @@ namespace platform {
 int ExistsError() { return static_cast<int>(ERROR_ALREADY_EXISTS); }
 int NameTooLongError() { return static_cast<int>(ERROR_FILENAME_EXCED_RANGE); }
 int InvalidNameError() { return static_cast<int>(ERROR_INVALID_NAME); }
+int NotTextError() { return static_cast<int>(ERROR_NO_UNICODE_TRANSLATION); }
 int NotFoundError() { return static_cast<int>(ERROR_FILE_NOT_FOUND); }
 int IsFolderError() { return static_cast<int>(ERROR_DIRECTORY); }
 int OutOfMemoryError() { return static_cast<int>(ERROR_NOT_ENOUGH_MEMORY); }

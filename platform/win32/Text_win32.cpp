@@ -31,6 +31,8 @@ std::string NativeFromText(const std::u16string& text) {
   return bytes;
 }
 
+bool HoldsStrayBytes(std::u16string_view) { return false; }
+
 std::u16string TextFromUtf8(const std::string& bytes) { return DecodeUtf8(bytes); }
 
 std::string Utf8FromText(const std::u16string& text) { return EncodeUtf8(text); }

@@ -40,11 +40,14 @@ pid_t Cli::Spawn(const std::vector<std::string>& args, const fs::path& cwd, Outp
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0) continue;
+    if (entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_STATE_HOME=", 0) == 0 ||
+        entry.rfind("HOME=", 0) == 0)
+      continue;
     env.push_back(entry);
   }
   env.push_back("XDG_CONFIG_HOME=" + ConfigDir().string());
   env.push_back("HOME=" + m_home.Path().string());
+  env.push_back("XDG_STATE_HOME=" + StateDir().string());
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

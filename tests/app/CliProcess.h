@@ -27,6 +27,10 @@ public:
   Cli();
   std::filesystem::path ConfigDir() const { return m_home.Path() / "config"; }
   std::filesystem::path OutFile() const { return m_io.Path() / "out"; }
+  // The journals' home (XDG_STATE_HOME): a folder of this Cli's own unless set elsewhere.
+  std::filesystem::path StateDir() const { return m_state.empty() ? m_home.Path() / "state" : m_state; }
+  std::filesystem::path JournalDir() const { return StateDir() / "Pelkora's Soft" / "Morvane2"; }
+  void SetStateDir(const std::filesystem::path& state) { m_state = state; }
 
   CliResult Run(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
                 const std::string& input = "", OutputTo output = OutputTo::File);
@@ -42,6 +46,7 @@ private:
 
   testsupport::TempFolder m_home;
   testsupport::TempFolder m_io;
+  std::filesystem::path m_state;
 };
 
 }  // namespace clitest

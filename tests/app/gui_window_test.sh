@@ -2,7 +2,8 @@
 # morvane2 on a real X server (Xvfb): the main window "Morvane2 for Win32" with its five panes, a screenshot,
 # Exit through the menu by keyboard, and the settings file written at shutdown; then three files from the command
 # line renamed by a click on "大文字", checked on disk and in the lists the program leaves behind; then the preview
-# of "大文字" with the pointer on it (a screenshot) and the same conversion pressed by Ctrl+1.
+# of "大文字" with the pointer on it (a screenshot) and the same conversion pressed by Ctrl+1; and that run taken
+# back through the (L)og menu's "元に戻す".
 # Usage: gui_window_test.sh PROGRAM OUTPUT_DIR   (exit 77: skipped, xvfb-run is not installed)
 set -euo pipefail
 
@@ -48,6 +49,8 @@ has_main_window() { [ -n "$(main_window)" ]; }
 mkdir -p "$work/files" "$work/config"
 printf 'content\n' > "$work/files/readme.txt"
 export XDG_CONFIG_HOME=$work/config
+# The runs' journals, for the undo of step 5; never the user's own.
+export XDG_STATE_HOME=$work/state
 settings="$XDG_CONFIG_HOME/Pelkora's Soft/settings.ini"
 
 # 1. The panes, each a native window named after its caption.
@@ -163,4 +166,37 @@ exit_by_keyboard
 expected=$(printf '[targets]\n%s\n%s' "$work/files/taken.txt" "$work/files/DUP.txt")
 [ "$(sed -n '1,3p' "$dump")" = "$expected" ] || fail "the target list at the end was:
 $(cat "$dump")"
-echo "PASS: main window, five panes, Exit and the settings file; three files renamed by a click on 大文字; its preview, and Ctrl+1"
+
+# 5. The last run taken back through the menu: (L)og, its third item "元に戻す", Yes to the question (the default
+#    button); every name as before the run of step 4, contents intact.
+QT_USE_NATIVE_WINDOWS=1 "$program" > "$work/program.log" 2>&1 &
+pid=$!
+wait_for has_main_window || fail "no window captioned \"Morvane2 for Win32\" appeared"
+window=$(main_window)
+sleep 0.5
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+l
+sleep 0.5
+xdotool key Down Down
+sleep 0.3
+import -window root "$outdir/gui_undo_menu.png" || fail "no screenshot"
+# The question box: a window of the program's that was not there while the menu was open.
+xdotool search --onlyvisible --pid "$pid" --name '.*' | sort > "$work/windows.txt" || true
+has_question() {
+  xdotool search --onlyvisible --pid "$pid" --name '.*' | sort | comm -13 "$work/windows.txt" - | grep -q .
+}
+xdotool key Return
+wait_for has_question || fail "no question after 元に戻す in the (L)og menu"
+sleep 0.3
+import -window root "$outdir/gui_undo_question.png" || fail "no screenshot"
+xdotool key --clearmodifiers Return
+undone() { [ "$(cd "$work/files" && ls | sort | tr '\n' ' ')" = "ALREADY.TXT DUP.txt TAKEN.TXT dup.txt readme.txt taken.txt " ]; }
+wait_for undone || fail "the undo did not take back the run: $(cd "$work/files" && ls | sort | tr '\n' ' ')"
+for name in readme.txt dup.txt DUP.txt taken.txt TAKEN.TXT ALREADY.TXT; do
+  [ "$(cat "$work/files/$name")" = "content of $name" ] || fail "$name lost its content in the undo"
+done
+sleep 0.5
+import -window root "$outdir/gui_undo.png" || fail "no screenshot"
+echo "screenshot: $outdir/gui_undo.png"
+exit_by_keyboard
+echo "PASS: main window, five panes, Exit and the settings file; three files renamed by a click on 大文字; its preview, Ctrl+1, and the undo through the (L)og menu"

@@ -21,6 +21,11 @@ TEST(CliModeFromText, NamesCaptionsAndDigits) {
       {u"8+3", 4},     {u"８＋３", 4},  {u"4", 4},
       {u"zenkaku", 5}, {u"全角", 5},    {u"5", 5},
       {u"hankaku", 6}, {u"半角", 6},    {u"6", 6},
+#ifndef _WIN32
+      {u"sjis", 7}, {u"SJIS", 7}, {u"文字コード修復", 7},
+#else
+      {u"sjis", std::nullopt}, {u"文字コード修復", std::nullopt},
+#endif
       {u"7", std::nullopt}, {u"-1", std::nullopt}, {u"02", std::nullopt}, {u"", std::nullopt},
       {u"lowercase", std::nullopt}, {u"ｌｏｗｅｒ", std::nullopt},
   };
@@ -114,6 +119,9 @@ TEST(MakeCliConfig, TheCommandLineOverridesOnlyWhatItNames) {
   const cli::CliConfig second = cli::MakeCliConfig(options, stored);
   EXPECT_EQ(second.mode, 0);
   EXPECT_TRUE(second.options.Hira);
+  // The Shift_JIS repair is no value of the stored conversion: such a setting names no conversion at all.
+  stored.AutoExe = 7;
+  EXPECT_EQ(cli::MakeCliConfig(cli::CliOptions{}, stored).mode, -1);
 }
 
 }  // namespace

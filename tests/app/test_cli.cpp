@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -370,15 +371,59 @@ TEST(Cli, RelativePathsAreTakenAgainstTheCurrentFolderAndDuplicatesCollapse) {
   EXPECT_TRUE(fs::exists(folder.Path() / "sub" / "b.txt"));
 }
 
+// Shift_JIS and EUC-JP names through every mode: each keeps its bytes, and standard error says why.
 TEST(Cli, NamesThatAreNotUtf8SurviveByteForByte) {
   TempFolder folder;
-  const std::string oddName = "\xff\xfe-ODD.TXT";
-  std::ofstream(folder.Path() / oddName, std::ios::binary) << "odd";
+  const std::vector<std::string> odd = {"\xff\xfe-ODD.TXT", "\x83\x4A\x83\x5E\x83\x4A\x83\x69.txt",
+                                        "\xA5\xC6\xA5\xB9\xA5\xC8 abc.txt"};
+  for (const auto& name : odd) std::ofstream(folder.Path() / name, std::ios::binary) << name;
   Cli cli;
-  const CliResult result = cli.Run({"-m", "lower", (folder.Path() / oddName).string()});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(ReadAll(folder.Path() / "\xff\xfe-odd.txt"), "odd");
-  EXPECT_NE(result.out.find("\xff\xfe-odd.txt ]"), std::string::npos);
+  for (const std::string mode : {"upper", "upper-unless-lfn", "lower", "sfn", "8+3", "zenkaku", "hankaku"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> args = {"-m", mode};
+    for (const auto& name : odd) args.push_back((folder.Path() / name).string());
+    const CliResult result = cli.Run(args);
+    for (const auto& name : odd) {
+      EXPECT_EQ(ReadAll(folder.Path() / name), name);
+      const std::string path = U8(names::VisibleText(platform::TextFromNative((folder.Path() / name).string())));
+      if (std::string(mode) == "sfn") continue;  // no short name here: not renamed, for a reason of its own
+      EXPECT_NE(result.out.find(path + " ]\n" + kSame), std::string::npos) << result.out;
+      EXPECT_NE(result.err.find(path + ": the name is not valid UTF-8"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(folder.Names().size(), odd.size());
+    EXPECT_EQ(result.status, std::string(mode) == "sfn" ? 1 : 0);
+  }
+}
+
+// Names left in Shift_JIS by an archive from Windows: each CP932 name to its UTF-8 spelling, the rest as it was.
+TEST(Cli, TheShiftJisRepair) {
+  TempFolder folder;
+  const std::u16string cp932 = platform::TextFromNative("\x83\x65\x83\x58\x83\x67\x81\x60\x87\x40.txt");
+  const std::u16string neither = platform::TextFromNative("\xC6\xFC\xCB\xDC.txt");
+  MakeTree(folder, {cp932, u"テスト.txt", neither});
+  const auto before = ContentsOf(folder);
+  Cli cli;
+  const CliResult dry = cli.Run({"-n", "-m", "sjis", Native(folder, cp932)});
+  EXPECT_EQ(dry.out, U8(names::VisibleText(folder.TextOf(cp932))) + "\t" + U8(folder.TextOf(u"テスト～①.txt")) + "\n");
+  EXPECT_EQ(dry.status, 0);
+  const CliResult result =
+      cli.Run({"--mode", "文字コード修復", Native(folder, cp932), Native(folder, u"テスト.txt"), Native(folder, neither)});
+  EXPECT_EQ(result.out, RenamedLines(folder, cp932, u"テスト～①.txt") + FailedLines(folder, u"テスト.txt", kSame) +
+                            FailedLines(folder, neither, kFailed) + kDone);
+  EXPECT_EQ(result.status, 1);
+  std::vector<std::u16string> after = {u"テスト.txt", u"テスト～①.txt", neither};
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(folder.Names(), after);
+  EXPECT_EQ(ContentsOf(folder), before);
+
+  // Journaled as every run is: the history names it, and undo gives the file its CP932 bytes back.
+  EXPECT_NE(cli.Run({"--history"}).out.find("\tsjis (文字コード修復)\t1 renamed\tnot undone"), std::string::npos);
+  const CliResult undo = cli.Run({"--undo"});
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  std::vector<std::u16string> undone = {cp932, u"テスト.txt", neither};
+  std::sort(undone.begin(), undone.end());
+  EXPECT_EQ(folder.Names(), undone);
+  EXPECT_EQ(ContentsOf(folder), before);
 }
 
 TEST(Cli, TheStoredOptionsAreReadAndTheSettingsNeverWritten) {
@@ -407,6 +452,145 @@ TEST(Cli, TheStoredOptionsAreReadAndTheSettingsNeverWritten) {
   std::vector<std::string> entries;
   for (const auto& entry : fs::recursive_directory_iterator(cli.ConfigDir())) entries.push_back(entry.path().string());
   EXPECT_EQ(entries.size(), 2u);  // the folder and its settings.ini, nothing else
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The journal ----
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST(CliJournal, EachUndoTakesBackOneRunAndHistoryListsThem) {
+  TempFolder folder;
+  MakeTree(folder, {u"alpha.txt", u"Beta.txt"});
+  const auto contents = folder.Contents();
+  Cli cli;
+  ASSERT_EQ(cli.Run({"-m", "upper", Native(folder, u"alpha.txt"), Native(folder, u"Beta.txt")}).status, 0);
+  ASSERT_EQ(cli.Run({"-m", "全角", Native(folder, u"ALPHA.TXT")}).status, 0);
+  ASSERT_EQ(folder.Names(), (std::vector<std::u16string>{u"BETA.TXT", u"ＡＬＰＨＡ.TXT"}));
+
+  const CliResult history = cli.Run({"--history"});
+  EXPECT_EQ(history.status, 0);
+  const std::vector<std::string> runs = Lines(history.out);
+  ASSERT_EQ(runs.size(), 2u) << history.out;
+  EXPECT_NE(runs[0].find("\tzenkaku (全角)\t1 renamed\tnot undone"), std::string::npos) << runs[0];
+  EXPECT_NE(runs[1].find("\tupper (大文字)\t2 renamed\tnot undone"), std::string::npos) << runs[1];
+
+  const CliResult first = cli.Run({"--undo"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, "put back: " + Native(folder, u"ＡＬＰＨＡ.TXT") + " -> " + Native(folder, u"ALPHA.TXT") + "\n");
+  EXPECT_EQ(cli.Run({"--undo"}).status, 0);
+  EXPECT_EQ(folder.Contents(), contents);
+  const CliResult none = cli.Run({"--undo"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "morvane2-cli: no run to undo\n");
+  EXPECT_NE(cli.Run({"--history"}).out.find("\tundone"), std::string::npos);
+  // A dry run keeps no journal.
+  cli.Run({"-n", Native(folder, u"alpha.txt")});
+  EXPECT_EQ(Lines(cli.Run({"--history"}).out).size(), 2u);
+}
+
+TEST(CliJournal, UndoSkipsAFileRenamedOrReplacedSinceAndReplacesNothing) {
+  TempFolder folder;
+  MakeTree(folder, {u"one.txt", u"two.txt"});
+  Cli cli;
+  ASSERT_EQ(cli.Run({"-m", "upper", Native(folder, u"one.txt"), Native(folder, u"two.txt")}).status, 0);
+  fs::rename(folder.NativeOf(u"ONE.TXT"), folder.NativeOf(u"elsewhere.txt"));
+  folder.Write(u"two.txt", "a new two");
+  const auto before = folder.Contents();
+  const CliResult undo = cli.Run({"--undo"});
+  EXPECT_EQ(undo.status, 1);
+  EXPECT_EQ(undo.out, "");
+  EXPECT_NE(undo.err.find("skipped, the old name is taken by another file: " + Native(folder, u"TWO.TXT")),
+            std::string::npos)
+      << undo.err;
+  EXPECT_NE(undo.err.find("skipped, renamed, removed or replaced since the run: " + Native(folder, u"ONE.TXT")),
+            std::string::npos)
+      << undo.err;
+  EXPECT_EQ(folder.Contents(), before);
+}
+
+TEST(CliJournal, ANameLeftByAnInterruptedRunGoesBackAtTheNextStart) {
+  TempFolder folder;
+  MakeTree(folder, {u"photo.jpg.Tmpらりぃ"});
+  Cli cli;
+  fs::create_directories(cli.JournalDir());
+  // The journal of a run killed between its two renames, as the file holds it.
+  std::ofstream(cli.JournalDir() / "20261220-101010-000-1-0001.journal", std::ios::binary)
+      << "Morvane2 journal 1\nrun\t2026-12-20 10:10:10\tpid 1\tmode 0\nrename\t1\t" << Native(folder, u"photo.jpg")
+      << "\t" << Native(folder, u"photo.jpg.Tmpらりぃ") << "\nok\t1\t1:1:0\nrename\t2\t"
+      << Native(folder, u"photo.jpg.Tmpらりぃ") << "\t" << Native(folder, u"PHOTO.JPG") << "\n";
+  const CliResult recover = cli.Run({"--recover"});
+  EXPECT_EQ(recover.status, 0);
+  EXPECT_EQ(recover.err, "morvane2-cli: put back after an interrupted run: " + Native(folder, u"photo.jpg.Tmpらりぃ") +
+                             " -> " + Native(folder, u"photo.jpg") + "\n");
+  EXPECT_EQ(folder.Contents(),
+            (std::map<std::u16string, std::string>{{u"photo.jpg", "content of photo.jpg.Tmpらりぃ"}}));
+  EXPECT_EQ(cli.Run({"--recover"}).err, "");  // once is enough
+  EXPECT_EQ(cli.Run({"--recover", Native(folder, u"photo.jpg")}).status, 2);
+}
+
+// A small tmpfs of its own that a test can fill for real (root only; skipped otherwise).
+class FullVolume {
+public:
+  FullVolume() {
+    std::string pattern = (fs::temp_directory_path() / "morvane2-full-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    m_path = pattern;
+    m_mounted = mount("tmpfs", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
+    if (!m_mounted) return;
+    const int fd = open((m_path / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string block(4096, 'f');
+    while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) close(fd);
+  }
+  ~FullVolume() {
+    if (m_mounted) umount2(m_path.c_str(), MNT_DETACH);
+    if (!m_path.empty()) rmdir(m_path.c_str());
+  }
+  bool Mounted() const { return m_mounted; }
+  const fs::path& Path() const { return m_path; }
+
+private:
+  fs::path m_path;
+  bool m_mounted = false;
+};
+
+TEST(CliJournal, WithoutItsJournalARunRenamesNothing) {
+  TempFolder folder;
+  MakeTree(folder, {u"keep me.txt"});
+  const std::string expected = "morvane2-cli: cannot keep the run's journal in ";
+  {
+    // The journal folder's place is taken by a file.
+    Cli cli;
+    fs::create_directories(cli.StateDir());
+    std::ofstream(cli.StateDir() / "Pelkora's Soft") << "not a folder";
+    const CliResult result = cli.Run({"-m", "upper", Native(folder, u"keep me.txt")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind(expected, 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("; nothing renamed\n"), std::string::npos) << result.err;
+    EXPECT_EQ(cli.Run({"-n", "-m", "upper", Native(folder, u"keep me.txt")}).status, 0);  // a dry run needs none
+  }
+  FullVolume full;
+  if (!full.Mounted()) GTEST_SKIP() << "no tmpfs of our own here (needs root)";
+  Cli cli;
+  cli.SetStateDir(full.Path());
+  const CliResult result = cli.Run({"-m", "upper", Native(folder, u"keep me.txt")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err.rfind(expected, 0), 0u) << result.err;
+  EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"keep me.txt"});
+  EXPECT_EQ(folder.Contents().at(u"keep me.txt"), "content of keep me.txt");
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ check_tree() {
       status=$?
       [ $status -eq 1 ] || fail "$label: completion offers mode '$mode', which morvane2-cli refuses ($status)"
     done
-    for mode in upper upper-unless-lfn lower sfn 8+3 zenkaku hankaku; do
+    for mode in upper upper-unless-lfn lower sfn 8+3 zenkaku hankaku sjis 文字コード修復; do
       grep -qxF -- "$mode" <<< "$(printf '%s\n' "${modes[@]}")" || fail "$label: completion after -m lacks $mode"
     done
     [ "$(complete_words "$completion" --mode = lo)" = lower ] || fail "$label: completion of --mode=lo is not lower"

@@ -2,12 +2,14 @@
 #include "core/AutoRun.h"
 
 #include "core/Session.h"
+#include "tests/core/FaultFs.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,21 @@ TEST(AllFileExe, RenamesEveryEntryKeepsTheListAndClosesTheLog) {
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"A.TXT", u"C.TXT", u"Long Name.txt"}));
   EXPECT_EQ(f.LogLines().back(), kDone);
   EXPECT_EQ(testsupport::ContentSet(f.folder.Contents()).size(), 3u);
+}
+
+// When the first of two entries meeting in one name fails on disk, the name stays free and the second takes it.
+TEST(AllFileExe, ANameLeftFreeByAFailedRenameGoesToTheNextEntry) {
+  Fixture f;
+  f.Paths({u"longname1.txt", u"longname2.txt"});
+  for (const auto* name : {u"longname1.txt", u"longname2.txt"}) f.session.targets.ListInAdd(f.folder.TextOf(name));
+  const auto before = testsupport::ContentSet(f.folder.Contents());
+  coretest::FaultFs fs;
+  fs.renameError = EACCES;
+  fs.failRename = [](int count, const std::u16string&, const std::u16string&) { return count == 1; };
+  core::AllFileExe(f.session, 4);
+  EXPECT_EQ(fs.renames.size(), 2u);
+  EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"LONGNAME.TXT", u"longname1.txt"}));
+  EXPECT_EQ(testsupport::ContentSet(f.folder.Contents()), before);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -22,7 +23,9 @@
 #include <iterator>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +148,67 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         StepFault{"name83_direct_rename_throws", 4, {1}, FailWith::Exception, 0, u"readme.txt", 1}),
     [](const testing::TestParamInfo<StepFault>& info) { return std::string(info.param.name); });
+
+// SIGTERM at each moment of a hop, in a child whose SIGTERM ends it: it dies once the file has its old or new
+// name again, never under the temporary one.
+struct StopInHop {
+  const char* name;
+  int signalBefore;  // the rename (counted from 1) before which the signal comes
+  std::vector<int> failing;
+  std::u16string nameAfter;
+};
+
+void PrintTo(const StopInHop& stop, std::ostream* out) { *out << stop.name; }
+
+class RenameStepStops : public testing::TestWithParam<StopInHop> {};
+
+TEST_P(RenameStepStops, TheFileEndsUnderItsOldOrNewNameNeverTheTemporaryOne) {
+  const StopInHop& c = GetParam();
+  TempFolder folder;
+  folder.Write(u"readme.txt", "precious");
+  const std::u16string path = folder.TextOf(u"readme.txt");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGTERM, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    testsupport::CaseBlindFs caseBlind;
+    FaultFs fs;
+    fs.renameError = EIO;
+    fs.beforeRename = [&](int count, const std::u16string&, const std::u16string&) {
+      if (count == c.signalBefore) raise(SIGTERM);
+    };
+    fs.failRename = [&](int count, const std::u16string&, const std::u16string&) {
+      return std::find(c.failing.begin(), c.failing.end(), count) != c.failing.end();
+    };
+    Change(path, 0);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{c.nameAfter, "precious"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, RenameStepStops,
+    testing::Values(StopInHop{"before_the_first_step", 2, {}, u"README.TXT"},
+                    StopInHop{"before_the_second_step", 3, {}, u"README.TXT"},
+                    StopInHop{"before_a_second_step_that_fails", 3, {3}, u"readme.txt"},
+                    StopInHop{"before_the_rename_back", 4, {3}, u"readme.txt"}),
+    [](const testing::TestParamInfo<StopInHop>& info) { return std::string(info.param.name); });
+
+// A programming error in a rename is no failure of the disk: it reaches the caller, not the log as "not renamed".
+TEST(RenameStepErrors, ALogicErrorFromTheRenameReachesTheCaller) {
+  TempFolder folder;
+  folder.Write(u"readme.txt", "precious");
+  FaultFs fs;
+  fs.beforeRename = [](int, const std::u16string&, const std::u16string&) { throw std::logic_error("planted"); };
+  EXPECT_THROW(Change(folder.TextOf(u"readme.txt"), 0), std::logic_error);
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "precious"}}));
+}
 
 // ---- Adding a file: the lookup and the open check ----
 

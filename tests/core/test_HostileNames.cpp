@@ -1,5 +1,6 @@
 // Hostile and unusual names through all seven conversions, on the local file system and on FAT through FUSE:
 // each ends renamed, unchanged or with one honest failure line, and no file is replaced, lost or stranded.
+#include "core/RenamePlan.h"
 #include "core/RunLog.h"
 #include "core/TargetList.h"
 #include "tests/core/RenameRun.h"
@@ -61,17 +62,22 @@ const std::vector<HostileName>& Table() {
       // Half width makes ".." of it, which names the parent folder: the second rename fails and moves it back.
       {"full_width_two_dots", u"．．", {}, "SLSFNSF", {}},
       {"full_width_three_dots", u"．．．", {}, "SLSFNSR", {{6, u"..."}}},
-      // "テスト" in Shift_JIS: bytes that are not UTF-8 go through every conversion as they are.
-      {"shift_jis_bytes", Native("\x83\x65\x83\x58\x83\x67.txt"), {}, "RLRFNRS",
-       {{0, Native("\x83" "E" "\x83" "X" "\x83" "G.TXT")},
-        {2, Native("\x83" "e" "\x83" "x" "\x83" "g.txt")},
-        {5, Native("\x83") + u"ｅ" + Native("\x83") + u"Ｘ" + Native("\x83") + u"ｇ.txt"}}},
+      // Names in the bytes of another encoding: every conversion that changes characters leaves them as they are
+      // (their trail bytes look like ASCII letters), and they have no short name.
+      {"shift_jis_bytes", Native("\x83\x65\x83\x58\x83\x67.txt"), {}, "SSSFSSS", {}},                // テスト
+      {"shift_jis_letter_trail_bytes", Native("\x83\x4A\x83\x5E\x83\x4A\x83\x69.TXT"), {}, "SSSFSSS", {}},  // カタカナ
+      {"shift_jis_short_name", Native("\x95\x5C.txt"), {}, "SSSFSSS", {}},                             // 表, trail 0x5C
+      {"shift_jis_half_width", Native("\xB6\xC0\xB6\xC5 1.txt"), {}, "SSSFSSS", {}},                    // ｶﾀｶﾅ 1
+      {"shift_jis_extension", Native("a.\x83\x65\x83\x4C\x83\x58\x83\x67"), {}, "SSSFSSS", {}},      // a.テキスト
+      {"euc_jp_bytes", Native("\xA5\xC6\xA5\xB9\xA5\xC8 abc.txt"), {}, "SSSFSSS", {}},                // テスト abc
+      {"euc_jp_kanji", Native("\xC6\xFC\xCB\xDC\xB8\xEC.TXT"), {}, "SSSFSSS", {}},                     // 日本語
       // Outside the Basic Multilingual Plane: the case functions work on single units and leave the pairs alone.
       {"outside_bmp_small", u"\U00010428\U0001F600a.txt", {}, "RLSFNRS",
        {{0, u"\U00010428\U0001F600A.TXT"}, {5, u"\U00010428\U0001F600ａ.txt"}}},
       {"outside_bmp_capital", u"\U00010400B.TXT", {}, "SLRFNRS", {{2, u"\U00010400b.txt"}, {5, u"\U00010400Ｂ.TXT"}}},
-      // ガ decomposed, as macOS stores it: the combining mark is no half-width mark and stays.
-      {"combining_voiced_mark", u"カ\u3099.txt", {}, "RLSFNSR", {{6, u"ｶ\u3099.txt"}}},
+      // ガ decomposed, as macOS stores it: full width and half width compose it first, as if it had been written ガ.
+      {"combining_voiced_mark", u"カ\u3099.txt", {}, "RLSFNRR", {{5, u"ガ.txt"}, {6, u"ｶﾞ.txt"}}},
+      {"combining_voiced_mark_beside_its_composed_copy", u"カ\u3099.txt", {u"ガ.txt"}, "RLSFNFR", {{6, u"ｶﾞ.txt"}}},
       // Names that a conversion maps onto another file's name: refused, both kept.
       {"full_width_beside_its_half_width", u"ａ.txt", {u"a.txt"}, "RLSFNSF", {}},
       {"half_width_beside_its_full_width", u"a.txt", {u"ａ.txt"}, "RRSRRFS", {}},
@@ -148,7 +154,8 @@ std::vector<std::string> Check(const HostileName& row, std::int16_t mode, const 
   if (Listing(folder) != before) return {"skip"};  // the file system changed a name as it stored it
 
   const core::Options options = core::DefaultOptions();
-  const std::u16string newPath = core::NewPathGet(path, mode, options);
+  // The name the plan gives: the conversion's, or the old one where the plan keeps it.
+  const std::u16string newPath = core::RunPlanner(mode, options).Plan(path).newPath;
   const Outcome outcome = Change(path, mode, options);
   const Ending ending = EndingOf(path, newPath, outcome);
   if (ending == Ending::Garbled) problems.push_back("the log is none of the forms:" + Shown(outcome.lines));

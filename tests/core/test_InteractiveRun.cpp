@@ -1,8 +1,11 @@
 // Tests of the interactive run: the order of its steps, cancelling between files, and what stays in the list.
 #include "core/InteractiveRun.h"
 
+#include "core/JournalUndo.h"
 #include "core/Session.h"
+#include "platform/Text.h"
 #include "tests/core/FaultFs.h"
+#include "tests/core/JournalHome.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +125,27 @@ TEST(RunInteractive, ANameLeftFreeByAFailedRenameGoesToTheNextEntry) {
   EXPECT_EQ(f.folder.Contents()[u"LONGNAME.TXT"], "longname2.txt");
 }
 
+#ifndef _WIN32
+// The Shift_JIS repair runs over the target list as a button's conversion does: the CP932 name and the UTF-8 one
+// bear their names afterwards and leave the list; the name of neither encoding stays.
+TEST(RunInteractive, TheShiftJisRepairRunsAsAButtonWould) {
+  Fixture f;
+  const std::u16string cp932 = platform::TextFromNative("\x83\x4A\x83\x5E\x83\x4A\x83\x69.txt");
+  const std::u16string neither = platform::TextFromNative("\xC6\xFC\xCB\xDC.txt");
+  f.Targets({cp932, u"テスト.txt", neither});
+  const auto before = testsupport::ContentSet(f.folder.Contents());
+  RecordingView view(f.session);
+  core::RunInteractive(f.session, core::ConvMode::SjisRepair, view);
+  EXPECT_EQ(f.Entries(), std::vector<std::u16string>{f.folder.TextOf(neither)});
+  std::vector<std::u16string> names = {u"カタカナ.txt", u"テスト.txt", neither};
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(f.folder.Names(), names);
+  EXPECT_EQ(testsupport::ContentSet(f.folder.Contents()), before);
+  EXPECT_EQ(f.session.renamed.Count(), 2);
+  EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 1), u"全て終了しました");
+}
+#endif
+
 TEST(RunInteractive, CancelDuringTheThirdFileStopsBeforeTheFourth) {
   Fixture f;
   std::vector<std::u16string> names = {u"f1.txt", u"Long Name 2.txt", u"f3.txt"};
@@ -169,6 +194,40 @@ TEST(RunInteractive, EntriesThatCouldNotBeRenamedStayInTheirOrder) {
   EXPECT_EQ(f.Entries(), (std::vector<std::u16string>{f.folder.TextOf(u"Long One.txt"),
                                                       f.folder.TextOf(u"Long Two.txt")}));
   EXPECT_TRUE(view.buttonsWouldBeOn);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(InteractiveRunJournal, WithoutItsJournalTheRunDoesNotStart) {
+  coretest::JournalHome home;
+  // The journal folder's place is taken by a file: no journal can be made.
+  std::ofstream(home.Home().NativeOf(u"Pelkora's Soft")) << "not a folder";
+  Fixture f;
+  f.Targets({u"keep.txt"});
+  RecordingView view(f.session);
+  core::RunInteractive(f.session, 0, view);
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_EQ(f.ui.messages[0].rfind(u"変換の記録を保存できないため、ファイル名は変更しません。", 0), 0u);
+  EXPECT_TRUE(view.calls.empty());  // nothing on screen was locked or changed
+  EXPECT_EQ(f.session.log.Count(), 0);
+  EXPECT_EQ(f.Entries().size(), 1u);
+  EXPECT_EQ(f.folder.Names(), std::vector<std::u16string>{u"keep.txt"});
+}
+
+TEST(InteractiveRunJournal, ARunIsJournaledAndFinished) {
+  coretest::JournalHome home;
+  Fixture f;
+  f.Targets({u"a.txt", u"b.txt"});
+  RecordingView view(f.session);
+  core::RunInteractive(f.session, 0, view);
+  EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"A.TXT", u"B.TXT"}));
+  const auto runs = core::RunHistory();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].finished);
+  EXPECT_EQ(runs[0].renamed, 2u);
 }
 
 }  // namespace

@@ -96,6 +96,9 @@ std::vector<PlanCase> Cases() {
       // The file's own entry needs the temporary name, which would pass 255 bytes.
       {"temporary_name_too_long_where_needed", {std::u16string(246, u'a') + u".txt"}, {},
        {std::u16string(246, u'a') + u".txt"}, 0, {O::TooLong}, false, true, true},
+      // The hop's temporary name is held by a file an interrupted run left.
+      {"temporary_name_taken_where_needed", {u"readme.txt", u"readme.txt" + kTemp}, {}, {u"readme.txt"}, 0,
+       {O::TakenByOther}, false, true},
       {"case_blind_taken_by_other", {u"longname1.txt", u"longname.txt"}, {}, {u"longname1.txt"}, 4,
        {O::TakenByOther}, false, true},
   };
@@ -220,6 +223,56 @@ TEST(RunPlan, ReasonsNameTheOutcomeOrTheSystemsError) {
   EXPECT_FALSE(platform::ErrorText(platform::NotFoundError()).empty());
   failed.leftAs = u"/x/a.txt" + kTemp;
   EXPECT_NE(core::StepReason(failed).find(u"left as /x/a.txt" + kTemp), std::u16string::npos);
+}
+
+// A run does not look the new name's length up again: the rename's own "name too long" is the same outcome.
+TEST(RunPlan, TheRenamesNameTooLongIsTooLong) {
+  TempFolder folder;
+  folder.Write(u"readme.txt", "precious");
+  const core::Options options = core::DefaultOptions();
+  core::RunLog log;
+  core::RenamedList renamed;
+  core::RenameContext context{log, renamed, options};
+  coretest::FaultFs fs;
+  fs.renameError = platform::NameTooLongError();
+  fs.failRename = [](int, const std::u16string&, const std::u16string&) { return true; };
+  core::RunPlanner planner(core::ConvMode::Upper, options, core::PlanDepth::Run);
+  core::StepReport report;
+  EXPECT_EQ(core::ExecutePlanEntry(context, planner.Plan(folder.TextOf(u"readme.txt")), &report), 1);
+  EXPECT_STREQ(Name(report.outcome), "TooLong");
+  EXPECT_EQ(core::StepReason(report), u"name too long");
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "precious"}}));
+}
+
+// The one answer per mode for a name the mode does not give, and the log line that follows from it.
+TEST(RunPlan, EachModeWithoutANameHasOneReason) {
+  using core::ConvMode;
+  using core::NoNameReason;
+  const struct {
+    ConvMode mode;
+    NoNameReason reason;
+    const char16_t* logLine;
+  } cases[] = {
+      {ConvMode::UpperUnlessLfn, NoNameReason::LfnKept, u"　変更してもＬＦＮの為変更しません"},
+      {ConvMode::Name83, NoNameReason::No83Form, u"　８＋３形式にしてもＬＦＮの為変更しません"},
+      {ConvMode::Sfn, NoNameReason::NoShortName, u"　ファイル名を変更できませんでした"},
+      {ConvMode::SjisRepair, NoNameReason::NotCp932, u"　ファイル名を変更できませんでした"},
+  };
+  const core::Options options = core::DefaultOptions();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    EXPECT_EQ(core::NoNameReasonOf(c.mode), c.reason);
+    core::PlanEntry entry;
+    entry.oldPath = platform::Fs().TempDir() + u"Long File Name.txt";
+    entry.outcome = PlanOutcome::NoName;
+    entry.mode = c.mode;
+    core::RunLog log;
+    core::RenamedList renamed;
+    core::RenameContext context{log, renamed, options};
+    EXPECT_EQ(core::ExecutePlanEntry(context, entry), 1);
+    ASSERT_EQ(log.Count(), 2);
+    EXPECT_EQ(log.Line(1), c.logLine);
+  }
 }
 
 // Records every rename it is told of; refuses the ones it is told to.

@@ -129,6 +129,18 @@ TEST(FatFileSystem, ARenameToANameTheFileSystemCannotStoreLosesNothing) {
   EXPECT_TRUE(outcome.Passed()) << outcome.Report();
 }
 
+// FAT stores a long name in UTF-16 units: 255 of them fit, whatever their length in UTF-8 bytes.
+TEST(FatFileSystem, NameFitsCountsUtf16Units) {
+  MORVANE2_FAT_MOUNT_OR_SKIP(mount);
+  const auto outcome = mount.Run([&](FuseChecks& check) {
+    check.Expect(Fs().NameFits(mount.Text(), std::u16string(255, u'a')), "255 ASCII letters fit");
+    check.Expect(!Fs().NameFits(mount.Text(), std::u16string(256, u'a')), "256 ASCII letters do not");
+    check.Expect(Fs().NameFits(mount.Text(), std::u16string(255, u'あ')), "255 kana (765 bytes) fit");
+    check.Expect(!Fs().NameFits(mount.Text(), std::u16string(256, u'あ')), "256 kana do not");
+  });
+  EXPECT_TRUE(outcome.Passed()) << outcome.Report();
+}
+
 // fusefat answers the FAT driver's ioctl with ENOTTY and has no extended attributes: it offers no short names.
 TEST(FatFileSystem, FuseFatOffersNoShortNames) {
   MORVANE2_FAT_MOUNT_OR_SKIP(mount);

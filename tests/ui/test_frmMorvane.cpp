@@ -597,7 +597,7 @@ private slots:
     QStringList subItems;
     for (QAction* action : window->mnuLog->actions()) subItems << action->text();
     for (QAction* action : window->mnuDefault->actions()) subItems << action->text();
-    QCOMPARE(subItems, QStringList({"Log(&C)opy", "Log(&S)ave", "InDirDefault"}));
+    QCOMPARE(subItems, QStringList({"Log(&C)opy", "Log(&S)ave", "元に戻す", "InDirDefault"}));
   }
 
   // Menu_Enabled on the panes and what the one menu bar then offers.

@@ -2,6 +2,7 @@
 // keys and the layout.
 #include "ui/mdiFile.h"
 
+#include "platform/Text.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
 #include "ui/mdiInDir.h"
@@ -16,8 +17,10 @@
 #include <QDir>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 
 using uitest::Harness;
@@ -216,6 +219,51 @@ class TestMdiFile : public QObject {
     QCOMPARE(Q(window->InDir()->DirName()), Q(expected));
   }
 
+  // The pop-up's Shift_JIS repair runs over the whole target list as a conversion button would; the button
+  // panel keeps its seven buttons.
+  void sjisRepairRunsOverTheTargetList() {
+#ifdef _WIN32
+    QSKIP("names on Windows are UTF-16: the item is not offered");
+#endif
+    testsupport::TempFolder temp;
+    const std::u16string cp932 = platform::TextFromNative("\x83\x4A\x83\x5E\x83\x4A\x83\x69.txt");  // カタカナ
+    temp.Write(cp932, "kana");
+    temp.Write(u"テスト.txt", "test");
+    Harness h;
+    auto window = panetest::Open(h);
+    ui::mdiFile& pane = *window->File();
+    QVERIFY(pane.mnuSjis);
+    QCOMPARE(pane.mnuSjis->text(), QStringLiteral("文字コード修復 (Shift_JIS→UTF-8)"));
+    QVERIFY(pane.mnuPopup->actions().contains(pane.mnuSjis));
+    QCOMPARE(window->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^btnExe"))).size(), 7);
+
+    // With nothing to run over, the item is offered disabled and does nothing.
+    emit pane.mnuPopup->aboutToShow();
+    QVERIFY(!pane.mnuSjis->isEnabled());
+    pane.mnuSjis_Click();
+    QCOMPARE(h.session.log.Count(), 0);
+
+    h.session.targets.ListInAdd(temp.TextOf(cp932));
+    h.session.targets.ListInAdd(temp.TextOf(u"テスト.txt"));
+    emit pane.mnuPopup->aboutToShow();
+    QVERIFY(pane.mnuSjis->isEnabled());
+    // Pointed at, the item previews the repair; another item or the menu's closing ends the preview.
+    emit pane.mnuPopup->hovered(pane.mnuSjis);
+    QCOMPARE(pane.PreviewMode(), std::optional<core::ConvMode>(core::ConvMode::SjisRepair));
+    QVERIFY(pane.lstFile->model()->index(0, 0).data().toString().contains(QStringLiteral("カタカナ.txt")));
+    emit pane.mnuPopup->hovered(pane.mnuAll);
+    QCOMPARE(pane.PreviewMode(), std::nullopt);
+    emit pane.mnuPopup->hovered(pane.mnuSjis);
+    emit pane.mnuPopup->aboutToHide();
+    QCOMPARE(pane.PreviewMode(), std::nullopt);
+    pane.mnuSjis->trigger();
+    QCOMPARE(temp.Contents(), (std::map<std::u16string, std::string>{{u"カタカナ.txt", "kana"}, {u"テスト.txt", "test"}}));
+    QCOMPARE(h.session.targets.Count(), 0);
+    QCOMPARE(h.session.renamed.Count(), 2);
+    QCOMPARE(Q(h.session.log.Line(h.session.log.Count() - 1)), QStringLiteral("全て終了しました"));
+    for (QPushButton* exe : window->btnExe) QVERIFY(!exe->isEnabled());  // the list is empty again
+  }
+
   void enterMovesToTheRunLogAndNoKeyDeletes() {
     Harness h;
     for (const auto* path : {u"/a/0", u"/a/1"}) h.session.targets.ListInAdd(path);
@@ -240,7 +288,11 @@ class TestMdiFile : public QObject {
     ui::mdiFile& pane = *window->File();
     QStringList captions;
     for (QAction* action : pane.mnuPopup->actions()) captions << action->text();
-    QCOMPARE(captions, (QStringList{"全て選択", "全て選択の解除", "変更ファイル格納フォルダを同一"}));
+    QStringList expected = {"全て選択", "全て選択の解除", "変更ファイル格納フォルダを同一"};
+#ifndef _WIN32
+    expected << "" << "文字コード修復 (Shift_JIS→UTF-8)";  // after a separator
+#endif
+    QCOMPARE(captions, expected);
     QVERIFY(pane.btnDel->text().isEmpty() && !pane.btnDel->icon().isNull());
     QVERIFY(pane.btnDelAll->text().isEmpty() && !pane.btnDelAll->icon().isNull());
     QCOMPARE(pane.btnDel->toolTip(), QStringLiteral("選択したファイルを変更の対象からはずします"));

@@ -1,0 +1,86 @@
+// The journal's side of morvane2-cli: the replay at every start, --recover, --undo and --history.
+#include "app/cli/CliJournal.h"
+
+#include "core/ConvMode.h"
+#include "core/JournalRecovery.h"
+#include "core/JournalUndo.h"
+#include "core/res/resMorvane.h"
+#include "names/VisibleText.h"
+#include "platform/Console.h"
+#include "platform/JournalFile.h"
+#include "platform/SysError.h"
+
+#include <cstdio>
+#include <string>
+
+namespace cli {
+
+namespace {
+
+void Err(const std::u16string& line) {
+  std::fflush(stdout);
+  platform::WriteErr(u"morvane2-cli: " + line + u"\n");
+}
+
+std::u16string Number(std::size_t value) {
+  const std::string text = std::to_string(value);
+  return std::u16string(text.begin(), text.end());
+}
+
+// The English name the option --mode takes, and the button's caption.
+std::u16string ModeName(std::int16_t mode) {
+  static const char16_t* const kNames[] = {u"upper",   u"upper-unless-lfn", u"lower",  u"sfn",
+                                           u"8+3",     u"zenkaku",          u"hankaku"};
+  if (mode == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) return u"sjis (文字コード修復)";
+  if (mode < 0 || mode >= static_cast<std::int16_t>(std::size(kNames))) return u"mode " + Number(mode);
+  return std::u16string(kNames[mode]) + u" (" + resMorvane::ResText(static_cast<std::int16_t>(10 + mode)) + u")";
+}
+
+}  // namespace
+
+ExitCode RecoverAtStart() {
+  const core::RecoveryReport report = core::RecoverJournals();
+  for (const core::RecoveryItem& item : report.items) Err(core::RecoveryText(item));
+  for (const std::u16string& path : report.unreadable) {
+    Err(u"cannot replay the journal " + names::VisibleText(path) + u"; left as it is");
+  }
+  return report.Clean() ? ExitCode::AllRenamed : ExitCode::SomeNotRenamed;
+}
+
+ExitCode UndoLastRun() {
+  const core::UndoReport report = core::UndoLastRun();
+  if (!report.found) {
+    Err(u"no run to undo");
+    return ExitCode::SomeNotRenamed;
+  }
+  if (report.busy) {
+    Err(u"the run to undo is in use by another copy of the program; nothing undone");
+    return ExitCode::SomeNotRenamed;
+  }
+  if (report.error != 0) {
+    Err(u"cannot write to the journal " + names::VisibleText(report.run.path) + u": " +
+        platform::ErrorText(report.error) + u"; nothing undone");
+    return ExitCode::SomeNotRenamed;
+  }
+  for (const core::UndoItem& item : report.items) {
+    if (item.kind == core::UndoItem::Kind::PutBack) {
+      std::fflush(stdout);
+      platform::WriteOut(core::UndoText(item) + u"\n");
+    } else {
+      Err(core::UndoText(item));
+    }
+  }
+  return report.Clean() ? ExitCode::AllRenamed : ExitCode::SomeNotRenamed;
+}
+
+ExitCode ShowHistory() {
+  std::u16string text;
+  for (const core::RunSummary& run : core::RunHistory()) {
+    text += run.started + u"\t" + ModeName(run.mode) + u"\t" + Number(run.renamed) + u" renamed\t" +
+            (!run.finished ? u"unfinished" : run.undone ? u"undone" : u"not undone") + u"\n";
+  }
+  std::fflush(stdout);
+  return platform::WriteOut(text) ? ExitCode::AllRenamed : ExitCode::SomeNotRenamed;
+}
+
+}  // namespace cli

@@ -1,0 +1,36 @@
+// The replay at start-up: files a crashed run left under a name of ours go back to their old names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace core {
+
+struct RecoveryItem {
+  enum class Kind {
+    Restored,     // the file under `made` is back under `oldPath`
+    Removed,      // an empty placeholder of ours under `made` was removed
+    NameTaken,    // the file stays under `made`: `oldPath` is taken by another file (or the rename failed)
+    CannotTell,   // neither name exists: what became of the file cannot be told; nothing was done
+  };
+  Kind kind;
+  std::u16string made;
+  std::u16string oldPath;
+  int error = 0;
+};
+
+struct RecoveryReport {
+  std::vector<RecoveryItem> items;
+  std::vector<std::u16string> unreadable;  // journals that could not be read or marked finished
+  bool Clean() const;
+};
+
+// Replays every unfinished journal whose owner is gone (its lock is free): each name of ours that still holds
+// a file goes back with the never-replacing rename, and the journal is marked finished. A journal whose owner
+// is alive is left alone.
+RecoveryReport RecoverJournals();
+
+// One line per item for standard error and for the run log.
+std::u16string RecoveryText(const RecoveryItem& item);
+
+}  // namespace core

@@ -1,0 +1,72 @@
+// What the replay and the undo did, in the run log's own lines, for the window and the silent run.
+#include "core/JournalRunLog.h"
+
+#include "core/RenamedRefresh.h"
+#include "core/RunLog.h"
+#include "core/Session.h"
+#include "core/res/resMorvane.h"
+#include "names/VisibleText.h"
+#include "names/basAll.h"
+
+#include <string>
+
+namespace core {
+
+namespace {
+
+void LogFile(RunLog& log, const std::u16string& path) {
+  log.ListInAdd(u"[ " + names::VisibleText(names::ShortDispPath(path)) + u" ]");
+}
+
+void LogMoved(RunLog& log, const std::u16string& from, const std::u16string& to) {
+  LogFile(log, from);
+  log.ListInAdd(resMorvane::ResText(20003));
+  log.ListInAdd(u"　[ " + names::VisibleText(names::FileNamePart(to)) + u" ]");
+  log.ListInAdd(resMorvane::ResText(20004));
+}
+
+void LogNotMoved(RunLog& log, const std::u16string& path) {
+  LogFile(log, path);
+  log.ListInAdd(resMorvane::ResText(20002));
+}
+
+}  // namespace
+
+void LogRecovery(RunLog& log, const RecoveryReport& report) {
+  for (const RecoveryItem& item : report.items) {
+    switch (item.kind) {
+      case RecoveryItem::Kind::Restored:
+        LogMoved(log, item.made, item.oldPath);
+        break;
+      case RecoveryItem::Kind::Removed:
+        // The placeholder held nothing; the file beside it never left its name.
+        break;
+      case RecoveryItem::Kind::NameTaken:
+        LogNotMoved(log, item.made);
+        break;
+      case RecoveryItem::Kind::CannotTell:
+        LogNotMoved(log, item.oldPath);
+        break;
+    }
+  }
+}
+
+std::u16string UndoQuestion(std::size_t files) {
+  const std::string count = std::to_string(files);
+  return u"直前の変換（" + std::u16string(count.begin(), count.end()) + u"件）を元に戻しますか？";
+}
+
+UndoReport UndoLastRunLogged(Session& session) {
+  UndoReport report = UndoLastRun();
+  for (const UndoItem& item : report.items) {
+    if (item.kind == UndoItem::Kind::PutBack) {
+      LogMoved(session.log, item.newPath, item.oldPath);
+    } else {
+      LogNotMoved(session.log, item.newPath);
+    }
+  }
+  RefreshRenamed(session.renamed);
+  return report;
+}
+
+}  // namespace core

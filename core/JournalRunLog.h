@@ -1,0 +1,23 @@
+// What the replay and the undo did, in the run log's own lines, for the window and the silent run.
+#pragma once
+
+#include "core/JournalRecovery.h"
+#include "core/JournalUndo.h"
+
+namespace core {
+
+class RunLog;
+class Session;
+
+// Each file put back is logged as a rename: "[ made name ]", "　ファイル名を", "　[ old name ]", "　に変更しました";
+// one left alone as "[ name ]" and "　ファイル名を変更できませんでした".
+void LogRecovery(RunLog& log, const RecoveryReport& report);
+
+// The question of the window's undo command: "直前の変換（N件）を元に戻しますか？".
+std::u16string UndoQuestion(std::size_t files);
+
+// The window's undo: takes back the most recent run not yet undone through UndoLastRun, logs each file put back
+// (and each skipped) like a rename, and refreshes the renamed-files list.
+UndoReport UndoLastRunLogged(Session& session);
+
+}  // namespace core

@@ -1,0 +1,57 @@
+// Taking back a run: every file it renamed goes back to its old name, the last one first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// A kept run as --history lists it.
+struct RunSummary {
+  std::u16string path;  // its journal
+  std::u16string started;
+  std::int16_t mode = 0;
+  std::size_t renamed = 0;  // files that bear a new name because of it
+  bool finished = false;
+  bool undone = false;
+};
+
+// The kept runs, newest first.
+std::vector<RunSummary> RunHistory();
+
+// The most recent finished run that renamed files and is not undone yet.
+std::optional<RunSummary> LastUndoableRun();
+
+struct UndoItem {
+  enum class Kind {
+    PutBack,      // newPath is back under oldPath
+    NotThere,     // the file under newPath is gone, or another file stands there now: skipped
+    NameTaken,    // oldPath is taken by another file: skipped, nothing replaced
+    Failed,       // the rename failed for another reason (or its record could not be written)
+  };
+  Kind kind;
+  std::u16string newPath;
+  std::u16string oldPath;
+  int error = 0;
+};
+
+struct UndoReport {
+  bool found = false;  // there was a run to undo
+  bool busy = false;   // its journal is held by another copy of the program
+  int error = 0;       // the journal could not be opened or written
+  RunSummary run;
+  std::vector<UndoItem> items;
+  bool Clean() const;
+};
+
+// Takes back the most recent run not yet undone, in reverse order, with the never-replacing rename; a file
+// renamed, removed or replaced since is skipped. The undo is journaled like a run and marks the run undone.
+UndoReport UndoLastRun();
+
+// One line per item for standard error.
+std::u16string UndoText(const UndoItem& item);
+
+}  // namespace core

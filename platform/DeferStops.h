@@ -1,0 +1,21 @@
+// Holds back the signals that stop the process while a file is between two names.
+#pragma once
+
+namespace platform {
+
+// While one lives, SIGINT, SIGTERM and SIGHUP are blocked for the calling thread (pthread_sigmask), so that one
+// arriving meanwhile is delivered when the guard ends, after the file has its old or its new name again. Guards
+// nest: each gives back the mask it found. A no-op on Windows, where a console stop is a request the run notes.
+class DeferStops {
+public:
+  DeferStops();
+  ~DeferStops();
+  DeferStops(const DeferStops&) = delete;
+  DeferStops& operator=(const DeferStops&) = delete;
+
+private:
+  unsigned m_blockedBefore = 0;  // which of the three were blocked already, one bit each
+  bool m_held = false;
+};
+
+}  // namespace platform

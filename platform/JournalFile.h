@@ -1,0 +1,69 @@
+// The operating system's side of the run journals: their folder, files appended under a lock, entries looked at.
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The folder of the journals: POSIX ${XDG_STATE_HOME:-$HOME/.local/state}/Pelkora's Soft/Morvane2, Windows
+// %LOCALAPPDATA%\Pelkora's Soft\Morvane2. Empty when there is no home to put it in.
+std::u16string JournalFolder();
+
+// Makes the folder where it is missing, private to the user (0700); an error when it cannot be made or used.
+SysResult MakeJournalFolder(const std::u16string& folder);
+
+// One journal file, open for appending and locked against every other process for as long as it is open, so
+// that a second copy of the program tells a live journal from one whose owner is gone. Reading stays possible
+// for others (Windows locks a byte far beyond the end of the data, never the data itself).
+class JournalFile {
+public:
+  // Creates the file, which must not exist yet, private to the user (0600), with its lock taken; the folder's
+  // entry is made durable too.
+  static std::unique_ptr<JournalFile> Create(const std::u16string& path, SysResult& result);
+  // Opens an existing file and takes its lock; nothing with `busy` set when another process holds it.
+  static std::unique_ptr<JournalFile> OpenExisting(const std::u16string& path, SysResult& result, bool& busy);
+  ~JournalFile();
+  JournalFile(const JournalFile&) = delete;
+  JournalFile& operator=(const JournalFile&) = delete;
+
+  // Writes all the bytes at the end. Once it returns they survive a crash of the process (not yet a power cut).
+  // Two threads may append at once: each call's bytes stay together.
+  SysResult Append(const std::string& bytes);
+  // Makes everything written so far durable against a power cut (fdatasync; FlushFileBuffers on Windows).
+  SysResult Sync();
+
+private:
+  explicit JournalFile(std::intptr_t handle) : m_handle(handle) {}
+  std::intptr_t m_handle;
+};
+
+// The whole file (another process's journal is read without its lock).
+SysResult ReadJournalBytes(const std::u16string& path, std::string& bytes);
+// Its last bytes, at most `count` of them: enough to tell a finished journal without reading all of it.
+SysResult ReadJournalTail(const std::u16string& path, std::size_t count, std::string& bytes);
+// Removes a file (a journal beyond the kept ones, a placeholder left behind).
+SysResult RemoveFile(const std::u16string& path);
+
+// What the replay of a journal needs to know of a name: whether it exists (links not followed), whether it
+// is an empty regular file (a placeholder left behind), and which file it is (POSIX device and inode; Windows
+// volume serial number and file index). An inode number is given again to the next file made after one is
+// removed, so the file's birth time (Linux statx, in nanoseconds; 0 where unknown) tells the two apart.
+struct EntryState {
+  bool exists = false;
+  bool emptyFile = false;
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  std::uint64_t born = 0;
+};
+EntryState LookAtEntry(const std::u16string& path);
+
+std::uint32_t CurrentProcessId();
+
+
+
+}  // namespace platform

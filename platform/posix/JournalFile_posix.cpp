@@ -1,0 +1,196 @@
+// The run journals' files on POSIX: flock for the lock, fdatasync for durability.
+#include "platform/JournalFile.h"
+
+#include "platform/Text.h"
+#include "platform/posix/AtomicFile.h"
+#include "platform/posix/FolderCase.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// ${XDG_STATE_HOME:-$HOME/.local/state}; a relative XDG_STATE_HOME is ignored, as the XDG rules say.
+std::string StateHome() {
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') return xdg;
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
+    home = env;
+  } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && user->pw_dir[0] == '/') {
+    home = user->pw_dir;
+  }
+  return home.empty() ? std::string() : posix::JoinPath(home, ".local/state");
+}
+
+int SyncFolderOf(const std::string& path) {
+  const int fd = open(posix::SplitPath(path).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = fsync(fd) == 0 ? 0 : errno;
+  close(fd);
+  return error;
+}
+
+// The lock of a journal: never waited for, since a held lock means a live owner.
+int Lock(int fd) {
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::u16string JournalFolder() {
+  const std::string state = StateHome();
+  if (state.empty()) return {};
+  return TextFromNative(posix::JoinPath(posix::JoinPath(state, "Pelkora's Soft"), "Morvane2"));
+}
+
+SysResult MakeJournalFolder(const std::u16string& folder) {
+  const std::string native = NativeFromText(folder);
+  if (native.empty() || native[0] != '/') return {ENOENT};
+  for (std::size_t slash = native.find('/', 1);; slash = native.find('/', slash + 1)) {
+    const std::string part = slash == std::string::npos ? native : native.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return {errno};
+    if (slash == std::string::npos) break;
+  }
+  struct stat st;
+  if (lstat(native.c_str(), &st) != 0) return {errno};
+  if (!S_ISDIR(st.st_mode)) return {ENOTDIR};
+  // Paths of the user's files are nobody else's business, whatever the umask made of the folder.
+  if ((st.st_mode & 0077) != 0 && chmod(native.c_str(), 0700) != 0) return {errno};
+  return SysResult::Ok();
+}
+
+std::unique_ptr<JournalFile> JournalFile::Create(const std::u16string& path, SysResult& result) {
+  const std::string native = NativeFromText(path);
+  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    result = {errno};
+    return nullptr;
+  }
+  if (const int error = Lock(fd)) {
+    close(fd);
+    unlink(native.c_str());
+    result = {error};
+    return nullptr;
+  }
+  if (const int error = SyncFolderOf(native)) {
+    close(fd);
+    unlink(native.c_str());
+    result = {error};
+    return nullptr;
+  }
+  result = SysResult::Ok();
+  return std::unique_ptr<JournalFile>(new JournalFile(fd));
+}
+
+std::unique_ptr<JournalFile> JournalFile::OpenExisting(const std::u16string& path, SysResult& result, bool& busy) {
+  busy = false;
+  const int fd = open(NativeFromText(path).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    result = {errno};
+    return nullptr;
+  }
+  if (const int error = Lock(fd)) {
+    close(fd);
+    busy = error == EWOULDBLOCK;
+    result = {error};
+    return nullptr;
+  }
+  result = SysResult::Ok();
+  return std::unique_ptr<JournalFile>(new JournalFile(fd));
+}
+
+JournalFile::~JournalFile() { close(static_cast<int>(m_handle)); }
+
+SysResult JournalFile::Append(const std::string& bytes) {
+  const int fd = static_cast<int>(m_handle);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return {errno};
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  return SysResult::Ok();
+}
+
+SysResult JournalFile::Sync() {
+  const int fd = static_cast<int>(m_handle);
+#if defined(__APPLE__)
+  return {fsync(fd) == 0 ? 0 : errno};
+#else
+  return {fdatasync(fd) == 0 ? 0 : errno};
+#endif
+}
+
+SysResult ReadJournalBytes(const std::u16string& path, std::string& bytes) {
+  return {posix::ReadWholeFile(NativeFromText(path), bytes)};
+}
+
+SysResult ReadJournalTail(const std::u16string& path, std::size_t count, std::string& bytes) {
+  const int fd = open(NativeFromText(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return {errno};
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = errno != 0 ? errno : EINVAL;
+    close(fd);
+    return {error};
+  }
+  const off_t size = st.st_size;
+  const off_t start = size > static_cast<off_t>(count) ? size - static_cast<off_t>(count) : 0;
+  bytes.assign(static_cast<std::size_t>(size - start), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done, start + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  close(fd);
+  return SysResult::Ok();
+}
+
+SysResult RemoveFile(const std::u16string& path) {
+  return {unlink(NativeFromText(path).c_str()) == 0 ? 0 : errno};
+}
+
+EntryState LookAtEntry(const std::u16string& path) {
+  const std::string native = NativeFromText(path);
+#if defined(__linux__) && defined(STATX_BTIME)
+  struct statx sx;
+  if (statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+    // The device as lstat's st_dev gives it, so that both ways agree.
+    EntryState state{true, S_ISREG(sx.stx_mode) && sx.stx_size == 0,
+                     static_cast<std::uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino, 0};
+    if (sx.stx_mask & STATX_BTIME) {
+      state.born = static_cast<std::uint64_t>(sx.stx_btime.tv_sec) * 1000000000u + sx.stx_btime.tv_nsec;
+    }
+    return state;
+  }
+  if (errno != ENOSYS) return {};
+#endif
+  struct stat st;
+  if (lstat(native.c_str(), &st) != 0) return {};
+  return {true, S_ISREG(st.st_mode) && st.st_size == 0, static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::uint64_t>(st.st_ino), 0};
+}
+
+std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(getpid()); }
+
+}  // namespace platform

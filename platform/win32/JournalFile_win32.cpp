@@ -1,0 +1,203 @@
+// The run journals' files on Windows: LockFileEx for the lock, FlushFileBuffers for durability.
+#include "platform/JournalFile.h"
+
+#include "platform/win32/WidePath.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+using win32::ExtendedPath;
+using win32::GrowingBuffer;
+using win32::TextFromWide;
+
+SysResult LastError() {
+  const DWORD error = GetLastError();
+  return {error == 0 ? static_cast<int>(ERROR_GEN_FAILURE) : static_cast<int>(error)};
+}
+
+// The lock covers one byte far beyond any journal's data: Windows locks are mandatory, and a lock on the data
+// would keep other copies from reading the journal.
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+
+bool Lock(HANDLE handle) {
+  OVERLAPPED where{};
+  where.OffsetHigh = kLockOffsetHigh;
+  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where) != 0;
+}
+
+HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+std::u16string JournalFolder() {
+  const std::wstring local = GrowingBuffer(
+      [](wchar_t* buffer, unsigned long size) { return GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, size); });
+  if (local.empty()) return {};
+  std::u16string folder = TextFromWide(local);
+  if (folder.back() != u'\\') folder += u'\\';
+  return folder + u"Pelkora's Soft\\Morvane2";
+}
+
+SysResult MakeJournalFolder(const std::u16string& folder) {
+  if (folder.empty()) return {static_cast<int>(ERROR_PATH_NOT_FOUND)};
+  // Each component from the drive on; the ones that exist already are passed over.
+  for (std::size_t slash = folder.find(u'\\', 3);; slash = folder.find(u'\\', slash + 1)) {
+    const std::u16string part = slash == std::u16string::npos ? folder : folder.substr(0, slash);
+    if (!CreateDirectoryW(ExtendedPath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+      return LastError();
+    if (slash == std::u16string::npos) break;
+  }
+  const DWORD attributes = GetFileAttributesW(ExtendedPath(folder).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {static_cast<int>(ERROR_DIRECTORY)};
+  return SysResult::Ok();
+}
+
+std::unique_ptr<JournalFile> JournalFile::Create(const std::u16string& path, SysResult& result) {
+  // The folder under LOCALAPPDATA already keeps other users out; the file inherits its permissions.
+  const HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    result = LastError();
+    return nullptr;
+  }
+  if (!Lock(handle)) {
+    result = LastError();
+    CloseHandle(handle);
+    DeleteFileW(ExtendedPath(path).c_str());
+    return nullptr;
+  }
+  result = SysResult::Ok();
+  return std::unique_ptr<JournalFile>(new JournalFile(reinterpret_cast<std::intptr_t>(handle)));
+}
+
+std::unique_ptr<JournalFile> JournalFile::OpenExisting(const std::u16string& path, SysResult& result, bool& busy) {
+  busy = false;
+  const HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    result = LastError();
+    return nullptr;
+  }
+  if (!Lock(handle)) {
+    result = LastError();
+    busy = result.error == ERROR_LOCK_VIOLATION;
+    CloseHandle(handle);
+    return nullptr;
+  }
+  result = SysResult::Ok();
+  return std::unique_ptr<JournalFile>(new JournalFile(reinterpret_cast<std::intptr_t>(handle)));
+}
+
+JournalFile::~JournalFile() { CloseHandle(Handle(m_handle)); }
+
+SysResult JournalFile::Append(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD wrote = 0;
+    if (!WriteFile(Handle(m_handle), bytes.data() + done, chunk, &wrote, nullptr)) return LastError();
+    done += wrote;
+  }
+  return SysResult::Ok();
+}
+
+SysResult JournalFile::Sync() {
+  if (!FlushFileBuffers(Handle(m_handle))) return LastError();
+  return SysResult::Ok();
+}
+
+SysResult ReadJournalBytes(const std::u16string& path, std::string& bytes) {
+  const HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  bytes.clear();
+  char buffer[65536];
+  SysResult result;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+      result = LastError();
+      break;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, got);
+  }
+  CloseHandle(handle);
+  return result;
+}
+
+SysResult ReadJournalTail(const std::u16string& path, std::size_t count, std::string& bytes) {
+  const HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(handle, &size)) {
+    const SysResult error = LastError();
+    CloseHandle(handle);
+    return error;
+  }
+  LARGE_INTEGER start;
+  start.QuadPart = size.QuadPart > static_cast<LONGLONG>(count) ? size.QuadPart - static_cast<LONGLONG>(count) : 0;
+  SysResult result;
+  bytes.clear();
+  if (SetFilePointerEx(handle, start, nullptr, FILE_BEGIN)) {
+    char buffer[65536];
+    for (;;) {
+      DWORD got = 0;
+      if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+        result = LastError();
+        break;
+      }
+      if (got == 0) break;
+      bytes.append(buffer, got);
+    }
+  } else {
+    result = LastError();
+  }
+  CloseHandle(handle);
+  return result;
+}
+
+SysResult RemoveFile(const std::u16string& path) {
+  if (!DeleteFileW(ExtendedPath(path).c_str())) return LastError();
+  return SysResult::Ok();
+}
+
+EntryState LookAtEntry(const std::u16string& path) {
+  // No access asked: the file's identity and size can be read even while another program holds it open.
+  const HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // A file that cannot be opened at all still exists.
+    return {error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME};
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  EntryState state{true};
+  if (GetFileInformationByHandle(handle, &info)) {
+    state.emptyFile = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && info.nFileSizeHigh == 0 &&
+                      info.nFileSizeLow == 0;
+    state.volume = info.dwVolumeSerialNumber;
+    state.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    state.born = (static_cast<std::uint64_t>(info.ftCreationTime.dwHighDateTime) << 32) |
+                 info.ftCreationTime.dwLowDateTime;
+  }
+  CloseHandle(handle);
+  return state;
+}
+
+std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(GetCurrentProcessId()); }
+
+}  // namespace platform

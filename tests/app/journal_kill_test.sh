@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# kill -9 at random moments of a morvane2-cli run over many files (upper case, lower case and full width, case-only
+# changes among them, which take the temporary name as where case is not told apart); after the next start (of morvane2-cli, and of the window once when it is given): no file
+# under a temporary or hidden name of ours, none lost, every content intact, no journal left unfinished.
+# Usage: journal_kill_test.sh CLI [TRIALS] [FILES] [WINDOW_PROGRAM]
+set -euo pipefail
+cli=$1
+trials=${2:-30}
+count=${3:-20000}
+window=${4:-}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/m2kill.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/config"
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+# Every case-only change takes the temporary name, as on a disk that ignores letter case.
+export MORVANE2_TEST_FOLD_CASE=1
+journals="$XDG_STATE_HOME/Pelkora's Soft/Morvane2"
+files=$work/files
+fail() {
+  echo "FAIL: trial $trial: $*"
+  exit 1
+}
+
+# Latin names that only change letter case, half-width kana that the full-width conversion changes, and names
+# already in their final form; each file holds its own number, so a lost or swapped content shows.
+fresh() {
+  rm -rf "$files"
+  mkdir "$files"
+  (
+    cd "$files"
+    for ((i = 0; i < count; i++)); do
+      case $((i % 4)) in
+        0) name="Photo_$i.jpg" ;;
+        1) name="ﾒﾓ_$i.txt" ;;
+        2) name="readme_$i.TXT" ;;
+        3) name="DONE_$i.TXT" ;;
+      esac
+      printf 'content %d\n' "$i" > "$name"
+    done
+  )
+  find "$files" -type f > "$work/list"
+}
+expected=$(for ((i = 0; i < count; i++)); do printf 'content %d\n' "$i"; done | sort | md5sum)
+
+check() {
+  local stranded
+  stranded=$(find "$files" \( -name '*.Tmpらりぃ' -o -name '.morvane2-case-*' \) | wc -l)
+  [ "$stranded" = 0 ] || fail "$stranded files under a name of ours: $(find "$files" -name '*.Tmpらりぃ' | head -3)"
+  local now
+  now=$(find "$files" -type f | wc -l)
+  [ "$now" = "$count" ] || fail "$now files where there were $count"
+  [ "$(find "$files" -type f -exec cat {} + | sort | md5sum)" = "$expected" ] || fail "a content changed or got lost"
+  local unfinished
+  unfinished=$(unfinished_journals)
+  [ "$unfinished" = 0 ] || fail "$unfinished journals left unfinished"
+}
+
+# Journals whose last mark is not the end of a run or of an undo.
+unfinished_journals() {
+  local journal last unfinished=0
+  for journal in "$journals"/*.journal; do
+    [ -e "$journal" ] || continue
+    last=$(grep -E '^(finished|undo|undone)	' "$journal" | tail -n 1 | cut -f1)
+    [ "$last" = finished ] || [ "$last" = undone ] || unfinished=$((unfinished + 1))
+  done
+  echo "$unfinished"
+}
+
+modes=(0 2 5)
+# How long a whole run takes in each mode, so that the kills fall anywhere in it.
+declare -A span
+for mode in "${modes[@]}"; do
+  trial="calibration of mode $mode"
+  fresh
+  start=$(date +%s%N)
+  "$cli" -m "$mode" --files-from "$work/list" > /dev/null 2>&1 || true
+  span[$mode]=$((($(date +%s%N) - start) / 1000))  # microseconds
+  echo "a whole run in mode $mode over $count files takes $((span[$mode] / 1000)) ms"
+done
+
+restored=0
+for ((trial = 1; trial <= trials; trial++)); do
+  mode=${modes[$((trial % 3))]}
+  fresh
+  "$cli" -m "$mode" --files-from "$work/list" > "$work/log" 2> /dev/null &
+  pid=$!
+  delay=$((RANDOM * 32768 + RANDOM))
+  delay=$((delay % (span[$mode] + 1)))
+  sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
+  kill -9 "$pid" 2> /dev/null || true
+  wait "$pid" 2> /dev/null || true
+  if [ -n "$window" ] && [ "$trial" = 1 ]; then
+    # The window's start replays the journal before it shows anything; it is left once that is done.
+    QT_QPA_PLATFORM=offscreen "$window" > "$work/window.log" 2>&1 &
+    wpid=$!
+    for _ in $(seq 1 100); do
+      [ "$(unfinished_journals)" = 0 ] && break
+      sleep 0.1
+    done
+    : > "$work/recover"
+    kill -9 "$wpid" 2> /dev/null || true
+    wait "$wpid" 2> /dev/null || true
+    how="the window"
+  elif ((trial % 2)); then
+    "$cli" --history > /dev/null 2> "$work/recover"
+    how="morvane2-cli --history"
+  else
+    "$cli" --recover 2> "$work/recover" || true
+    how="morvane2-cli --recover"
+  fi
+  put=$(grep -c 'put back' "$work/recover" || true)
+  restored=$((restored + put))
+  check
+  echo "trial $trial: mode $mode, killed after $((delay / 1000)) ms, $(grep -c '^　に変更しました$' "$work/log" || true) files logged renamed, next start ($how) put back $put"
+done
+echo "PASS: $trials kills, $restored files put back from a temporary name, none left under one, none lost"

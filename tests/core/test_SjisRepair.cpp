@@ -1,0 +1,139 @@
+// The Shift_JIS repair: CP932 names renamed to UTF-8 on disk, UTF-8 names left alone, bytes of neither refused,
+// and a UTF-8 spelling already taken leaving both files as they were.
+#include "core/SjisRepair.h"
+
+#include "core/ConvMode.h"
+#include "names/basAll.h"
+#include "platform/Text.h"
+#include "tests/core/RenameRun.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace {
+
+using core::SjisRepairName;
+using core::SjisRepairOutcome;
+using namespace coretest;
+using testsupport::TempFolder;
+
+std::u16string Native(const std::string& bytes) { return platform::TextFromNative(bytes); }
+
+TEST(SjisRepairName, Outcomes) {
+  struct Case {
+    const char* name;
+    std::u16string path;
+    SjisRepairOutcome outcome;
+    std::u16string newPath;
+  };
+  const Case cases[] = {
+      {"katakana and extension", Native("/d/\x83\x4A\x83\x5E\x83\x4A\x83\x69.txt"), SjisRepairOutcome::Repaired,
+       u"/d/カタカナ.txt"},
+      {"the extension is part of the name", Native("/d/a.\x83\x65\x83\x4C\x83\x58\x83\x67"),
+       SjisRepairOutcome::Repaired, u"/d/a.テキスト"},
+      {"wave dash and circled one", Native("/d/\x81\x60\x87\x40"), SjisRepairOutcome::Repaired, u"/d/～①"},
+      {"half-width katakana", Native("/d/\xB6\xC0\xB6\xC5"), SjisRepairOutcome::Repaired, u"/d/ｶﾀｶﾅ"},
+      {"a folder in CP932 keeps its bytes", Native("/\x95\x5C/\x95\x5C.csv"), SjisRepairOutcome::Repaired,
+       Native("/\x95\x5C/") + u"表.csv"},
+      {"UTF-8 kana", u"/d/カタカナ.txt", SjisRepairOutcome::AlreadyUtf8, u"/d/カタカナ.txt"},
+      {"ASCII", u"/d/readme.txt", SjisRepairOutcome::AlreadyUtf8, u"/d/readme.txt"},
+      {"UTF-8 name in a CP932 folder", Native("/\x95\x5C/") + u"表.csv", SjisRepairOutcome::AlreadyUtf8,
+       Native("/\x95\x5C/") + u"表.csv"},
+      {"lead byte at the end", Native("/d/abc\x83"), SjisRepairOutcome::NotCp932, u""},
+      {"EUC-JP 日本語", Native("/d/\xC6\xFC\xCB\xDC\xB8\xEC.txt"), SjisRepairOutcome::NotCp932, u""},
+      {"UTF-8 and CP932 mixed", Native("/d/\xE3\x83\x86\x83\x65"), SjisRepairOutcome::NotCp932, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const core::SjisRepairResult result = SjisRepairName(c.path);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.newPath, c.newPath);
+    if (c.outcome == SjisRepairOutcome::Repaired) {
+      EXPECT_FALSE(platform::HoldsStrayBytes(names::FileNamePart(result.newPath)));
+    }
+  }
+}
+
+Outcome Repair(const std::u16string& path) {
+  core::RunLog log;
+  core::RenamedList renamed;
+  const core::Options options = core::DefaultOptions();
+  core::RenameContext context{log, renamed, options};
+  Outcome outcome;
+  outcome.result = core::FileNameChange(context, path, core::ConvMode::SjisRepair);
+  for (int i = 0; i < log.Count(); ++i) outcome.lines.push_back(log.Line(i));
+  for (int i = 0; i < renamed.Count(); ++i) outcome.renamed.push_back(renamed.Entry(i));
+  return outcome;
+}
+
+TEST(SjisRepair, RenamesOnDisk) {
+  struct Case {
+    const char* name;
+    std::string bytes;                  // the file's name on disk
+    std::u16string repaired;            // its new name; empty: it keeps its name
+    Lines (*lines)(const std::u16string& path, const std::u16string& newPath);
+  };
+  const auto same = [](const std::u16string& path, const std::u16string&) { return Lines{FirstLine(path), kSame}; };
+  const auto failed = [](const std::u16string& path, const std::u16string&) { return FailedLines(path); };
+  const Case cases[] = {
+      {"CP932", "\x89\xEF\x8B\x63\x8E\x91\x97\xBF\x81\x60\x8D\xC5\x8F\x49\x94\xC5.xlsx", u"会議資料～最終版.xlsx",
+       RenamedLines},
+      {"CP932 extension", "memo.\x83\x81\x83\x82", u"memo.メモ", RenamedLines},
+      {"UTF-8", "\xE4\xBC\x9A\xE8\xAD\xB0.txt", u"", same},
+      {"ASCII", "readme.txt", u"", same},
+      {"neither", "\xC6\xFC\xCB\xDC\xB8\xEC.txt", u"", failed},
+      // 100 kanji are 200 bytes in CP932 and 300 in UTF-8, more than a name may hold.
+      {"too long in UTF-8", [] {
+         std::string name;
+         for (int i = 0; i < 100; ++i) name += "\x8A\xBF";
+         return name;
+       }(), u"", failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::u16string name = platform::TextFromNative(c.bytes);
+    folder.Write(name, "content");
+    const std::u16string path = folder.TextOf(name);
+    const std::u16string newPath = c.repaired.empty() ? path : folder.TextOf(c.repaired);
+    const Outcome outcome = Repair(path);
+    EXPECT_EQ(outcome.lines, c.lines(path, newPath)) << Shown(outcome.lines);
+    const bool renamed = !c.repaired.empty();
+    EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{renamed ? c.repaired : name, "content"}}));
+    EXPECT_EQ(outcome.result, c.lines == failed ? 1 : 0);
+  }
+}
+
+TEST(SjisRepair, TheUtf8SpellingTakenLeavesBothFiles) {
+  TempFolder folder;
+  const std::u16string cp932 = platform::TextFromNative("\x83\x4A\x83\x5E\x83\x4A\x83\x69.txt");
+  folder.Write(cp932, "the CP932 file");
+  folder.Write(u"カタカナ.txt", "the UTF-8 file");
+  const Outcome outcome = Repair(folder.TextOf(cp932));
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_EQ(outcome.lines, FailedLines(folder.TextOf(cp932))) << Shown(outcome.lines);
+  EXPECT_TRUE(outcome.renamed.empty());
+  EXPECT_EQ(folder.Contents(),
+            (std::map<std::u16string, std::string>{{cp932, "the CP932 file"}, {u"カタカナ.txt", "the UTF-8 file"}}));
+}
+
+TEST(SjisRepair, AFolderInCp932KeepsItsBytes) {
+  TempFolder folder;
+  const std::u16string sub = platform::TextFromNative("\x95\x5C");  // 表
+  folder.MakeFolder(sub);
+  const std::u16string name = platform::TextFromNative("\x95\x5C.csv");
+  folder.Write(sub + u"/" + name, "table");
+  const Outcome outcome = Repair(folder.TextOf(sub + u"/" + name));
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.renamed, std::vector<std::u16string>{folder.TextOf(sub + u"/表.csv")});
+  EXPECT_EQ(folder.Names(), std::vector<std::u16string>{sub});
+  std::ifstream in(folder.NativeOf(sub + u"/表.csv"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "table");
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// frmMorvane: the undo command of the (L)og menu, which takes back the most recent run through its journal.
+#include "ui/frmMorvane.h"
+
+#include "core/JournalRunLog.h"
+#include "core/JournalUndo.h"
+#include "core/Session.h"
+#include "core/UserInterface.h"
+#include "kit/WaitCursor.h"
+
+#include <QAction>
+
+namespace ui {
+
+void frmMorvane::UpdateUndoEnabled() {
+  if (mnuLogUndo) mnuLogUndo->setEnabled(!m_running && core::LastUndoableRun().has_value());
+}
+
+void frmMorvane::mnuLogUndo_Click() {
+  if (m_running) return;
+  const std::optional<core::RunSummary> run = core::LastUndoableRun();
+  if (!run) {
+    UpdateUndoEnabled();
+    return;
+  }
+  if (!m_session.ui.Question(core::UndoQuestion(run->renamed))) return;
+  core::UndoReport report;
+  {
+    const kit::WaitCursor wait;
+    report = core::UndoLastRunLogged(m_session);
+  }
+  if (report.busy) {
+    m_session.ui.Message(u"その変換は他のMorvane2が使用中のため、元に戻せません。");
+  } else if (report.error != 0) {
+    m_session.ui.Message(u"変換の記録を書けないため、元に戻せません。");
+  }
+  // Names in the file pane's folder may have changed back.
+  FilePaneRefresh();
+  UpdateUndoEnabled();
+}
+
+}  // namespace ui
