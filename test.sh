@@ -8,7 +8,7 @@ cd "$root"
 if [ "${1:-}" = --sanitize ]; then
   exec scripts/sanitize.sh "${2:-$root/build/asan}"
 fi
-# ./test.sh --windows-gui: first build Qt for Windows into the cache (once; about half an hour on two cores), so
+# ./test.sh --windows-gui: first build Qt for Windows into the cache (once; about 37 minutes on two cores), so
 # that the Windows part below also tests morvane2.exe. Without it the Windows window tests run only when that Qt
 # is already built.
 windows_gui=0

@@ -3,9 +3,10 @@
 
 namespace platform {
 
-// While one lives, SIGINT, SIGTERM and SIGHUP are blocked for the calling thread (pthread_sigmask), so that one
-// arriving meanwhile is delivered when the guard ends, after the file has its old or its new name again. Guards
-// nest: each gives back the mask it found. A no-op on Windows, where a console stop is a request the run notes.
+// While one lives, SIGINT, SIGTERM and SIGHUP are blocked for the calling thread (pthread_sigmask), and where their
+// action is the default one a handler notes any that reach another thread; either way a stop arriving meanwhile
+// takes effect when the guard ends, after the file has its old or its new name again. Guards nest: each gives back
+// the mask and the actions it found. A no-op on Windows, where a console stop is a request the run notes.
 class DeferStops {
 public:
   DeferStops();
@@ -15,6 +16,7 @@ public:
 
 private:
   unsigned m_blockedBefore = 0;  // which of the three were blocked already, one bit each
+  unsigned m_noting = 0;         // which of the three this guard gave its noting handler
   bool m_held = false;
 };
 

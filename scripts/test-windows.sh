@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds names, platform, core, the CLI and their tests for Windows with mingw-w64 and runs them under Wine;
 # also the windowed program, its window tests and the ZIP package when Qt for Windows is built
-# (scripts/qt-windows.sh, which this script does not start: it takes half an hour on two cores).
+# (scripts/qt-windows.sh, which this script does not start: about 37 minutes on two cores).
 # Usage: scripts/test-windows.sh [BUILD_DIR] [CTEST_ARG...]   (BUILD_DIR defaults to build/mingw)
 # The Wine prefixes and the Japanese locale live in BUILD_DIR, so a second run reuses them.
 set -euo pipefail

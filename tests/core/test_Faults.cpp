@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -23,7 +24,9 @@
 #include <iterator>
 #include <new>
 #include <optional>
+#include <pthread.h>
 #include <stdexcept>
+#include <thread>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,12 +153,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StepFault>& info) { return std::string(info.param.name); });
 
 // SIGTERM at each moment of a hop, in a child whose SIGTERM ends it: it dies once the file has its old or new
-// name again, never under the temporary one.
+// name again, never under the temporary one. A process-wide stop may land on any thread, so the signal also comes
+// to another thread of the child, as it does to a toolkit's or the journal's.
 struct StopInHop {
   const char* name;
   int signalBefore;  // the rename (counted from 1) before which the signal comes
   std::vector<int> failing;
   std::u16string nameAfter;
+  bool toOtherThread = false;
 };
 
 void PrintTo(const StopInHop& stop, std::ostream* out) { *out << stop.name; }
@@ -174,11 +179,20 @@ TEST_P(RenameStepStops, TheFileEndsUnderItsOldOrNewNameNeverTheTemporaryOne) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    std::thread other([] { std::this_thread::sleep_for(std::chrono::seconds(30)); });
+    const pthread_t otherThread = other.native_handle();
+    other.detach();
     testsupport::CaseBlindFs caseBlind;
     FaultFs fs;
     fs.renameError = EIO;
     fs.beforeRename = [&](int count, const std::u16string&, const std::u16string&) {
-      if (count == c.signalBefore) raise(SIGTERM);
+      if (count != c.signalBefore) return;
+      if (!c.toOtherThread) {
+        raise(SIGTERM);
+        return;
+      }
+      pthread_kill(otherThread, SIGTERM);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // time for it to take its course there
     };
     fs.failRename = [&](int count, const std::u16string&, const std::u16string&) {
       return std::find(c.failing.begin(), c.failing.end(), count) != c.failing.end();
@@ -197,7 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StopInHop{"before_the_first_step", 2, {}, u"README.TXT"},
                     StopInHop{"before_the_second_step", 3, {}, u"README.TXT"},
                     StopInHop{"before_a_second_step_that_fails", 3, {3}, u"readme.txt"},
-                    StopInHop{"before_the_rename_back", 4, {3}, u"readme.txt"}),
+                    StopInHop{"before_the_rename_back", 4, {3}, u"readme.txt"},
+                    StopInHop{"to_another_thread_before_the_second_step", 3, {}, u"README.TXT", true},
+                    StopInHop{"to_another_thread_before_the_rename_back", 4, {3}, u"readme.txt", true}),
     [](const testing::TestParamInfo<StopInHop>& info) { return std::string(info.param.name); });
 
 // A programming error in a rename is no failure of the disk: it reaches the caller, not the log as "not renamed".
