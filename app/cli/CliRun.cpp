@@ -210,9 +210,7 @@ private:
 
   // Eight bytes a planned name; two paths sharing a 64-bit hash are too unlikely to weigh against holding every
   // path of a long list.
-  static std::uint64_t PathKey(const std::u16string& path) {
-    return MixBits(std::hash<std::u16string>{}(path));
-  }
+  static std::uint64_t PathKey(const std::u16string& path) { return MixBits(std::hash<std::u16string>{}(path)); }
 
   // Why a file that bears its name kept it, where that is worth saying (a name that is not UTF-8).
   void Note(const std::u16string& given, const std::u16string& why) {

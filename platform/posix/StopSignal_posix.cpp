@@ -1,9 +1,9 @@
 // Stop requests on POSIX: SIGINT, SIGTERM and SIGHUP noted in a flag; SIGPIPE ignored; a waiting call woken.
 #include "platform/StopSignal.h"
 
+#include <unistd.h>
 #include <csignal>
 #include <initializer_list>
-#include <unistd.h>
 
 namespace platform {
 

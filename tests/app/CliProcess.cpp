@@ -35,8 +35,8 @@ pid_t Cli::Start(const std::vector<std::string>& args, int outFd, int inFd, int 
   return Spawn(args, {}, OutputTo::File, outFd, inFd, errFd);
 }
 
-pid_t Cli::Spawn(const std::vector<std::string>& args, const fs::path& cwd, OutputTo output, int outFd,
-                 int inFd, int errFd) {
+pid_t Cli::Spawn(const std::vector<std::string>& args, const fs::path& cwd, OutputTo output, int outFd, int inFd,
+                 int errFd) {
   // Every run gets its own empty settings folder, so the user's real settings are never read or touched.
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
