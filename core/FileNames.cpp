@@ -19,6 +19,11 @@ bool IsFullPath(const std::u16string& path) {
   }
 }
 
+std::u16string InFolder(const std::u16string& folder, const std::u16string& name) {
+  constexpr char16_t kSeparator = names::Separator(names::NativeStyle);
+  return folder.back() == kSeparator ? folder + name : folder + kSeparator + name;
+}
+
 }  // namespace
 
 std::u16string LongPathGet(const std::u16string& path) {
@@ -26,6 +31,32 @@ std::u16string LongPathGet(const std::u16string& path) {
   const std::u16string resolved = IsFullPath(path) ? platform::ResolvedPath(path) : path;
   if (resolved.empty()) return {};
   return names::LongPathGet(resolved, [](const std::u16string& part) { return platform::Fs().EntryName(part); });
+}
+
+std::u16string LongPathCache::Get(const std::u16string& path) {
+  const std::u16string folder = names::DirNamePart(path, names::NativeStyle);
+  if (folder.empty() || folder == path) return LongPathGet(path);
+  const std::u16string& longFolder = LongFolder(folder);
+  if (longFolder.empty()) return {};
+  const auto name = platform::Fs().EntryName(path);
+  if (!name || name->empty()) return {};
+  return InFolder(longFolder, *name);
+}
+
+std::u16string LongPathCache::InLongFolder(const std::u16string& path) {
+  const std::u16string folder = names::DirNamePart(path, names::NativeStyle);
+  if (folder.empty() || folder == path) return LongPathGet(path);
+  const std::u16string& longFolder = LongFolder(folder);
+  if (longFolder.empty()) return {};
+  return InFolder(longFolder, names::FileNamePart(path, names::NativeStyle));
+}
+
+const std::u16string& LongPathCache::LongFolder(const std::u16string& folder) {
+  if (folder != m_folder) {
+    m_folder = folder;
+    m_longFolder = LongPathGet(folder);
+  }
+  return m_longFolder;
 }
 
 bool FileOpenCheck(const std::u16string& path) { return platform::Fs().CanOpenForReading(path); }

@@ -30,6 +30,7 @@ struct FileId {
 struct EntryInfo {
   EntryKind kind = EntryKind::Other;
   FileId id;
+  std::uint32_t links = 1;  // the directory entries (hard links) of the file; one identity is one entry only at 1
 };
 
 struct DirEntry {

@@ -5,11 +5,16 @@ namespace platform {
 
 // From now on a request to stop no longer ends the process; it is only noted for StopSignal. POSIX: SIGINT,
 // SIGTERM and SIGHUP are caught and SIGPIPE is ignored, so that a write to a closed pipe fails with EPIPE and
-// the writer decides. Windows: Ctrl+C and Ctrl+Break in the console.
+// the writer decides. Windows: Ctrl+C and Ctrl+Break in the console, and its closing, a logoff or a shutdown.
 void InstallStopHandlers();
 
 // 0 while no request came; else the signal number of the first one (Windows: SIGINT for Ctrl+C, SIGBREAK for
 // Ctrl+Break), which a program ending because of it adds to 128 for its exit status.
 int StopSignal();
+
+// The run tells that a file's steps are done, after each file and once more as it ends. Windows: a console
+// closing, a logoff or a shutdown, after which the process ends whatever it is doing, waits for this (a few
+// seconds at most), so that no file is left halfway; the stop is noted as SIGTERM. POSIX: nothing.
+void NoteFileDone();
 
 }  // namespace platform

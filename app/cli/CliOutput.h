@@ -14,6 +14,10 @@ public:
   bool Flush();
   // Flushes and closes standard output, where a late failure (a full disk) shows; false when anything failed.
   bool Close();
+  // The output failed for a reason of the program's own (no memory left for a line): nothing more is written.
+  void Fail(int error) {
+    if (m_error == 0) m_error = error;
+  }
   bool Failed() const { return m_error != 0; }
   // The system's reason of the first failure, 0 while there was none.
   int Error() const { return m_error; }

@@ -3,6 +3,7 @@
 
 #include "app/cli/CliOutput.h"
 #include "app/cli/CliProgress.h"
+#include "app/cli/CompactSet.h"
 #include "app/cli/FileIdSet.h"
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
@@ -24,9 +25,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace cli {
 
@@ -39,6 +43,10 @@ void Complain(const std::u16string& what, const std::u16string& why) {
   // Standard error is where failures are told; when it fails too, there is nowhere left to tell it.
   platform::WriteErr(u"morvane2-cli: " + what + u": " + why + u"\n");
 }
+
+struct PathKeyHash {
+  std::uint64_t operator()(std::uint64_t key) const noexcept { return key; }
+};
 
 // The CLI's modes are ConvMode values: the seven buttons' and the Shift_JIS repair, which is no button index.
 std::optional<core::ConvMode> ModeOf(std::int16_t value) {
@@ -58,12 +66,7 @@ public:
   Runner(const CliConfig& config, core::RenameObserver* journal)
       : m_config(config),
         m_context{m_log, m_renamed, m_config.options, journal},
-        m_planner(MakePlanner(config)) {
-    // Each line is taken as it is appended, so the log itself never needs to hold more than one file's lines.
-    m_log.Subscribe([this](const core::ListChange& change) {
-      if (change.kind == core::ListChange::Kind::Inserted) m_output.Add(m_log.Line(change.index));
-    });
-  }
+        m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 
@@ -76,12 +79,14 @@ public:
     PathSteps(given);
     // The file's lines go out once its steps are done, so a run killed at any moment has printed all it did.
     m_output.Flush();
+    platform::NoteFileDone();
   }
 
   ExitCode Finish() {
     const int signal = platform::StopSignal();
     if (!m_config.dryRun && !m_output.Failed()) {
       m_log.ListInAdd(resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
+      TakeLog();
     }
     if (!m_output.Close()) {
       Complain(u"write error", platform::ErrorText(m_output.Error()));
@@ -92,10 +97,14 @@ public:
 
 private:
   void PathSteps(const std::u16string& given) {
+    // A relative path against a current folder that is gone would name some other file, under "/" or anywhere.
+    if (!IsAbsolute(given) && m_currentDir.empty()) {
+      return Fail(given, u"the current folder cannot be read, skipped");
+    }
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
-    const std::u16string longPath = resolved.empty() ? resolved : LongPath(resolved);
+    const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Get(resolved);
     if (longPath.empty()) {
-      if (!resolved.empty() && DoneUnderNewName(resolved)) return;
+      if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
       return Fail(given, u"no such file, skipped");
     }
     // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
@@ -103,8 +112,9 @@ private:
     if (!info) return Fail(given, u"no such file, skipped");
     if (info->kind == platform::EntryKind::Folder) return Fail(given, u"is a folder, skipped");
     if (!core::FileOpenCheck(longPath)) return Fail(given, u"cannot be read, skipped");
-    // One file is one entry, whatever spelling named it (another letter case, a link to its folder).
-    if (!m_doneFiles.Insert(info->id)) return;
+    // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
+    // of more than one hard link has an entry under each name, and each entry is converted.
+    if (!m_doneFiles.Insert(info->id) && (info->links <= 1 || EntryDone(info->id, longPath))) return;
 
     const core::PlanEntry entry = m_planner.Plan(longPath, *info);
     if (m_config.dryRun) {
@@ -116,44 +126,61 @@ private:
       } else {
         Fail(given, core::PlanReason(entry));
       }
+      if (info->links > 1) m_linkedEntries.emplace(info->id, entry.oldPath);
+      // The real run would find the file under this name from now on.
+      if (entry.outcome == core::PlanOutcome::Rename && entry.newPath != entry.oldPath) {
+        m_plannedNames.Insert(PathKey(entry.newPath));
+      }
       return;
     }
     core::StepReport report;
-    if (core::ExecutePlanEntry(m_context, entry, &report) != 0) {
+    const bool renamed = core::ExecutePlanEntry(m_context, entry, &report) == 0;
+    if (!renamed) {
       // The new name it did not take is free for the entries after it.
       m_planner.NotRenamed(entry);
       Fail(given, core::StepReason(report));
     } else {
       Note(given, core::StepReason(report));
     }
-    // The lines are printed already and the renamed files are not shown: emptied, both stay one file long.
-    m_log.RefreshForm();
+    if (info->links > 1) {
+      const bool moved = renamed && entry.outcome == core::PlanOutcome::Rename;
+      m_linkedEntries.emplace(info->id, moved ? entry.newPath : entry.oldPath);
+    }
+    TakeLog();
+    // The renamed files are not shown: emptied, the list stays one file long.
     m_renamed.Clear();
   }
 
-  // The current folder is read once: the run never changes it.
-  std::u16string Absolute(const std::u16string& given) const {
-    if constexpr (kStyle == names::PathStyle::Posix) {
-      if (given[0] != u'/') {
-        return m_currentDir.back() == kSeparator ? m_currentDir + given : m_currentDir + kSeparator + given;
-      }
+  // The file's lines go from the log to the output here, outside the step, so that a line that cannot be taken
+  // is a failure of the output and not a line silently missing. Emptied, the log stays one file long.
+  void TakeLog() {
+    try {
+      for (int i = 0; i < m_log.Count(); ++i) m_output.Add(m_log.Line(i));
+    } catch (const std::bad_alloc&) {
+      m_output.Fail(ENOMEM);
     }
-    return given;
+    m_log.RefreshForm();
   }
 
-  // core::LongPathGet, with the canonical folder kept from the file before: the run renames files, never
-  // folders, so a list of one folder's files costs one lookup per file instead of one per component.
-  std::u16string LongPath(const std::u16string& absolute) {
-    const std::u16string folder = names::DirNamePart(absolute, kStyle);
-    if (folder.empty() || folder == absolute) return core::LongPathGet(absolute);
-    if (folder != m_folder) {
-      m_folder = folder;
-      m_longFolder = core::LongPathGet(folder);
+  static bool IsAbsolute(const std::u16string& given) {
+    // Windows paths are made whole by the resolution itself (GetFullPathNameW).
+    if constexpr (kStyle == names::PathStyle::Posix) return given[0] == u'/';
+    return true;
+  }
+
+  // The current folder is read once: the run never changes it. Only called with a current folder known.
+  std::u16string Absolute(const std::u16string& given) const {
+    if (IsAbsolute(given)) return given;
+    return m_currentDir.back() == kSeparator ? m_currentDir + given : m_currentDir + kSeparator + given;
+  }
+
+  // True when the path names an entry done before, of a file with more than one.
+  bool EntryDone(const platform::FileId& id, const std::u16string& path) {
+    const auto [first, last] = m_linkedEntries.equal_range(id);
+    for (auto it = first; it != last; ++it) {
+      if (platform::Fs().SameEntry(it->second, path)) return true;
     }
-    if (m_longFolder.empty()) return {};
-    const auto name = platform::Fs().EntryName(absolute);
-    if (!name || name->empty()) return {};
-    return m_longFolder.back() == kSeparator ? m_longFolder + *name : m_longFolder + kSeparator + *name;
+    return false;
   }
 
   // A file renamed a moment ago no longer answers to the name it was given by, but the name the conversion
@@ -167,6 +194,23 @@ private:
     const std::optional<platform::FileId> id = platform::Fs().Identity(newPath);
     return id && m_doneFiles.Contains(*id);
   }
+
+  // The dry run renames nothing, so a later spelling of a new name it planned finds no file: it is the file the
+  // real run would have renamed a moment before, named twice and done once there too.
+  bool PlannedUnderNewName(const std::u16string& path) {
+    if (!m_config.dryRun) return false;
+    const std::u16string longPath = m_longPaths.InLongFolder(path);
+    if (longPath.empty()) return false;
+    if (m_plannedNames.Contains(PathKey(longPath))) return true;
+    const std::optional<core::ConvMode> mode = ModeOf(m_config.mode);
+    if (!mode) return false;
+    const std::u16string newPath = core::NewPathGet(longPath, *mode, m_config.options);
+    return !newPath.empty() && m_plannedNames.Contains(PathKey(newPath));
+  }
+
+  // Eight bytes a planned name; two paths sharing a 64-bit hash are too unlikely to weigh against holding every
+  // path of a long list.
+  static std::uint64_t PathKey(const std::u16string& path) { return MixBits(std::hash<std::u16string>{}(path)); }
 
   // Why a file that bears its name kept it, where that is worth saying (a name that is not UTF-8).
   void Note(const std::u16string& given, const std::u16string& why) {
@@ -190,10 +234,12 @@ private:
   core::RenameContext m_context;
   core::RunPlanner m_planner;
   FileIdSet m_doneFiles;  // the files done, so that a file named twice is renamed once
+  // The entries done of the files with more than one, where they are now: only such files cost a path.
+  std::unordered_multimap<platform::FileId, std::u16string, FileIdHash> m_linkedEntries;
+  CompactSet<std::uint64_t, PathKeyHash> m_plannedNames{0};  // dry run: the new names planned, by PathKey
   ExitCode m_status = ExitCode::AllRenamed;
   const std::u16string m_currentDir = platform::Fs().CurrentDir();
-  std::u16string m_folder;      // the folder of the file before, as given
-  std::u16string m_longFolder;  // and its canonical long form
+  core::LongPathCache m_longPaths;
 };
 
 // Reads the list piece by piece, so that a list of any length takes no more memory than its longest path. False
@@ -313,6 +359,7 @@ ExitCode RunCli(CliConfig config) {
     platform::WriteErr(u"morvane2-cli: the journal " + names::VisibleText(journal->Path()) +
                        u" could not be marked finished; the next start replays it\n");
   }
+  platform::NoteFileDone();
   if (!listRead) {
     platform::WriteErr(u"morvane2-cli: reading the list file failed\n");
     if (status == ExitCode::AllRenamed || status == ExitCode::SomeNotRenamed) status = ExitCode::UsageError;

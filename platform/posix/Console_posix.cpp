@@ -1,6 +1,7 @@
 // Text output on POSIX: UTF-8 bytes to the two standard streams.
 #include "platform/Console.h"
 
+#include "platform/StopSignal.h"
 #include "platform/Text.h"
 
 #include <cerrno>
@@ -16,7 +17,9 @@ int WriteTo(int fd, const std::u16string& text) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
+    // A stop asked for while the write waits (a reader that never reads) gives the write up: the output fails
+    // and the run ends as stopped, where retrying would wait for ever.
+    if (written < 0 && errno == EINTR && StopSignal() == 0) continue;
     if (written < 0) return errno;
     // A write that takes nothing and reports nothing would otherwise loop for ever.
     if (written == 0) return EIO;

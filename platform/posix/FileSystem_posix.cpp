@@ -171,7 +171,8 @@ public:
     struct stat st;
     if (lstat(native.c_str(), &st) != 0) return std::nullopt;
     return EntryInfo{KindOf(st.st_mode),
-                     FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}};
+                     FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+                     static_cast<std::uint32_t>(st.st_nlink)};
   }
 
   bool SameEntry(const std::u16string& path, const std::u16string& other) override {

@@ -1,6 +1,7 @@
-// Stop requests on POSIX: SIGINT, SIGTERM and SIGHUP noted in a flag; SIGPIPE ignored.
+// Stop requests on POSIX: SIGINT, SIGTERM and SIGHUP noted in a flag; SIGPIPE ignored; a waiting call woken.
 #include "platform/StopSignal.h"
 
+#include <unistd.h>
 #include <csignal>
 #include <initializer_list>
 
@@ -10,8 +11,14 @@ namespace {
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
+// Once a stop is noted, an alarm every second interrupts whatever call still waits (a write to a reader that
+// never reads, the message telling that write's failure on the same pipe, a write begun just after the note),
+// and the caller, seeing the stop, gives up instead of waiting for ever. Both handlers are async-signal-safe.
+void WakeAgain(int) { alarm(1); }
+
 void NoteStop(int signal) {
   if (g_stopSignal == 0) g_stopSignal = signal;
+  alarm(1);
 }
 
 }  // namespace
@@ -24,6 +31,9 @@ void InstallStopHandlers() {
   // up until the next path arrives. The readers retry EINTR themselves when no stop was asked for.
   action.sa_flags = 0;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  struct sigaction wake = action;
+  wake.sa_handler = WakeAgain;
+  sigaction(SIGALRM, &wake, nullptr);
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -31,5 +41,8 @@ void InstallStopHandlers() {
 }
 
 int StopSignal() { return g_stopSignal; }
+
+// The signals wait for nothing: the process lives on after each of them until the run stops itself.
+void NoteFileDone() {}
 
 }  // namespace platform

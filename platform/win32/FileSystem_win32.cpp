@@ -173,7 +173,7 @@ public:
     const EntryKind kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder
                            : (attributes & FILE_ATTRIBUTE_DEVICE) ? EntryKind::Other
                                                                    : EntryKind::File;
-    return EntryInfo{kind, IdOf(*information)};
+    return EntryInfo{kind, IdOf(*information), information->nNumberOfLinks};
   }
 
   // Windows folders ignore letter case: two spellings of one name in one folder are one entry when they reach

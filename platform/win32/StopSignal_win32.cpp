@@ -1,4 +1,5 @@
-// Stop requests on Windows: Ctrl+C and Ctrl+Break in the console, noted in a flag.
+// Stop requests on Windows: Ctrl+C and Ctrl+Break noted in a flag; a console closing, a logoff or a shutdown also
+// wait a few seconds for the file in hand.
 #include "platform/StopSignal.h"
 
 #include <windows.h>
@@ -12,21 +13,43 @@ namespace {
 
 // The console calls the handler on a thread of its own, so the flag is atomic.
 std::atomic<int> g_stopSignal{0};
+// Set by the run after each file and as it ends; the handler waits on it.
+HANDLE g_fileDone = nullptr;
+// Windows ends the process five seconds after a close event, whatever the handler does.
+constexpr DWORD kFileWaitMs = 4000;
 
-BOOL WINAPI NoteStop(DWORD event) {
-  int signal = 0;
-  if (event == CTRL_C_EVENT) signal = SIGINT;
-  if (event == CTRL_BREAK_EVENT) signal = SIGBREAK;
-  if (signal == 0) return FALSE;  // closing the console or logging off: the default ends the process
+void Note(int signal) {
   int none = 0;
   g_stopSignal.compare_exchange_strong(none, signal);
+}
+
+BOOL WINAPI NoteStop(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    Note(event == CTRL_C_EVENT ? SIGINT : SIGBREAK);
+    return TRUE;
+  }
+  if (event != CTRL_CLOSE_EVENT && event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT) return FALSE;
+  // The process ends once this returns: noted first, so that the run takes no other file, then the file in hand
+  // is let finish its steps (a set before the note came may be an earlier file's, so it is dropped).
+  Note(SIGTERM);
+  if (g_fileDone) {
+    ResetEvent(g_fileDone);
+    WaitForSingleObject(g_fileDone, kFileWaitMs);
+  }
   return TRUE;
 }
 
 }  // namespace
 
-void InstallStopHandlers() { SetConsoleCtrlHandler(NoteStop, TRUE); }
+void InstallStopHandlers() {
+  if (!g_fileDone) g_fileDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  SetConsoleCtrlHandler(NoteStop, TRUE);
+}
 
 int StopSignal() { return g_stopSignal.load(); }
+
+void NoteFileDone() {
+  if (g_fileDone) SetEvent(g_fileDone);
+}
 
 }  // namespace platform

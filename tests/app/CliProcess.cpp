@@ -27,15 +27,16 @@ CliResult Cli::Run(const std::vector<std::string>& args, const fs::path& cwd, co
   return Wait(Spawn(args, cwd, output, -1, -1));
 }
 
-pid_t Cli::Start(const std::vector<std::string>& args, int outFd, int inFd) {
+pid_t Cli::Start(const std::vector<std::string>& args, int outFd, int inFd, int errFd) {
   std::ofstream(m_io.Path() / "in", std::ios::binary) << "";
   // Emptied before the child starts, so that what a caller sees there is this run's.
   std::ofstream(OutFile(), std::ios::binary) << "";
-  return Spawn(args, {}, OutputTo::File, outFd, inFd);
+  std::ofstream(m_io.Path() / "err", std::ios::binary) << "";
+  return Spawn(args, {}, OutputTo::File, outFd, inFd, errFd);
 }
 
-pid_t Cli::Spawn(const std::vector<std::string>& args, const fs::path& cwd, OutputTo output, int outFd,
-                 int inFd) {
+pid_t Cli::Spawn(const std::vector<std::string>& args, const fs::path& cwd, OutputTo output, int outFd, int inFd,
+                 int errFd) {
   // Every run gets its own empty settings folder, so the user's real settings are never read or touched.
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -63,7 +64,7 @@ pid_t Cli::Spawn(const std::vector<std::string>& args, const fs::path& cwd, Outp
   const pid_t pid = fork();
   if (pid == 0) {
     const int in = inFd >= 0 ? inFd : open(inFile.c_str(), O_RDONLY);
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = errFd >= 0 ? errFd : open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int out = outFd;
     if (out < 0 && output == OutputTo::File) out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (output == OutputTo::DevFull) out = open("/dev/full", O_WRONLY);

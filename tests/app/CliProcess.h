@@ -36,13 +36,13 @@ public:
                 const std::string& input = "", OutputTo output = OutputTo::File);
 
   // Starts the program with standard output on outFd (or on OutFile() when outFd is -1), standard input on inFd
-  // (or an empty file) and standard error on a file; Wait collects it.
-  pid_t Start(const std::vector<std::string>& args, int outFd = -1, int inFd = -1);
+  // (or an empty file) and standard error on errFd (or a file); Wait collects it.
+  pid_t Start(const std::vector<std::string>& args, int outFd = -1, int inFd = -1, int errFd = -1);
   CliResult Wait(pid_t pid);
 
 private:
   pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& cwd, OutputTo output, int outFd,
-              int inFd);
+              int inFd, int errFd = -1);
 
   testsupport::TempFolder m_home;
   testsupport::TempFolder m_io;

@@ -161,6 +161,8 @@ TEST(Cli, DryRunPrintsOldAndNewAndChangesNothing) {
 // for a predicted failure, with its reason on standard error) must be what the real run then does on the same
 // folder, entry for entry, with the same exit status and the same failures told.
 TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
+  // An entry that is the file of an earlier entry under its new name: done once, no line, no failure.
+  const std::u16string kSameFile = u"(the earlier file)";
   const std::u16string longName = std::u16string(100, u'a') + u".txt";  // three times longer in full-width
   const struct {
     const char* name;
@@ -179,6 +181,8 @@ TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
       {"too long for the file system", "zenkaku", {longName}, {longName}, {u""}},
       {"no valid name", "hankaku", {u"．．"}, {u"．．"}, {u""}},
       {"a temporary name left behind", "upper", {u"f.txt.Tmpらりぃ"}, {u"f.txt.Tmpらりぃ"}, {u""}},
+      {"a later entry names the new name", "upper", {u"a.txt"}, {u"a.txt", u"A.TXT"}, {u"A.TXT", kSameFile}},
+      {"a later entry names the new name, lower", "lower", {u"B.TXT"}, {u"B.TXT", u"b.txt"}, {u"b.txt", kSameFile}},
   };
   Cli cli;
   for (const auto& row : rows) {
@@ -196,6 +200,7 @@ TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
     std::string expected;
     long failures = 0;
     for (std::size_t i = 0; i < row.named.size(); ++i) {
+      if (row.after[i] == kSameFile) continue;
       expected += Native(folder, row.named[i]) + "\t" + (row.after[i].empty() ? "" : Native(folder, row.after[i])) + "\n";
       if (row.after[i].empty()) ++failures;
     }
@@ -209,9 +214,16 @@ TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), failures) << run.err;
     for (std::size_t i = 0; i < row.named.size(); ++i) {
       SCOPED_TRACE(U8(row.named[i]));
+      if (row.after[i] == kSameFile) {
+        EXPECT_EQ(run.err.find(Native(folder, row.named[i]) + ": "), std::string::npos) << run.err;
+        EXPECT_EQ(dry.err.find(Native(folder, row.named[i]) + ": "), std::string::npos) << dry.err;
+        continue;
+      }
       const std::u16string& now = row.after[i].empty() ? row.named[i] : row.after[i];
       EXPECT_TRUE(fs::exists(folder.NativeOf(now)));
-      if (now != row.named[i]) EXPECT_FALSE(fs::exists(folder.NativeOf(row.named[i])));
+      if (now != row.named[i]) {
+        EXPECT_FALSE(fs::exists(folder.NativeOf(row.named[i])));
+      }
       // The real run tells a failure for just the entries the dry run did.
       const std::string told = "morvane2-cli: " + Native(folder, row.named[i]) + ": ";
       EXPECT_EQ(run.err.find(told) != std::string::npos, row.after[i].empty()) << run.err;
@@ -369,6 +381,76 @@ TEST(Cli, RelativePathsAreTakenAgainstTheCurrentFolderAndDuplicatesCollapse) {
                             FailedLines(folder, u"sub/c.txt", kSame) + kDone);
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a.txt", u"link", u"sub"}));
   EXPECT_TRUE(fs::exists(folder.Path() / "sub" / "b.txt"));
+}
+
+// A current folder removed under the run: a relative path then names nothing, and is never taken against "/".
+TEST(Cli, RelativePathsAreRefusedWhenTheCurrentFolderIsGone) {
+  TempFolder folder;
+  folder.MakeFolder(u"gone");
+  MakeTree(folder, {u"zz.txt"});
+  const fs::path saved = fs::current_path();
+  fs::current_path(folder.Path() / "gone");
+  fs::remove(folder.Path() / "gone");
+  Cli cli;
+  const CliResult dry = cli.Run({"-n", "-m", "upper", "zz.txt"});
+  const CliResult run = cli.Run({"-m", "upper", "zz.txt", Native(folder, u"zz.txt")});
+  fs::current_path(saved);
+  EXPECT_EQ(dry.status, 1);
+  EXPECT_EQ(dry.out, "");
+  EXPECT_EQ(dry.err, "morvane2-cli: zz.txt: the current folder cannot be read, skipped\n");
+  // An absolute path still goes its way.
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, dry.err);
+  EXPECT_EQ(run.out, RenamedLines(folder, u"zz.txt", u"ZZ.TXT") + kDone);
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"ZZ.TXT"}));
+}
+
+// Two hard links of one file are two entries, each converted under its own name; the same entry named again
+// (here while its name stays) is still one.
+TEST(Cli, HardLinksAreEntriesOfTheirOwn) {
+  for (const bool dry : {false, true}) {
+    SCOPED_TRACE(dry ? "dry run" : "run");
+    TempFolder folder;
+    MakeTree(folder, {u"x.txt", u"z.txt"});
+    fs::create_hard_link(folder.NativeOf(u"x.txt"), folder.NativeOf(u"y.txt"));
+    fs::create_hard_link(folder.NativeOf(u"z.txt"), folder.NativeOf(u"w.txt"));
+    Cli cli;
+    std::vector<std::string> args = {"-m",
+                                     "upper",
+                                     Native(folder, u"x.txt"),
+                                     Native(folder, u"y.txt"),
+                                     Native(folder, u"z.txt"),
+                                     Native(folder, u"w.txt"),
+                                     folder.Path().string() + "/./z.txt"};
+    if (dry) args.insert(args.begin(), "-n");
+    const CliResult result = cli.Run(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    if (dry) {
+      EXPECT_EQ(result.out, Native(folder, u"x.txt") + "\t" + Native(folder, u"X.TXT") + "\n" +
+                                Native(folder, u"y.txt") + "\t" + Native(folder, u"Y.TXT") + "\n" +
+                                Native(folder, u"z.txt") + "\t" + Native(folder, u"Z.TXT") + "\n" +
+                                Native(folder, u"w.txt") + "\t" + Native(folder, u"W.TXT") + "\n");
+      continue;
+    }
+    EXPECT_EQ(result.out, RenamedLines(folder, u"x.txt", u"X.TXT") + RenamedLines(folder, u"y.txt", u"Y.TXT") +
+                              RenamedLines(folder, u"z.txt", u"Z.TXT") + RenamedLines(folder, u"w.txt", u"W.TXT") +
+                              kDone);
+    EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"W.TXT", "content of z.txt"},
+                                                                         {u"X.TXT", "content of x.txt"},
+                                                                         {u"Y.TXT", "content of x.txt"},
+                                                                         {u"Z.TXT", "content of z.txt"}}));
+    EXPECT_TRUE(fs::equivalent(folder.NativeOf(u"X.TXT"), folder.NativeOf(u"Y.TXT")));
+  }
+  // Names that stay: each link logs its own line, and the first named again adds none.
+  TempFolder folder;
+  MakeTree(folder, {u"x.txt"});
+  fs::create_hard_link(folder.NativeOf(u"x.txt"), folder.NativeOf(u"y.txt"));
+  Cli cli;
+  const CliResult result = cli.Run({"-m", "lower", "x.txt", "y.txt", "./x.txt"}, folder.Path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, FailedLines(folder, u"x.txt", kSame) + FailedLines(folder, u"y.txt", kSame) + kDone);
 }
 
 // Shift_JIS and EUC-JP names through every mode: each keeps its bytes, and standard error says why.

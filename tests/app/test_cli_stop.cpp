@@ -9,6 +9,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -136,6 +139,66 @@ TEST(CliStop, ASignalStopsARunWaitingForItsList) {
   ASSERT_GE(result.out.size(), kStopped.size());
   EXPECT_EQ(result.out.substr(result.out.size() - kStopped.size()), kStopped);
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"A.TXT", "a"}}));
+}
+
+// A reader that holds its end open and never reads: the run blocks writing its log, and SIGTERM still ends it at
+// once with 128 + 15, every file whole under one of its names; also where standard error goes to that reader too
+// (2>&1), so that telling the write error would wait for ever as well.
+TEST(CliStop, ASignalStopsARunBlockedWritingToAReaderThatNeverReads) {
+  for (const bool errorsToo : {false, true}) {
+    SCOPED_TRACE(errorsToo ? "standard error to the reader too" : "standard output only");
+    TempFolder folder;
+    std::vector<std::string> args = {"-m", "upper"};
+    for (int i = 0; i < 2000; ++i) {
+      const std::string name = "f" + std::to_string(i) + ".txt";
+      std::ofstream(folder.Path() / name, std::ios::binary) << name;
+      args.push_back((folder.Path() / name).string());
+    }
+    const auto before = ContentsOf(folder);
+    const fs::path fifo = folder.Path() / ".." / (folder.Path().filename().string() + ".fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Opened for both directions, so that the open does not wait and the reader is never gone.
+    const int fd = open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    Cli cli;
+    const pid_t pid = cli.Start(args, fd, -1, errorsToo ? fd : -1);
+    // Waits until the pipe is all but full and stays so for a while: the program is blocked in its write (one
+    // that does not fit the room left waits whole).
+    const int capacity = fcntl(fd, F_GETPIPE_SZ);
+    int queued = 0;
+    int still = 0;
+    for (int i = 0; i < 2000 && still < 30; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      int now = 0;
+      ioctl(fd, FIONREAD, &now);
+      still = now == queued && now > capacity - 4096 ? still + 1 : 0;
+      queued = now;
+    }
+    ASSERT_EQ(still, 30) << queued << " bytes of " << capacity << " in the pipe";
+    if (errorsToo) {
+      // Filled to the last byte, so that even a short message waits.
+      const int filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      ASSERT_GE(filler, 0);
+      while (write(filler, "x", 1) == 1) {
+      }
+      close(filler);
+    }
+    kill(pid, SIGTERM);
+    bool ended = false;
+    for (int i = 0; i < 400 && !ended; ++i) {
+      siginfo_t info = {};
+      ended = waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) kill(pid, SIGKILL);
+    const CliResult result = cli.Wait(pid);
+    close(fd);
+    fs::remove(fifo);
+    EXPECT_TRUE(ended) << "still blocked four seconds after SIGTERM";
+    EXPECT_EQ(result.status, 128 + SIGTERM);
+    EXPECT_FALSE(AnyTemporary(folder));
+    EXPECT_EQ(ContentsOf(folder), before);
+  }
 }
 
 // The reader of the log goes away after three lines while x001.txt to x100.txt are turned into the names their
