@@ -2,8 +2,8 @@
 // adding 1,000 files from a folder of 10,000. The window is real (offscreen platform) and repaints as it runs.
 #include "core/Session.h"
 #include "core/UserInterface.h"
-#include "tests/support/MemorySettings.h"
 #include "kit/FileList.h"
+#include "tests/support/MemorySettings.h"
 #include "ui/frmMorvane.h"
 #include "ui/mdiInDir.h"
 #include "ui/mdiInFile.h"
@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SilentUi : public core::UserInterface {
- public:
+public:
   void Message(const std::u16string&) override {}
   bool Question(const std::u16string&) override { return true; }
   void SetClipboard(const std::u16string&) override {}

@@ -1,6 +1,6 @@
 // Cost per name of the case conversions, the 8+3 conversion and the 8.3 test.
-#include "names/basAll.h"
 #include "names/ShortNames.h"
+#include "names/basAll.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +12,10 @@ namespace {
 // A mix of the names a target list holds: ASCII, Latin with accents, Japanese, long names and 8.3 names.
 const std::vector<std::u16string>& Names() {
   static const std::vector<std::u16string> names = {
-      u"readme.txt",          u"Long File Name.html",  u"IMG_20240101_123456.JPG", u"été à Paris.doc",
-      u"日本語のファイル.txt", u"ｶﾀｶﾅﾒｲｼｮｳ.txt",       u"src.tar.gz",              u"REPORT~1.PDF",
-      u"Ünïcödé Ñàmé.mp3",     u"Документ.odt",        u"αβγ ΔΕΖ.txt",             u"makefile",
+      u"readme.txt",      u"Long File Name.html",  u"IMG_20240101_123456.JPG",
+      u"été à Paris.doc", u"日本語のファイル.txt", u"ｶﾀｶﾅﾒｲｼｮｳ.txt",
+      u"src.tar.gz",      u"REPORT~1.PDF",         u"Ünïcödé Ñàmé.mp3",
+      u"Документ.odt",    u"αβγ ΔΕΖ.txt",          u"makefile",
   };
   return names;
 }

@@ -49,8 +49,8 @@ void ReplayName(const Journal& journal, const JournalMadeName& made, RunJournal&
   }
   if (at.exists) {
     const platform::SysResult moved = MoveBack(writer, made.made, made.from);
-    report.items.push_back({moved.ok() ? RecoveryItem::Kind::Restored : RecoveryItem::Kind::NameTaken, made.made,
-                            made.from, moved.error});
+    report.items.push_back(
+        {moved.ok() ? RecoveryItem::Kind::Restored : RecoveryItem::Kind::NameTaken, made.made, made.from, moved.error});
     return;
   }
   if (!Exists(made.from) && !MovedOn(journal, made)) {
@@ -126,10 +126,8 @@ std::u16string RecoveryText(const RecoveryItem& item) {
   const std::u16string made = names::VisibleText(item.made);
   const std::u16string old = names::VisibleText(item.oldPath);
   switch (item.kind) {
-    case RecoveryItem::Kind::Restored:
-      return u"put back after an interrupted run: " + made + u" -> " + old;
-    case RecoveryItem::Kind::Removed:
-      return u"removed the empty placeholder an interrupted run left: " + made;
+    case RecoveryItem::Kind::Restored: return u"put back after an interrupted run: " + made + u" -> " + old;
+    case RecoveryItem::Kind::Removed: return u"removed the empty placeholder an interrupted run left: " + made;
     case RecoveryItem::Kind::NameTaken:
       return u"left under the name an interrupted run gave it: " + made + u" (" + old + u": " +
              platform::ErrorText(item.error) + u")";

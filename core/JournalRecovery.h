@@ -8,10 +8,10 @@ namespace core {
 
 struct RecoveryItem {
   enum class Kind {
-    Restored,     // the file under `made` is back under `oldPath`
-    Removed,      // an empty placeholder of ours under `made` was removed
-    NameTaken,    // the file stays under `made`: `oldPath` is taken by another file (or the rename failed)
-    CannotTell,   // neither name exists: what became of the file cannot be told; nothing was done
+    Restored,    // the file under `made` is back under `oldPath`
+    Removed,     // an empty placeholder of ours under `made` was removed
+    NameTaken,   // the file stays under `made`: `oldPath` is taken by another file (or the rename failed)
+    CannotTell,  // neither name exists: what became of the file cannot be told; nothing was done
   };
   Kind kind;
   std::u16string made;

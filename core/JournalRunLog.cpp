@@ -35,18 +35,12 @@ void LogNotMoved(RunLog& log, const std::u16string& path) {
 void LogRecovery(RunLog& log, const RecoveryReport& report) {
   for (const RecoveryItem& item : report.items) {
     switch (item.kind) {
-      case RecoveryItem::Kind::Restored:
-        LogMoved(log, item.made, item.oldPath);
-        break;
+      case RecoveryItem::Kind::Restored: LogMoved(log, item.made, item.oldPath); break;
       case RecoveryItem::Kind::Removed:
         // The placeholder held nothing; the file beside it never left its name.
         break;
-      case RecoveryItem::Kind::NameTaken:
-        LogNotMoved(log, item.made);
-        break;
-      case RecoveryItem::Kind::CannotTell:
-        LogNotMoved(log, item.oldPath);
-        break;
+      case RecoveryItem::Kind::NameTaken: LogNotMoved(log, item.made); break;
+      case RecoveryItem::Kind::CannotTell: LogNotMoved(log, item.oldPath); break;
     }
   }
 }

@@ -49,13 +49,11 @@ std::u16string NewJournalName() {
   static unsigned counter = 0;
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   char stamp[32] = {};
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&seconds));
   char rest[64];
-  std::snprintf(rest, sizeof rest, "-%03d-%u-%04u", static_cast<int>(millis), platform::CurrentProcessId(),
-                ++counter);
+  std::snprintf(rest, sizeof rest, "-%03d-%u-%04u", static_cast<int>(millis), platform::CurrentProcessId(), ++counter);
   return Ascii(std::string(stamp) + rest) + kSuffix;
 }
 

@@ -135,8 +135,8 @@ Journal ParseJournal(const std::string& text) {
       if (*number > journal.lastNumber) journal.lastNumber = *number;
       if (rename.to == rename.from + kTempSuffix) {
         madeByRename[journal.renames.size()] = journal.made.size();
-        journal.made.push_back({JournalMadeName::Kind::Temporary, rename.from, rename.to, true,
-                                journal.renames.size()});
+        journal.made.push_back(
+            {JournalMadeName::Kind::Temporary, rename.from, rename.to, true, journal.renames.size()});
       }
       journal.renames.push_back(std::move(rename));
     } else if ((tag == "ok" || tag == "failed") && fields.size() >= 2) {
@@ -208,7 +208,8 @@ std::vector<JournalRenamedFile> Journal::RenamedFiles() const {
     // Back from the temporary name to where it started: the file was not renamed.
     if (from == rename.to) continue;
     if (rename.undo) {
-      if (const auto found = byPaths.find({rename.to, from}); found != byPaths.end()) files[found->second].undone = true;
+      if (const auto found = byPaths.find({rename.to, from}); found != byPaths.end())
+        files[found->second].undone = true;
       continue;
     }
     byPaths[{from, rename.to}] = files.size();

@@ -27,10 +27,10 @@ std::optional<RunSummary> LastUndoableRun();
 
 struct UndoItem {
   enum class Kind {
-    PutBack,      // newPath is back under oldPath
-    NotThere,     // the file under newPath is gone, or another file stands there now: skipped
-    NameTaken,    // oldPath is taken by another file: skipped, nothing replaced
-    Failed,       // the rename failed for another reason (or its record could not be written)
+    PutBack,    // newPath is back under oldPath
+    NotThere,   // the file under newPath is gone, or another file stands there now: skipped
+    NameTaken,  // oldPath is taken by another file: skipped, nothing replaced
+    Failed,     // the rename failed for another reason (or its record could not be written)
   };
   Kind kind;
   std::u16string newPath;

@@ -175,28 +175,18 @@ std::u16string StepReason(const StepReport& report) {
       return {};
     case PlanOutcome::NoName:
       switch (NoNameReasonOf(report.mode)) {
-        case NoNameReason::LfnKept:
-          return u"a long name, kept in this mode";
-        case NoNameReason::No83Form:
-          return u"no 8.3 form of the name";
-        case NoNameReason::NoShortName:
-          return u"no short name";
-        case NoNameReason::NotCp932:
-          return u"the name is neither UTF-8 nor CP932";
+        case NoNameReason::LfnKept: return u"a long name, kept in this mode";
+        case NoNameReason::No83Form: return u"no 8.3 form of the name";
+        case NoNameReason::NoShortName: return u"no short name";
+        case NoNameReason::NotCp932: return u"the name is neither UTF-8 nor CP932";
       }
       return {};
-    case PlanOutcome::TakenByOther:
-      return u"a file of that name exists";
-    case PlanOutcome::TakenInRun:
-      return u"an earlier file of this run takes that name";
-    case PlanOutcome::TooLong:
-      return u"name too long";
-    case PlanOutcome::InvalidName:
-      return u"the conversion gives no valid name";
-    case PlanOutcome::TemporaryName:
-      return u"under a temporary name left by an interrupted run, not converted";
-    case PlanOutcome::NotAFile:
-      return report.error == platform::IsFolderError() ? u"is a folder" : u"file gone";
+    case PlanOutcome::TakenByOther: return u"a file of that name exists";
+    case PlanOutcome::TakenInRun: return u"an earlier file of this run takes that name";
+    case PlanOutcome::TooLong: return u"name too long";
+    case PlanOutcome::InvalidName: return u"the conversion gives no valid name";
+    case PlanOutcome::TemporaryName: return u"under a temporary name left by an interrupted run, not converted";
+    case PlanOutcome::NotAFile: return report.error == platform::IsFolderError() ? u"is a folder" : u"file gone";
   }
   return {};
 }

@@ -15,8 +15,8 @@ constexpr std::uint64_t kRenamesPerSync = 1000;
 }  // namespace
 
 std::u16string JournalOpenErrorText(const JournalOpenError& error) {
-  return u"cannot keep the run's journal in " + (error.folder.empty() ? u"(no home folder)" : error.folder) +
-         u": " + platform::ErrorText(error.error) + u"; nothing renamed";
+  return u"cannot keep the run's journal in " + (error.folder.empty() ? u"(no home folder)" : error.folder) + u": " +
+         platform::ErrorText(error.error) + u"; nothing renamed";
 }
 
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error) {
@@ -60,7 +60,9 @@ std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenErro
 }
 
 RunJournal::RunJournal(std::unique_ptr<platform::JournalFile> file, std::u16string path, std::uint64_t lastNumber)
-    : m_file(std::move(file)), m_path(std::move(path)), m_number(lastNumber),
+    : m_file(std::move(file)),
+      m_path(std::move(path)),
+      m_number(lastNumber),
       m_previous(platform::SetPlaceholderObserver(this)) {}
 
 RunJournal::~RunJournal() {

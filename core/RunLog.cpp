@@ -55,9 +55,7 @@ std::u16string RunLog::Text() const {
   return text;
 }
 
-void RunLog::LogCopy(UserInterface& ui) const {
-  ui.SetClipboard(Text());
-}
+void RunLog::LogCopy(UserInterface& ui) const { ui.SetClipboard(Text()); }
 
 void RunLog::LogSave(UserInterface& ui) const {
   const std::optional<std::u16string> name = ui.SaveFileName(u".LOG", kLogFilter);

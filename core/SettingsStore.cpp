@@ -156,8 +156,6 @@ std::u16string SettingsStore::ProbeApplication(const std::u16string& probeKey) {
   return value && *value != -9999 ? kAppOld : kAppCurrent;
 }
 
-bool SettingsStore::Flush() {
-  return m_backend.Flush();
-}
+bool SettingsStore::Flush() { return m_backend.Flush(); }
 
 }  // namespace core

@@ -32,8 +32,7 @@ public:
   // stored text does not convert, so that the caller keeps the field's earlier value.
   std::u16string ReadText(const std::u16string& application, const std::u16string& key, const std::u16string& def);
   std::optional<bool> ReadBool(const std::u16string& application, const std::u16string& key, bool def);
-  std::optional<std::int16_t> ReadInt16(const std::u16string& application, const std::u16string& key,
-                                        std::int16_t def);
+  std::optional<std::int16_t> ReadInt16(const std::u16string& application, const std::u16string& key, std::int16_t def);
   std::optional<double> ReadReal(const std::u16string& application, const std::u16string& key, double def);
 
   // Writes always go to "Pelkora's Soft", section "Morvane2".

@@ -35,8 +35,7 @@ std::u16string StartUpFolder(const StartFolderSettings& settings, const std::u16
 
 std::u16string StartUpFolder(const StartFolderSettings& settings) {
   auto& fs = platform::Fs();
-  return StartUpFolder(settings, fs.CurrentDir(),
-                       [&fs](const std::u16string& path) { return fs.IsFolder(path); });
+  return StartUpFolder(settings, fs.CurrentDir(), [&fs](const std::u16string& path) { return fs.IsFolder(path); });
 }
 
 }  // namespace core

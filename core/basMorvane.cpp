@@ -41,13 +41,10 @@ void LogRenamed(RunLog& log, const std::u16string& newPath) {
 std::int16_t RefusalMessage(const PlanEntry& entry) {
   if (entry.outcome != PlanOutcome::NoName) return resMorvane::id::kLogNotRenamed;
   switch (NoNameReasonOf(entry.mode)) {
-    case NoNameReason::LfnKept:
-      return resMorvane::id::kLogLfnKept;
-    case NoNameReason::No83Form:
-      return resMorvane::id::kLogName83Lfn;
+    case NoNameReason::LfnKept: return resMorvane::id::kLogLfnKept;
+    case NoNameReason::No83Form: return resMorvane::id::kLogName83Lfn;
     case NoNameReason::NoShortName:
-    case NoNameReason::NotCp932:
-      return resMorvane::id::kLogNotRenamed;
+    case NoNameReason::NotCp932: return resMorvane::id::kLogNotRenamed;
   }
   return resMorvane::id::kLogNotRenamed;
 }
@@ -77,8 +74,8 @@ private:
     // Never onto another name: two names that meet make the rename fail, never lose a file.
     // A rename that runs out of memory (for the path's system form) is a rename not made, so a hop still goes
     // back; any other exception is a programming error and goes on up.
-    const int error = IgnoreFailure([&] { return platform::Fs().RenameNoReplace(from, to).error; },
-                                    platform::OutOfMemoryError());
+    const int error =
+        IgnoreFailure([&] { return platform::Fs().RenameNoReplace(from, to).error; }, platform::OutOfMemoryError());
     if (m_observer) m_observer->AfterRename(from, to, error == 0);
     return error;
   }
@@ -136,18 +133,12 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
 std::u16string NewPathGet(const std::u16string& strPathData, ConvMode mode, const Options& options) {
   switch (mode) {
     case ConvMode::Upper:
-    case ConvMode::UpperUnlessLfn:
-      return names::UpperNameGet(strPathData, kStyle);
-    case ConvMode::Lower:
-      return names::LowerNameGet(strPathData, kStyle);
-    case ConvMode::Sfn:
-      return SfnNameGet(strPathData);
-    case ConvMode::Name83:
-      return names::Name83Get(strPathData, kStyle);
-    case ConvMode::Zenkaku:
-      return names::ZenkakuName(strPathData, options.DblExp, kStyle);
-    case ConvMode::Hankaku:
-      return names::HankakuName(strPathData, options.DblExp, options.Hira, kStyle);
+    case ConvMode::UpperUnlessLfn: return names::UpperNameGet(strPathData, kStyle);
+    case ConvMode::Lower: return names::LowerNameGet(strPathData, kStyle);
+    case ConvMode::Sfn: return SfnNameGet(strPathData);
+    case ConvMode::Name83: return names::Name83Get(strPathData, kStyle);
+    case ConvMode::Zenkaku: return names::ZenkakuName(strPathData, options.DblExp, kStyle);
+    case ConvMode::Hankaku: return names::HankakuName(strPathData, options.DblExp, options.Hira, kStyle);
     case ConvMode::SjisRepair:
       // A valid UTF-8 name comes back as it is (the same name); bytes of no known encoding give no name.
       return SjisRepairName(strPathData).newPath;
@@ -182,9 +173,7 @@ std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, St
         LogRes(log, resMorvane::id::kLogNotRenamed);
       }
       break;
-    default:
-      LogRes(log, RefusalMessage(entry));
-      break;
+    default: LogRes(log, RefusalMessage(entry)); break;
   }
   if (result == 0) IgnoreFailure([&] { context.renamed.ListInAdd(entry.newPath); });
   return result;

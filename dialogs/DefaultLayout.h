@@ -34,8 +34,8 @@ struct DefaultLayoutResult {
 // h <= 0 puts it over the folder list.
 inline std::optional<DefaultLayoutResult> DefaultLayout(const DefaultLayoutInput& in) {
   const double w = core::RoundHalfEven(in.clientWidth - 120);
-  const double h = core::RoundHalfEven(in.clientHeight - in.panelHeight - 300 - in.driveHeight - in.textHeight -
-                                       in.labelHeight);
+  const double h =
+      core::RoundHalfEven(in.clientHeight - in.panelHeight - 300 - in.driveHeight - in.textHeight - in.labelHeight);
   constexpr double low = std::numeric_limits<std::int16_t>::min(), high = std::numeric_limits<std::int16_t>::max();
   if (!(w >= low && w <= high && h >= low && h <= high)) return std::nullopt;
   if (w <= 0) return std::nullopt;

@@ -22,11 +22,8 @@ inline bool SwallowClosingKey(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      event->accept();
-      return true;
-    default:
-      return false;
+    case Qt::Key_Enter: event->accept(); return true;
+    default: return false;
   }
 }
 

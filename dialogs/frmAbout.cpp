@@ -116,14 +116,12 @@ bool frmAbout::LoadWindow() {
   return true;
 }
 
-void frmAbout::UnloadWindow() {
-  kit::SavePosition(*this, m_session, Position());
-}
+void frmAbout::UnloadWindow() { kit::SavePosition(*this, m_session, Position()); }
 
 void frmAbout::SetFontData() {
   const QFont font = kit::OptionsFont(m_session.options);
   for (QWidget* control : std::initializer_list<QWidget*>{this, btnOK, lblAboutTitle, lblAboutName, lblAboutVersion,
-                                                         lblAboutProgName, txtTorvelMail, txtMail, txtHttp}) {
+                                                          lblAboutProgName, txtTorvelMail, txtMail, txtHttp}) {
     control->setFont(font);
   }
 }

@@ -7,13 +7,13 @@
 #include "core/Session.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
-#include "names/DiskFreeText.h"
-#include "names/basAll.h"
-#include "platform/FileSystem.h"
 #include "kit/DriveList.h"
 #include "kit/FolderList.h"
 #include "kit/ShownFolder.h"
 #include "kit/WindowPosition.h"
+#include "names/DiskFreeText.h"
+#include "names/basAll.h"
+#include "platform/FileSystem.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,8 +46,7 @@ char16_t GroupSeparator() {
 
 }  // namespace
 
-frmDefault::frmDefault(core::Session& session, QWidget* parent)
-    : PlacedDialog(session, kPosition, parent) {
+frmDefault::frmDefault(core::Session& session, QWidget* parent) : PlacedDialog(session, kPosition, parent) {
   pnlDefault = new QWidget(this);
   btnOk = new QPushButton(pnlDefault);
   btnCancel = new QPushButton(pnlDefault);
@@ -66,9 +65,17 @@ frmDefault::frmDefault(core::Session& session, QWidget* parent)
   mnuPopup = new QMenu(QStringLiteral("Menu"), this);
   mnuInDir = mnuPopup->addAction(QString());
   mnuTmp = mnuPopup->addAction(QString());
-  NameControls({{pnlDefault, "pnlDefault"}, {btnOk, "btnOk"}, {btnCancel, "btnCancel"}, {cbxDrive, "cbxDrive"},
-                {lblDrive, "lblDrive"}, {drvDrive, "drvDrive"}, {dlbDir, "dlbDir"}, {txtDir, "txtDir"},
-                {mnuPopup, "mnuPopup"}, {mnuInDir, "mnuInDir"}, {mnuTmp, "mnuTmp"}});
+  NameControls({{pnlDefault, "pnlDefault"},
+                {btnOk, "btnOk"},
+                {btnCancel, "btnCancel"},
+                {cbxDrive, "cbxDrive"},
+                {lblDrive, "lblDrive"},
+                {drvDrive, "drvDrive"},
+                {dlbDir, "dlbDir"},
+                {txtDir, "txtDir"},
+                {mnuPopup, "mnuPopup"},
+                {mnuInDir, "mnuInDir"},
+                {mnuTmp, "mnuTmp"}});
 
   connect(btnOk, &QPushButton::clicked, this, &frmDefault::btnOK_Click);
   connect(btnCancel, &QPushButton::clicked, this, &frmDefault::btnCancel_Click);
@@ -215,8 +222,7 @@ void frmDefault::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
       event->accept();  // no default button
       return;
-    default:
-      QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
   }
 }
 
@@ -242,9 +248,7 @@ bool frmDefault::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmDefault::PopUp(const QPoint& globalPosition) {
-  mnuPopup->exec(globalPosition);
-}
+void frmDefault::PopUp(const QPoint& globalPosition) { mnuPopup->exec(globalPosition); }
 
 void frmDefault::btnOK_Click() {
   pblnOk = true;
@@ -295,8 +299,6 @@ void frmDefault::mnuInDir_Click() {
   DirName(pstr_InDir);
 }
 
-void frmDefault::mnuTmp_Click() {
-  DirName(platform::Fs().TempDir());
-}
+void frmDefault::mnuTmp_Click() { DirName(platform::Fs().TempDir()); }
 
 }  // namespace dialogs

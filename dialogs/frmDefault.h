@@ -38,8 +38,8 @@ class frmDefault : public PlacedDialog {
 public:
   frmDefault(core::Session& session, QWidget* parent = nullptr);
 
-  bool LoadWindow() override;    // false: show "Morvane2 frmDefault Form_Load ERR" and end
-  void SetFontData() override;   // ends with the layout pass
+  bool LoadWindow() override;   // false: show "Morvane2 frmDefault Form_Load ERR" and end
+  void SetFontData() override;  // ends with the layout pass
   void SetToolTip(bool blnToolTip) override;
   // Re-reads the drives and the folder list and refreshes the path text and the label.
   void RefreshForm();
@@ -97,7 +97,6 @@ private:
   void DirEnabledChange();
   void DirDispChange();
   void PlaceFixedControls();
-
 };
 
 }  // namespace dialogs

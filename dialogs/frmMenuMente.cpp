@@ -5,9 +5,9 @@
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/res/resAll.h"
-#include "names/basAll.h"
 #include "kit/InputBox.h"
 #include "kit/WindowPosition.h"
+#include "names/basAll.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -34,12 +34,11 @@ QString All(std::int16_t id) { return QtText(resAll::ResText(id)); }
 // A list of one choice that the user cannot leave without one: a click beside the entries, or Ctrl with a click or
 // the space bar on the chosen entry, leaves the choice as it is.
 class OneChoiceList : public QListWidget {
- public:
+public:
   using QListWidget::QListWidget;
 
- protected:
-  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                       const QEvent* event) const override {
+protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override {
     const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
     if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect)) return QItemSelectionModel::NoUpdate;
     return command;
@@ -48,8 +47,7 @@ class OneChoiceList : public QListWidget {
 
 }  // namespace
 
-frmMenuMente::frmMenuMente(core::Session& session, QWidget* parent)
-    : PlacedDialog(session, kPosition, parent) {
+frmMenuMente::frmMenuMente(core::Session& session, QWidget* parent) : PlacedDialog(session, kPosition, parent) {
   InitDialogResources();
   txtDir = new QLineEdit(this);
   txtDir->setReadOnly(true);
@@ -66,8 +64,15 @@ frmMenuMente::frmMenuMente(core::Session& session, QWidget* parent)
   for (QPushButton* button : {btnUp, btnDown, btnDel, btnDelAll, btnName, btnOk, btnCancel}) {
     button->setAutoDefault(false);  // neither Enter nor Escape closes the dialog
   }
-  NameControls({{txtDir, "txtDir"}, {lbxMenu, "lbxMenu"}, {btnUp, "btnUp"}, {btnDown, "btnDown"}, {btnDel, "btnDel"},
-                {btnDelAll, "btnDelAll"}, {btnName, "btnName"}, {btnOk, "btnOk"}, {btnCancel, "btnCancel"}});
+  NameControls({{txtDir, "txtDir"},
+                {lbxMenu, "lbxMenu"},
+                {btnUp, "btnUp"},
+                {btnDown, "btnDown"},
+                {btnDel, "btnDel"},
+                {btnDelAll, "btnDelAll"},
+                {btnName, "btnName"},
+                {btnOk, "btnOk"},
+                {btnCancel, "btnCancel"}});
 
   InputBox = [this](const std::u16string& prompt, const std::u16string& title, const std::u16string& proposed) {
     return kit::AskInputBox(this, prompt, title, proposed);
@@ -114,9 +119,7 @@ bool frmMenuMente::LoadWindow() {
   return true;
 }
 
-void frmMenuMente::SetFontData() {
-  SetOptionsFont({btnOk, btnCancel, btnName, txtDir, lbxMenu});
-}
+void frmMenuMente::SetFontData() { SetOptionsFont({btnOk, btnCancel, btnName, txtDir, lbxMenu}); }
 
 void frmMenuMente::SetToolTip(bool blnToolTip) {
   const std::array<std::pair<QWidget*, std::int16_t>, 9> tips{{{btnOk, resAll::id::kOkTip},
@@ -189,8 +192,8 @@ void frmMenuMente::Form_Activate() {
 
 void frmMenuMente::MenteEnabledChange() {
   const bool any = lbxMenu->count() > 0;
-  for (QWidget* control : std::initializer_list<QWidget*>{txtDir, lbxMenu, btnUp, btnDown, btnDel, btnDelAll,
-                                                          btnName}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{txtDir, lbxMenu, btnUp, btnDown, btnDel, btnDelAll, btnName}) {
     control->setEnabled(any);
   }
 }
@@ -221,8 +224,10 @@ void frmMenuMente::btnName_Click() {
   const int i = SelectedEntry();
   if (lbxMenu->count() == 0 || i < 0 || i >= kSlots) return;
   const std::u16string present = strMenteName[static_cast<std::size_t>(i)];
-  const std::optional<std::u16string> answer =
-      InputBox ? InputBox(resAll::ResText(resAll::id::kMenteRenamePrompt), resAll::ResText(resAll::id::kMenteRenameTitle), present) : std::nullopt;
+  const std::optional<std::u16string> answer = InputBox
+                                                   ? InputBox(resAll::ResText(resAll::id::kMenteRenamePrompt),
+                                                              resAll::ResText(resAll::id::kMenteRenameTitle), present)
+                                                   : std::nullopt;
   if (!answer || answer->empty() || *answer == present) return;
   for (int j = 0; j < lbxMenu->count() && j < kSlots; ++j) {
     if (strMenteName[static_cast<std::size_t>(j)] == *answer) {

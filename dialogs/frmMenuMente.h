@@ -41,7 +41,7 @@ public:
 
   frmMenuMente(core::Session& session, QWidget* parent = nullptr);
 
-  bool LoadWindow() override;    // false: show "frmMenuMente Form_Load ERR" and end
+  bool LoadWindow() override;  // false: show "frmMenuMente Form_Load ERR" and end
   // The Options font, applied at load only: the font command leaves this dialog in its start-up font.
   void SetFontData() override;
   void SetToolTip(bool blnToolTip) override;
@@ -53,7 +53,7 @@ public:
   // The index of the last alias in the list: -1 with none, 9 with ten.
   std::int16_t MenuCount() const;
 
-  bool pblnOk = false;           // true when the user left with the set button
+  bool pblnOk = false;             // true when the user left with the set button
   std::u16string pstr_Me_Caption;  // the caller's part of the caption
 
   // Replaces the input box (tests); the default asks with QInputDialog.

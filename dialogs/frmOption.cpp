@@ -45,8 +45,7 @@ QString All(std::int16_t id) { return QtText(resAll::ResText(id)); }
 
 }  // namespace
 
-frmOption::frmOption(core::Session& session, QWidget* parent)
-    : PlacedDialog(session, kPosition, parent) {
+frmOption::frmOption(core::Session& session, QWidget* parent) : PlacedDialog(session, kPosition, parent) {
   ckbAuto = new QCheckBox(this);
   pnlAuto = new QFrame(this);
   pnlAuto->setFrameShape(QFrame::Box);
@@ -65,9 +64,16 @@ frmOption::frmOption(core::Session& session, QWidget* parent)
   btnOk = new QPushButton(this);
   // No default button: Enter must not close the dialog, not even from a focused button.
   for (QPushButton* button : {btnInit, btnCancel, btnOk}) button->setAutoDefault(false);
-  NameControls({{ckbAuto, "ckbAuto"}, {pnlAuto, "pnlAuto"}, {ckbLog, "ckbLog"}, {ckbHira, "ckbHira"},
-                {ckbDblExp, "ckbDblExp"}, {ckbResize, "ckbResize"}, {ckbTip, "ckbTip"}, {btnInit, "btnInit"},
-                {btnCancel, "btnCancel"}, {btnOk, "btnOk"}});
+  NameControls({{ckbAuto, "ckbAuto"},
+                {pnlAuto, "pnlAuto"},
+                {ckbLog, "ckbLog"},
+                {ckbHira, "ckbHira"},
+                {ckbDblExp, "ckbDblExp"},
+                {ckbResize, "ckbResize"},
+                {ckbTip, "ckbTip"},
+                {btnInit, "btnInit"},
+                {btnCancel, "btnCancel"},
+                {btnOk, "btnOk"}});
   for (std::size_t i = 0; i < obtExe.size(); ++i) obtExe[i]->setObjectName(QStringLiteral("obtExe(%1)").arg(i));
 
   connect(ckbAuto, &QCheckBox::clicked, this, &frmOption::ckbAuto_Click);
@@ -207,10 +213,10 @@ void frmOption::GetOptionData() {
   const bool tip = ckbTip->isChecked();
   if (tip != options.Tip) {
     options.Tip = tip;
-    const std::array<kit::CommonWindow*, 9> order{m_tipWindows.frmDefault, m_tipWindows.frmMenuMente, this,
-                                                 m_tipWindows.frmMorvane, m_tipWindows.mdiInDir,
-                                                 m_tipWindows.mdiInFile,  m_tipWindows.mdiFile,
-                                                 m_tipWindows.mdiStatus,  m_tipWindows.mdiOutFile};
+    const std::array<kit::CommonWindow*, 9> order{
+        m_tipWindows.frmDefault, m_tipWindows.frmMenuMente, this,
+        m_tipWindows.frmMorvane, m_tipWindows.mdiInDir,     m_tipWindows.mdiInFile,
+        m_tipWindows.mdiFile,    m_tipWindows.mdiStatus,    m_tipWindows.mdiOutFile};
     for (kit::CommonWindow* window : order) {
       if (window) window->SetToolTip(tip);
     }

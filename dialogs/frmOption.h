@@ -46,7 +46,7 @@ public:
   // Set once by the main window after it has loaded every window.
   void SetToolTipWindows(const ToolTipWindows& windows) { m_tipWindows = windows; }
 
-  bool LoadWindow() override;    // false: show "Morvane2 frmOption Form_Load ERR" and end
+  bool LoadWindow() override;  // false: show "Morvane2 frmOption Form_Load ERR" and end
   void SetFontData() override;
   void SetToolTip(bool blnToolTip) override;
 

@@ -49,9 +49,8 @@ public:
   std::optional<platform::EntryInfo> Lookup(const std::u16string& path) override {
     if (!EntryName(path)) return std::nullopt;
     const std::u16string name = LastComponent(path);
-    return platform::EntryInfo{name[0] == u'd' || name[0] == u'D' ? platform::EntryKind::Folder
-                                                                    : platform::EntryKind::File,
-                               {}};
+    return platform::EntryInfo{
+        name[0] == u'd' || name[0] == u'D' ? platform::EntryKind::Folder : platform::EntryKind::File, {}};
   }
   bool SameEntry(const std::u16string& a, const std::u16string& b) override {
     return Stored(a) == Stored(b) && EntryName(a).has_value();
@@ -139,9 +138,8 @@ Expected Predict(const std::u16string& text) {
 }
 
 std::string Detail(const std::u16string& text, bool ok, const core::TargetList& list, const Expected& expected) {
-  std::string detail = "  text: " + fuzz::Visible(text) + "\n  returned " + (ok ? "true" : "false") +
-                       ", expected " + (expected.ok ? "true" : "false") + "\n  list (" +
-                       std::to_string(list.Count()) + "):";
+  std::string detail = "  text: " + fuzz::Visible(text) + "\n  returned " + (ok ? "true" : "false") + ", expected " +
+                       (expected.ok ? "true" : "false") + "\n  list (" + std::to_string(list.Count()) + "):";
   for (int i = 0; i < list.Count() && i < 20; ++i) detail += " [" + fuzz::Visible(list.Entry(i)) + "]";
   detail += "\n  expected (" + std::to_string(expected.entries.size()) + "):";
   for (std::size_t i = 0; i < expected.entries.size() && i < 20; ++i)

@@ -25,24 +25,24 @@ struct Input {
 // The conversions are tables, which coverage does not tell apart: in the alphabet modes every byte is one of the
 // characters the tables hold, so that every pair of them (a kana and its mark) turns up within moments.
 char16_t KanaAlphabet(std::uint8_t b) {
-  static constexpr char16_t kSpecials[] = {u'.', u'/', u'\\', u' ', u'\u3000', u'\u2019', u'\uFFE3', u'\'', u'~',
-                                           u'\uFF0E', u'\u309B', u'\u309C', u'a', u'A', u'\uFF41', u'\uFF21', u':',
-                                           u'\u30FB'};
-  if (b < 63) return static_cast<char16_t>(0xFF61 + b);             // the half-width katakana block
-  if (b < 155) return static_cast<char16_t>(0x30A1 + (b - 63));     // katakana ァ to ー
-  if (b < 238) return static_cast<char16_t>(0x3041 + (b - 155));    // hiragana ぁ to ん
+  static constexpr char16_t kSpecials[] = {u'.',      u'/',  u'\\',     u' ',      u'\u3000', u'\u2019',
+                                           u'\uFFE3', u'\'', u'~',      u'\uFF0E', u'\u309B', u'\u309C',
+                                           u'a',      u'A',  u'\uFF41', u'\uFF21', u':',      u'\u30FB'};
+  if (b < 63) return static_cast<char16_t>(0xFF61 + b);           // the half-width katakana block
+  if (b < 155) return static_cast<char16_t>(0x30A1 + (b - 63));   // katakana ァ to ー
+  if (b < 238) return static_cast<char16_t>(0x3041 + (b - 155));  // hiragana ぁ to ん
   return kSpecials[b - 238];
 }
 
 char16_t WidthAlphabet(std::uint8_t b) {
-  static constexpr char16_t kSpecials[] = {u'\u3000', u'\u3001', u'\u3002', u'\u300C', u'\u300D', u'\u2019',
-                                           u'\uFFE3', u'\uFF5E', u'\uFF07', u'\u0391', u'\u03A9', u'\u03B1',
-                                           u'\u03C9', u'\u0410', u'\u042F', u'\u0430', u'\u044F', u'\u0131',
-                                           u'\u0130', u'\u00DF', u'\u212A', u'\u01C5', u'\u017F', u'\uFF61',
-                                           u'\uFF65', u'\uFF3C', u'\uFF0F', u'\uFF1A', u'\u0000', u'\u007F',
-                                           char16_t{0xD800}, char16_t{0xDC00}, u'\t', u'\n', u'\uFEFF', u'\uFFFF', u'\u00E9'};
-  if (b < 95) return static_cast<char16_t>(0x20 + b);             // printable ASCII
-  if (b < 189) return static_cast<char16_t>(0xFF01 + (b - 95));   // the full-width forms of ASCII
+  static constexpr char16_t kSpecials[] = {
+      u'\u3000', u'\u3001', u'\u3002', u'\u300C', u'\u300D', u'\u2019', u'\uFFE3',        u'\uFF5E',
+      u'\uFF07', u'\u0391', u'\u03A9', u'\u03B1', u'\u03C9', u'\u0410', u'\u042F',        u'\u0430',
+      u'\u044F', u'\u0131', u'\u0130', u'\u00DF', u'\u212A', u'\u01C5', u'\u017F',        u'\uFF61',
+      u'\uFF65', u'\uFF3C', u'\uFF0F', u'\uFF1A', u'\u0000', u'\u007F', char16_t{0xD800}, char16_t{0xDC00},
+      u'\t',     u'\n',     u'\uFEFF', u'\uFFFF', u'\u00E9'};
+  if (b < 95) return static_cast<char16_t>(0x20 + b);            // printable ASCII
+  if (b < 189) return static_cast<char16_t>(0xFF01 + (b - 95));  // the full-width forms of ASCII
   if (b < 189 + 37) return kSpecials[b - 189];
   return static_cast<char16_t>(0x20 + (b - 189 - 37));
 }
@@ -65,8 +65,8 @@ Input Decode(const std::uint8_t* data, std::size_t size) {
     }
   } else if (flags & 4) {
     for (std::size_t i = 0; i + 1 < length; i += 2)
-      input.text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          (static_cast<unsigned char>(bytes[i + 1]) << 8));
+      input.text +=
+          static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
   } else {
     input.text = platform::DecodeUtf8(std::string_view(bytes, length));
   }
@@ -76,8 +76,7 @@ Input Decode(const std::uint8_t* data, std::size_t size) {
 const char* StyleName(PathStyle style) { return style == PathStyle::Windows ? "Windows" : "POSIX"; }
 
 std::string Detail(PathStyle style, const std::u16string& in, const std::u16string& out) {
-  return std::string(StyleName(style)) + " style\n  input:  " + fuzz::Visible(in) + "\n  result: " +
-         fuzz::Visible(out);
+  return std::string(StyleName(style)) + " style\n  input:  " + fuzz::Visible(in) + "\n  result: " + fuzz::Visible(out);
 }
 
 bool IsSeparator(char16_t c, PathStyle style) { return c == names::Separator(style); }
@@ -272,11 +271,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckCaseChars(input.text);
   CheckWidthStrings(input.text, input.hira);
   for (char16_t c : input.text) {
-    FUZZ_CHECK(names::Is83Char(c) == (c > 0x20 && c != u'"' && c != u'*' && c != u'+' && c != u',' && c != u'.' &&
-                                      c != u'/' && c != u':' && c != u';' && c != u'<' && c != u'=' && c != u'>' &&
-                                      c != u'?' && c != u'[' && c != u'\\' && c != u']' &&
-                                      (c <= 0x7E || (c >= 0xFF61 && c <= 0xFF9F))),
-               fuzz::Visible(std::u16string(1, c)));
+    FUZZ_CHECK(
+        names::Is83Char(c) == (c > 0x20 && c != u'"' && c != u'*' && c != u'+' && c != u',' && c != u'.' && c != u'/' &&
+                               c != u':' && c != u';' && c != u'<' && c != u'=' && c != u'>' && c != u'?' &&
+                               c != u'[' && c != u'\\' && c != u']' && (c <= 0x7E || (c >= 0xFF61 && c <= 0xFF9F))),
+        fuzz::Visible(std::u16string(1, c)));
   }
   CheckPath(input, PathStyle::Windows);
   CheckPath(input, PathStyle::Posix);

@@ -69,7 +69,8 @@ std::u16string DriveList::DriveOf(const std::u16string& path) const { return nam
 bool DriveList::SetDrive(const std::u16string& path, bool notify) {
   const std::u16string root = DriveOf(path);
   if (root.empty()) return false;
-  const auto found = std::find_if(m_volumes.begin(), m_volumes.end(), [&](const platform::Volume& v) { return v.root == root; });
+  const auto found =
+      std::find_if(m_volumes.begin(), m_volumes.end(), [&](const platform::Volume& v) { return v.root == root; });
   m_quiet = true;
   setCurrentIndex(static_cast<int>(found - m_volumes.begin()));
   m_quiet = false;

@@ -5,8 +5,8 @@
 #include "platform/Text.h"
 
 #include <QDir>
-#include <QSysInfo>
 #include <QMimeData>
+#include <QSysInfo>
 #include <QUrl>
 
 namespace kit {

@@ -22,8 +22,8 @@ void QtUserInterface::Message(const std::u16string& text) {
 }
 
 bool QtUserInterface::Question(const std::u16string& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdU16String(text),
-                  QMessageBox::Yes | QMessageBox::No, Owner());
+  QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdU16String(text), QMessageBox::Yes | QMessageBox::No,
+                  Owner());
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
 }

@@ -2,15 +2,13 @@
 #include "kit/ShownFolder.h"
 
 #include "core/FileNames.h"
-#include "platform/FileSystem.h"
 #include "kit/DriveList.h"
 #include "kit/FolderList.h"
+#include "platform/FileSystem.h"
 
 namespace kit {
 
-std::u16string ShownFolder(const FolderList& folders) {
-  return core::LongPathGet(folders.Path());
-}
+std::u16string ShownFolder(const FolderList& folders) { return core::LongPathGet(folders.Path()); }
 
 void ShowFolder(DriveList& drives, FolderList& folders, const std::u16string& path) {
   // A change of drive opens that drive's current folder at once; the folder list then goes on to the path.

@@ -6,8 +6,8 @@
 #include "core/WindowLayout.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPointF>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 

@@ -16,7 +16,7 @@ struct PositionSpec {
   bool sized = false;     // Width and Height are kept too
   bool bounds = false;    // left/top outside the screen become 1000 (the main window and the four dialogs)
   double defLeft = 1000, defTop = 1000, defWidth = 0, defHeight = 0;  // defaults; panes use their placement
-  bool useCurrentAsDefault = false;  // panes: the current placement is the default
+  bool useCurrentAsDefault = false;                                   // panes: the current placement is the default
   // The main window: its width and height lower limits (below 2000 / 500 become 8000) and Main_WindowState
   // (read after the extents; written first, the extents then only in the normal state).
   bool mainWindow = false;

@@ -32,13 +32,11 @@ char16_t MapChar(const CaseRange (&table)[N], char16_t c) noexcept {
 
 // Letters the conversions leave alone: full-width Latin, Greek and Cyrillic keep their case.
 bool KeptByUpper(char16_t c) noexcept {
-  return (c >= u'\uFF41' && c <= u'\uFF5A') || (c >= u'\u03B1' && c <= u'\u03C9') ||
-         (c >= u'\u0430' && c <= u'\u044F');
+  return (c >= u'\uFF41' && c <= u'\uFF5A') || (c >= u'\u03B1' && c <= u'\u03C9') || (c >= u'\u0430' && c <= u'\u044F');
 }
 
 bool KeptByLower(char16_t c) noexcept {
-  return (c >= u'\uFF21' && c <= u'\uFF3A') || (c >= u'\u0391' && c <= u'\u03A9') ||
-         (c >= u'\u0410' && c <= u'\u042F');
+  return (c >= u'\uFF21' && c <= u'\uFF3A') || (c >= u'\u0391' && c <= u'\u03A9') || (c >= u'\u0410' && c <= u'\u042F');
 }
 
 }  // namespace

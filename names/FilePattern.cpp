@@ -20,10 +20,8 @@ bool IsForbidden(char16_t c, PathStyle style) {
     case u'<':
     case u'>':
     case u'"':
-    case u'|':
-      return true;
-    default:
-      return false;
+    case u'|': return true;
+    default: return false;
   }
 }
 

@@ -8,7 +8,7 @@
 namespace names {
 
 struct ZenkakuResult {
-  std::u16string text;    // the converted character(s)
+  std::u16string text;        // the converted character(s)
   bool nextConsumed = false;  // the following character (a voiced mark) was merged into text
 };
 

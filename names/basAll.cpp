@@ -11,7 +11,7 @@ namespace {
 
 using View = std::u16string_view;
 
-constexpr std::size_t kMaxPieces = 256;  // ShortDispPath cuts no path of more pieces
+constexpr std::size_t kMaxPieces = 256;      // ShortDispPath cuts no path of more pieces
 constexpr std::size_t kMaxComponents = 256;  // LongPathGet gives up on deeper paths
 
 constexpr std::array<View, 3> kTarExtensions = {u".TAR.Z", u".TAR.GZ", u".TAR.BZ2"};
@@ -178,8 +178,8 @@ std::u16string LowerNameGet(const std::u16string& path, PathStyle style) {
 }
 
 bool Is83Char(char16_t c) {
-  return c == u'!' || (c >= u'#' && c <= u')') || c == u'-' || (c >= u'0' && c <= u'9') ||
-         (c >= u'@' && c <= u'Z') || (c >= u'^' && c <= u'~') || (c >= u'\uFF61' && c <= u'\uFF9F');
+  return c == u'!' || (c >= u'#' && c <= u')') || c == u'-' || (c >= u'0' && c <= u'9') || (c >= u'@' && c <= u'Z') ||
+         (c >= u'^' && c <= u'~') || (c >= u'\uFF61' && c <= u'\uFF9F');
 }
 
 bool Is83Name(const std::u16string& path, PathStyle style) {

@@ -64,6 +64,4 @@ EntryState LookAtEntry(const std::u16string& path);
 
 std::uint32_t CurrentProcessId();
 
-
-
 }  // namespace platform

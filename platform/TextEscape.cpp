@@ -89,8 +89,7 @@ std::optional<std::u16string> UnescapedText(const std::string& bytes) {
         i += 4;
         break;
       }
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
   return out;

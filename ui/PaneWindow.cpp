@@ -8,8 +8,8 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWindow>
@@ -48,10 +48,8 @@ bool PaneWindow::EnsureLoaded() {
     case LoadState::Loaded:
     case LoadState::Loading:  // asked for by another window while its own load runs
       return true;
-    case LoadState::Failed:
-      return false;
-    case LoadState::NotLoaded:
-      break;
+    case LoadState::Failed: return false;
+    case LoadState::NotLoaded: break;
   }
   m_loadState = LoadState::Loading;
   if (LoadWindow()) {

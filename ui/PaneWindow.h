@@ -24,11 +24,11 @@ namespace ui {
 
 // What distinguishes one pane from another in the shared behaviour.
 struct PaneSpec {
-  const char* name = "";           // the pane's name, also its object name ("mdiStatus")
-  std::u16string loadError;        // the fixed message of a failed load
-  std::int16_t captionId = 0;      // resMorvane id of the caption
-  std::u16string positionPrefix;   // "Status_"
-  double designWidth = 0;          // designed client size in twips
+  const char* name = "";          // the pane's name, also its object name ("mdiStatus")
+  std::u16string loadError;       // the fixed message of a failed load
+  std::int16_t captionId = 0;     // resMorvane id of the caption
+  std::u16string positionPrefix;  // "Status_"
+  double designWidth = 0;         // designed client size in twips
   double designHeight = 0;
 };
 

@@ -107,17 +107,10 @@ void RunListModel::OnChange(const core::ListChange& change) {
         return;
       }
       break;
-    case Kind::Selection:
-      emit selectionFlagChanged(change.index);
-      return;
-    case Kind::TopLine:
-      emit topLineChanged(change.index);
-      return;
-    case Kind::Current:
-      emit currentLineChanged(change.index);
-      return;
-    case Kind::Reset:
-      break;
+    case Kind::Selection: emit selectionFlagChanged(change.index); return;
+    case Kind::TopLine: emit topLineChanged(change.index); return;
+    case Kind::Current: emit currentLineChanged(change.index); return;
+    case Kind::Reset: break;
   }
   // A reset, or a notification that does not match what the views hold: tell them everything changed.
   beginResetModel();

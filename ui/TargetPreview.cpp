@@ -34,32 +34,21 @@ QString TargetPreview::Reason(const core::PlanEntry& entry) {
   using core::PlanOutcome;
   switch (entry.outcome) {
     case PlanOutcome::Rename:
-    case PlanOutcome::Unchanged:
-      return {};
+    case PlanOutcome::Unchanged: return {};
     case PlanOutcome::NoName:
       switch (core::NoNameReasonOf(entry.mode)) {
-        case core::NoNameReason::LfnKept:
-          return QStringLiteral("ＬＦＮの為変更しません");
-        case core::NoNameReason::No83Form:
-          return QStringLiteral("８＋３形式の名前になりません");
-        case core::NoNameReason::NoShortName:
-          return QStringLiteral("短いファイル名がありません");
-        case core::NoNameReason::NotCp932:
-          return QStringLiteral("UTF-8でもShift_JISでもありません");
+        case core::NoNameReason::LfnKept: return QStringLiteral("ＬＦＮの為変更しません");
+        case core::NoNameReason::No83Form: return QStringLiteral("８＋３形式の名前になりません");
+        case core::NoNameReason::NoShortName: return QStringLiteral("短いファイル名がありません");
+        case core::NoNameReason::NotCp932: return QStringLiteral("UTF-8でもShift_JISでもありません");
       }
       return {};
-    case PlanOutcome::TakenByOther:
-      return QStringLiteral("同じ名前のファイルがあります");
-    case PlanOutcome::TakenInRun:
-      return QStringLiteral("前の対象ファイルと同じ名前になります");
-    case PlanOutcome::TooLong:
-      return QStringLiteral("名前が長すぎます");
-    case PlanOutcome::InvalidName:
-      return QStringLiteral("有効な名前になりません");
-    case PlanOutcome::TemporaryName:
-      return QStringLiteral("中断された実行の一時ファイル名です");
-    case PlanOutcome::NotAFile:
-      return QStringLiteral("ファイルがありません");
+    case PlanOutcome::TakenByOther: return QStringLiteral("同じ名前のファイルがあります");
+    case PlanOutcome::TakenInRun: return QStringLiteral("前の対象ファイルと同じ名前になります");
+    case PlanOutcome::TooLong: return QStringLiteral("名前が長すぎます");
+    case PlanOutcome::InvalidName: return QStringLiteral("有効な名前になりません");
+    case PlanOutcome::TemporaryName: return QStringLiteral("中断された実行の一時ファイル名です");
+    case PlanOutcome::NotAFile: return QStringLiteral("ファイルがありません");
   }
   return {};
 }
@@ -71,21 +60,16 @@ QString TargetPreview::Text(const core::PlanEntry& entry) {
       // The new name first: a narrow list cuts the end of a row, and the path is the part the user knows.
       return QString::fromStdU16String(names::VisibleText(names::FileNamePart(entry.newPath))) +
              QStringLiteral("  ←  ") + path;
-    case core::PlanOutcome::Unchanged:
-      return path;
-    default:
-      return QStringLiteral("✕ ") + Reason(entry) + QStringLiteral("  ←  ") + path;
+    case core::PlanOutcome::Unchanged: return path;
+    default: return QStringLiteral("✕ ") + Reason(entry) + QStringLiteral("  ←  ") + path;
   }
 }
 
 std::optional<QColor> TargetPreview::Colour(const core::PlanEntry& entry, const QColor& dimmed) {
   switch (entry.outcome) {
-    case core::PlanOutcome::Rename:
-      return std::nullopt;
-    case core::PlanOutcome::Unchanged:
-      return dimmed;
-    default:
-      return QColor(0xB0, 0x00, 0x00);
+    case core::PlanOutcome::Rename: return std::nullopt;
+    case core::PlanOutcome::Unchanged: return dimmed;
+    default: return QColor(0xB0, 0x00, 0x00);
   }
 }
 

@@ -35,8 +35,7 @@ frmMorvane::frmMorvane(core::Session& session, QWidget* parent) : QMainWindow(pa
   m_targetSubscription = m_session.targets.Subscribe([this](const core::ListChange& change) {
     using Kind = core::ListChange::Kind;
     if (m_running) return;
-    if (change.kind == Kind::Inserted || change.kind == Kind::Removed || change.kind == Kind::Reset)
-      BtnEnabledChange();
+    if (change.kind == Kind::Inserted || change.kind == Kind::Removed || change.kind == Kind::Reset) BtnEnabledChange();
   });
 }
 
@@ -259,9 +258,7 @@ bool frmMorvane::event(QEvent* event) {
 
 void frmMorvane::ProcessEvents() { QCoreApplication::processEvents(); }
 
-void frmMorvane::BtnEnabledChange() {
-  SetConversionButtonsEnabled(m_session.targets.Count() > 0);
-}
+void frmMorvane::BtnEnabledChange() { SetConversionButtonsEnabled(m_session.targets.Count() > 0); }
 
 void frmMorvane::btnExe_Click(int index) {
   if (const std::optional<core::ConvMode> mode = core::ConvModeFromIndex(index)) RunConversion(*mode);

@@ -203,8 +203,8 @@ private:
   kit::CommonWindow* m_menuMenteWindow = nullptr;
 
   static constexpr qint64 kRunFrameMs = 16;  // one frame of a 60 Hz screen
-  QElapsedTimer m_frameClock;                 // since the end of the last frame drawn during a run
-  bool m_framePaced = false;                  // a run draws the window itself
+  QElapsedTimer m_frameClock;                // since the end of the last frame drawn during a run
+  bool m_framePaced = false;                 // a run draws the window itself
   bool m_paintingFrame = false;
   int m_runTotal = 0;  // the entries of the run under way
   std::array<QShortcut*, core::kConvModeCount> m_exeKeys{};

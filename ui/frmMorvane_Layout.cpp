@@ -65,8 +65,9 @@ void frmMorvane::SetToolTip(bool blnToolTip) {
     const auto id = static_cast<std::int16_t>(resMorvane::id::kExeTip + i);
     // The key that presses the button follows its text, as menus show theirs.
     const QString key = ConversionKey(i).toString(QKeySequence::NativeText);
-    btnExe[i]->setToolTip(blnToolTip ? QStringLiteral("%1 (%2)").arg(QString::fromStdU16String(resMorvane::ResText(id)), key)
-                                     : QString());
+    btnExe[i]->setToolTip(blnToolTip
+                              ? QStringLiteral("%1 (%2)").arg(QString::fromStdU16String(resMorvane::ResText(id)), key)
+                              : QString());
   }
   btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(resAll::id::kCancelTip)) : QString());
 }
@@ -107,11 +108,8 @@ bool frmMorvane::eventFilter(QObject* watched, QEvent* event) {
         if (m_focusedButton == index) m_focusedButton = -1;
         UpdatePreview();
         break;
-      case QEvent::EnabledChange:
-        UpdatePreview();
-        break;
-      default:
-        break;
+      case QEvent::EnabledChange: UpdatePreview(); break;
+      default: break;
     }
   }
   return QMainWindow::eventFilter(watched, event);

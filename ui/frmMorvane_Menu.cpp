@@ -4,11 +4,11 @@
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/WindowLayout.h"
+#include "core/res/resMorvane.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmDefault.h"
 #include "dialogs/frmOption.h"
 #include "kit/OptionsFont.h"
-#include "core/res/resMorvane.h"
 #include "ui/PaneWindow.h"
 #include "ui/mdiInDir.h"
 #include "ui/mdiStatus.h"
@@ -36,9 +36,7 @@
 
 namespace ui {
 
-void frmMorvane::mnuExit_Click() {
-  close();
-}
+void frmMorvane::mnuExit_Click() { close(); }
 
 int frmMorvane::LargestFittingFontSize(const QFont& font) const {
   // The conversion buttons keep their designed size: a caption larger than its button would be cut.
@@ -130,8 +128,7 @@ void frmMorvane::mnuFont_Click() {
   choice.size = std::clamp(points, double(kFontSizeMin), double(LargestFittingFontSize(*chosen)));
   choice.bold = chosen->bold();
   choice.italic = chosen->italic();
-  if (!core::FontChoiceDiffers(choice, options.Font_Name, options.Font_Size, options.Font_Bold,
-                               options.Font_Italic))
+  if (!core::FontChoiceDiffers(choice, options.Font_Name, options.Font_Size, options.Font_Bold, options.Font_Italic))
     return;
 
   options.Font_Name = choice.name;

@@ -5,9 +5,9 @@
 #include "core/WindowLayout.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "kit/FileDrop.h"
 #include "names/basAll.h"
 #include "platform/Cp932.h"
-#include "kit/FileDrop.h"
 #include "ui/ListSelectionSync.h"
 #include "ui/RunListModel.h"
 
@@ -36,7 +36,9 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 }  // namespace
 
-PaneSpec mdiFile::MakeSpec() { return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", resMorvane::id::kFileCaption, u"File_", 2565, 2730}; }
+PaneSpec mdiFile::MakeSpec() {
+  return {"mdiFile", u"Morvane2 mdiFile Form_Load ERR", resMorvane::id::kFileCaption, u"File_", 2565, 2730};
+}
 
 mdiFile::mdiFile(core::Session& session, PaneHost& host)
     : PaneWindow(session, host, MakeSpec()), m_preview(session.targets, session.options) {
@@ -191,13 +193,9 @@ void mdiFile::btnDelAll_Click() {
   m_host.BtnEnabledChange();
 }
 
-void mdiFile::mnuAll_Click() {
-  m_session.targets.SelectAll();
-}
+void mdiFile::mnuAll_Click() { m_session.targets.SelectAll(); }
 
-void mdiFile::mnuClear_Click() {
-  m_session.targets.SelectClear();
-}
+void mdiFile::mnuClear_Click() { m_session.targets.SelectClear(); }
 
 std::u16string mdiFile::FirstSelectGet() const {
   const core::TargetList& targets = m_session.targets;
@@ -231,8 +229,7 @@ bool mdiFile::DragEvent(QEvent* event) {
       }
       return true;
     }
-    case QEvent::DragLeave:
-      return true;
+    case QEvent::DragLeave: return true;
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
       // Stops at the first refusal: the full list's message is shown once.
@@ -244,8 +241,7 @@ bool mdiFile::DragEvent(QEvent* event) {
       m_host.BtnEnabledChange();
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -7,12 +7,12 @@
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "dialogs/frmMenuMente.h"
-#include "names/VisibleText.h"
-#include "names/basAll.h"
-#include "platform/FileSystem.h"
 #include "kit/DriveList.h"
 #include "kit/FolderList.h"
 #include "kit/ShownFolder.h"
+#include "names/VisibleText.h"
+#include "names/basAll.h"
+#include "platform/FileSystem.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -27,7 +27,7 @@ namespace {
 
 // The maintenance dialog as the alias table hands itself over.
 class MenuMenteAdapter : public core::MenuMenteData {
- public:
+public:
   explicit MenuMenteAdapter(dialogs::frmMenuMente& dialog) : m_dialog(dialog) {}
   void Set_Menu(std::int16_t intIndex, const std::u16string& strName, const std::u16string& strDir) override {
     m_dialog.Set_Menu(intIndex, strName, strDir);
@@ -37,7 +37,7 @@ class MenuMenteAdapter : public core::MenuMenteData {
   }
   std::int16_t MenuCount() override { return m_dialog.MenuCount(); }
 
- private:
+private:
   dialogs::frmMenuMente& m_dialog;
 };
 
@@ -53,7 +53,9 @@ QString Morvane(std::int16_t id) { return QString::fromStdU16String(resMorvane::
 
 }  // namespace
 
-PaneSpec mdiInDir::MakeSpec() { return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", resMorvane::id::kInDirCaption, u"InDir_", 1905, 2250}; }
+PaneSpec mdiInDir::MakeSpec() {
+  return {"mdiInDir", u"Morvane2 mdiinDir Form_Load ERR", resMorvane::id::kInDirCaption, u"InDir_", 1905, 2250};
+}
 
 mdiInDir::mdiInDir(core::Session& session, PaneHost& host) : PaneWindow(session, host, MakeSpec()) {
   drvDrive = new kit::DriveList(Client());
@@ -189,8 +191,7 @@ void mdiInDir::Form_Resize() {
   const double driveHeight = kit::PixelsToTwipsY(drvDrive->height(), this);
   const double textHeight = kit::PixelsToTwipsY(txtDir->height(), this);
   // b = H - 240 - the two heights: the margins and gaps around the folder list.
-  const core::FillLayout layout =
-      core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), 120 + driveHeight + textHeight);
+  const core::FillLayout layout = core::PaneFill(InnerWidthTwips(), InnerHeightTwips(), 120 + driveHeight + textHeight);
   if (!layout.move) return;
   PlaceTwips(drvDrive, 60, 60, layout.width, driveHeight);
   drvDrive->update();
@@ -212,9 +213,7 @@ void mdiInDir::ShowAliases() {
   mnuAdd->setEnabled(m_aliases.AddEnabled());
 }
 
-void mdiInDir::mnuRefresh_Click() {
-  RefreshForm();
-}
+void mdiInDir::mnuRefresh_Click() { RefreshForm(); }
 
 void mdiInDir::mnuAdd_Click() {
   if (!m_aliases.AddEnabled() || !InputBox) return;

@@ -8,9 +8,9 @@
 #include "core/WindowLayout.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
-#include "platform/FileSystem.h"
 #include "kit/FileList.h"
 #include "kit/WaitCursor.h"
+#include "platform/FileSystem.h"
 
 #include <QAction>
 #include <QIcon>
@@ -47,9 +47,7 @@ mdiInFile::mdiInFile(core::Session& session, PaneHost& host) : PaneWindow(sessio
   filFile->setObjectName(QStringLiteral("filFile"));
   PlaceTwips(filFile, 0, 0, 2535, 1650);
   AddPopupSurface(filFile);
-  connect(filFile, &kit::FileList::EnterPressed, this, [this] {
-    m_host.FocusTargets();
-  });
+  connect(filFile, &kit::FileList::EnterPressed, this, [this] { m_host.FocusTargets(); });
 
   auto button = [this](QPushButton*& control, const char* name, const char* icon, double left,
                        void (mdiInFile::*handler)()) {
@@ -125,26 +123,18 @@ void mdiInFile::DirName(const std::u16string& strDirName) {
   SelectClear();
 }
 
-std::u16string mdiInFile::DirName() const {
-  return core::LongPathGet(filFile->Path());
-}
+std::u16string mdiInFile::DirName() const { return core::LongPathGet(filFile->Path()); }
 
-void mdiInFile::FilePattern(const std::u16string& strPattern) {
-  filFile->SetPattern(strPattern);
-}
+void mdiInFile::FilePattern(const std::u16string& strPattern) { filFile->SetPattern(strPattern); }
 
 void mdiInFile::RefreshForm() {
   filFile->Refresh();
   SelectClear();
 }
 
-void mdiInFile::SelectClear() {
-  filFile->clearSelection();
-}
+void mdiInFile::SelectClear() { filFile->clearSelection(); }
 
-void mdiInFile::SelectAll() {
-  filFile->selectAll();
-}
+void mdiInFile::SelectAll() { filFile->selectAll(); }
 
 void mdiInFile::AddListed(AddKind kind) {
   kit::WaitCursor wait;
@@ -200,7 +190,8 @@ void mdiInFile::ApplyFilter(const std::u16string& pattern) {
 void mdiInFile::mnuFilter_Click() {
   if (!InputBox) return;
   const std::optional<std::u16string> answer =
-      InputBox(resMorvane::ResText(resMorvane::id::kFilterPrompt) + u"\r" + m_session.options.Filter, resMorvane::ResText(resMorvane::id::kFilterTitle), u"");
+      InputBox(resMorvane::ResText(resMorvane::id::kFilterPrompt) + u"\r" + m_session.options.Filter,
+               resMorvane::ResText(resMorvane::id::kFilterTitle), u"");
   if (!answer || answer->empty()) return;
   ApplyFilter(*answer);
 }

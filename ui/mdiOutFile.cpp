@@ -6,10 +6,10 @@
 #include "core/WindowLayout.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "kit/WaitCursor.h"
 #include "ui/DragSourceList.h"
 #include "ui/ListSelectionSync.h"
 #include "ui/RunListModel.h"
-#include "kit/WaitCursor.h"
 
 #include <QAction>
 #include <QMenu>
@@ -54,7 +54,8 @@ void mdiOutFile::SetCaptions() {
 }
 
 void mdiOutFile::SetToolTip(bool blnToolTip) {
-  lstOutFile->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(resMorvane::id::kOutFileListTip)) : QString());
+  lstOutFile->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(resMorvane::id::kOutFileListTip))
+                                    : QString());
 }
 
 void mdiOutFile::Form_Resize() {
@@ -68,22 +69,16 @@ void mdiOutFile::SetRunPacing(bool paced) { m_model->SetPaced(paced); }
 
 void mdiOutFile::FlushRunFrame() { m_model->Flush(); }
 
-void mdiOutFile::mnuDel_Click() {
-  m_session.renamed.Clear();
-}
+void mdiOutFile::mnuDel_Click() { m_session.renamed.Clear(); }
 
 void mdiOutFile::mnuRefresh_Click() {
   kit::WaitCursor wait;
   core::RefreshRenamed(m_session.renamed);
 }
 
-void mdiOutFile::mnuAll_Click() {
-  m_session.renamed.SelectAll();
-}
+void mdiOutFile::mnuAll_Click() { m_session.renamed.SelectAll(); }
 
-void mdiOutFile::mnuClear_Click() {
-  m_session.renamed.SelectClear();
-}
+void mdiOutFile::mnuClear_Click() { m_session.renamed.SelectClear(); }
 
 std::vector<std::u16string> mdiOutFile::SelectedPaths() const {
   std::vector<std::u16string> paths;

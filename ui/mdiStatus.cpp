@@ -29,10 +29,9 @@ mdiStatus::mdiStatus(core::Session& session, PaneHost& host) : PaneWindow(sessio
   AddPopupSurface(lstKekka);
 
   connect(m_model, &RunListModel::currentLineChanged, this, &mdiStatus::FollowCurrentLine);
-  connect(lstKekka->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            if (!m_followingLog && current.isValid()) m_session.log.SetCurrentLine(current.row());
-          });
+  connect(lstKekka->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (!m_followingLog && current.isValid()) m_session.log.SetCurrentLine(current.row());
+  });
 
   mnuDel = mnuPopup->addAction(QString());
   mnuDel->setObjectName(QStringLiteral("mnuDel"));
@@ -50,7 +49,8 @@ void mdiStatus::SetCaptions() { mnuDel->setText(QString::fromStdU16String(resAll
 std::vector<QWidget*> mdiStatus::FontControls() { return {lstKekka}; }
 
 void mdiStatus::SetToolTip(bool blnToolTip) {
-  lstKekka->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(resMorvane::id::kStatusListTip)) : QString());
+  lstKekka->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(resMorvane::id::kStatusListTip))
+                                  : QString());
 }
 
 void mdiStatus::Form_Resize() {

@@ -29,8 +29,8 @@ std::u16string Number(std::size_t value) {
 
 // The English name the option --mode takes, and the button's caption.
 std::u16string ModeName(std::int16_t mode) {
-  static const char16_t* const kNames[] = {u"upper",   u"upper-unless-lfn", u"lower",  u"sfn",
-                                           u"8+3",     u"zenkaku",          u"hankaku"};
+  static const char16_t* const kNames[] = {u"upper", u"upper-unless-lfn", u"lower",  u"sfn",
+                                           u"8+3",   u"zenkaku",          u"hankaku"};
   if (mode == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) return u"sjis (文字コード修復)";
   if (mode < 0 || mode >= static_cast<std::int16_t>(std::size(kNames))) return u"mode " + Number(mode);
   return std::u16string(kNames[mode]) + u" (" + resMorvane::ResText(static_cast<std::int16_t>(10 + mode)) + u")";
@@ -77,7 +77,10 @@ ExitCode ShowHistory() {
   std::u16string text;
   for (const core::RunSummary& run : core::RunHistory()) {
     text += run.started + u"\t" + ModeName(run.mode) + u"\t" + Number(run.renamed) + u" renamed\t" +
-            (!run.finished ? u"unfinished" : run.undone ? u"undone" : u"not undone") + u"\n";
+            (!run.finished ? u"unfinished"
+             : run.undone  ? u"undone"
+                           : u"not undone") +
+            u"\n";
   }
   std::fflush(stdout);
   return platform::WriteOut(text) ? ExitCode::AllRenamed : ExitCode::SomeNotRenamed;

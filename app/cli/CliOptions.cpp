@@ -190,9 +190,7 @@ std::string HelpText() {
          "\n"
          "  -m, --mode MODE      upper, upper-unless-lfn, lower, sfn, 8+3, zenkaku, hankaku,\n"
          "                       a button caption (" +
-         ButtonCaptions() +
-         ") or 0 to 6;\n" +
-         SjisRepairHelp() +
+         ButtonCaptions() + ") or 0 to 6;\n" + SjisRepairHelp() +
          "                       default: the conversion of the silent run in the settings (lower case)\n"
          "  -n, --dry-run        print each old path, a TAB and the new path; change nothing\n"
          "      --hira           the half-width conversion also converts hiragana\n"

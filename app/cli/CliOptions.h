@@ -19,16 +19,16 @@ enum class CliAction {
 };
 
 struct CliOptions {
-  CliAction action = CliAction::Rename;  // --recover, --undo, --history
-  std::optional<std::int16_t> mode;      // -m, --mode, a ConvMode value; nothing: the stored AutoExe
-  bool dryRun = false;                   // -n, --dry-run
-  std::optional<bool> hira;              // --hira / --no-hira; nothing: the stored option
-  std::optional<bool> dblExt;            // --dblext / --no-dblext
+  CliAction action = CliAction::Rename;     // --recover, --undo, --history
+  std::optional<std::int16_t> mode;         // -m, --mode, a ConvMode value; nothing: the stored AutoExe
+  bool dryRun = false;                      // -n, --dry-run
+  std::optional<bool> hira;                 // --hira / --no-hira; nothing: the stored option
+  std::optional<bool> dblExt;               // --dblext / --no-dblext
   std::optional<std::u16string> filesFrom;  // --files-from FILE ("-" is standard input)
-  bool nulSeparated = false;             // -0
-  bool help = false;                     // -h, --help
-  bool version = false;                  // --version
-  std::vector<std::uint32_t> pathArgs;   // the index among the arguments of each path, in order
+  bool nulSeparated = false;                // -0
+  bool help = false;                        // -h, --help
+  bool version = false;                     // --version
+  std::vector<std::uint32_t> pathArgs;      // the index among the arguments of each path, in order
 };
 
 // A mode by English name (any letter case), button caption ("大文字", "LFN除", ...) or digit 0 to 6, as a ConvMode

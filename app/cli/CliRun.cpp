@@ -64,9 +64,7 @@ core::RunPlanner MakePlanner(const CliConfig& config) {
 class Runner {
 public:
   Runner(const CliConfig& config, core::RenameObserver* journal)
-      : m_config(config),
-        m_context{m_log, m_renamed, m_config.options, journal},
-        m_planner(MakePlanner(config)) {}
+      : m_config(config), m_context{m_log, m_renamed, m_config.options, journal}, m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 

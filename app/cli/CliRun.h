@@ -4,7 +4,6 @@
 #include "app/cli/CliConfig.h"
 #include "app/cli/ExitCode.h"
 
-
 namespace cli {
 
 // Renames (or, in a dry run, only computes) every path of the configuration, one file at a time, the run log on

@@ -33,7 +33,7 @@ public:
     if (key == m_empty) return m_holdsEmpty;
     if (m_slots.empty()) return false;
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
       if (m_slots[i] == key) return true;
       if (m_slots[i] == m_empty) return false;
     }
@@ -42,7 +42,7 @@ public:
 private:
   bool Place(std::vector<Key>& slots, const Key& key) const {
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
       if (slots[i] == key) return false;
       if (slots[i] == m_empty) {
         slots[i] = key;

@@ -44,14 +44,10 @@ int Run(const platform::ArgumentList& args) {
   // Every start first puts back what an interrupted run left behind.
   const cli::ExitCode recovered = cli::RecoverAtStart();
   switch (cliOptions.action) {
-    case cli::CliAction::Recover:
-      return static_cast<int>(recovered);
-    case cli::CliAction::Undo:
-      return static_cast<int>(cli::UndoLastRun());
-    case cli::CliAction::History:
-      return static_cast<int>(cli::ShowHistory());
-    case cli::CliAction::Rename:
-      break;
+    case cli::CliAction::Recover: return static_cast<int>(recovered);
+    case cli::CliAction::Undo: return static_cast<int>(cli::UndoLastRun());
+    case cli::CliAction::History: return static_cast<int>(cli::ShowHistory());
+    case cli::CliAction::Rename: break;
   }
 
   // The settings are only read: the store is never flushed, so nothing of the user's settings changes.

@@ -43,10 +43,8 @@ int RunProgram(int argc, char** argv, const ExitHook& atExit) {
     case ui::frmMorvane::LoadResult::EndProgram:
       // A silent run's log may be on the clipboard: leaving QApplication hands it to the clipboard manager.
       return 0;
-    case ui::frmMorvane::LoadResult::Failed:
-      return 1;
-    case ui::frmMorvane::LoadResult::Windowed:
-      break;
+    case ui::frmMorvane::LoadResult::Failed: return 1;
+    case ui::frmMorvane::LoadResult::Windowed: break;
   }
   window.show();
   if (window.ProgramEnded()) return 1;

@@ -55,7 +55,9 @@ std::u16string ResText(std::int16_t id) {
     case 8040: return u"２重拡張子を変換しない";
     case 8041: return u"起動時にファイル名を指定した場合、自動的に実行します。（フォームは表示されません）";
     case 8042: return u"半角変換時、全角ひらがなも半角カタカナに変換します";
-    case 8043: return u"全角・半角変換時、.LZH.LZH .LZH.ZIP .ZIP.LZH ZIP.ZIP .TAR.GZ .TAR.Z は変換しません（拡張子として認識します）";
+    case 8043:
+      return u"全角・半角変換時、.LZH.LZH .LZH.ZIP .ZIP.LZH ZIP.ZIP .TAR.GZ .TAR.Z "
+             u"は変換しません（拡張子として認識します）";
     case 8051: return u"ＬＦＮ除";
     case 8053: return u"ＳＦＮ";
     case 8054: return u"８＋３";

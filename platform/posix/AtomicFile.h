@@ -1,8 +1,8 @@
 // Whole files read and replaced in one piece, for the files the program writes itself (log, settings).
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace platform::posix {
 

@@ -4,9 +4,9 @@
 #include "platform/StopSignal.h"
 #include "platform/Text.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace platform {
 

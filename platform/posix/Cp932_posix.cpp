@@ -3,8 +3,8 @@
 
 #include "platform/Utf8.h"
 
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 // Stop signals held back with the thread's signal mask and, for the other threads, a handler that notes them.
 #include "platform/DeferStops.h"
 
+#include <pthread.h>
 #include <csignal>
 #include <iterator>
-#include <pthread.h>
 
 namespace platform {
 

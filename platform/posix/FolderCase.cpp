@@ -3,15 +3,15 @@
 
 #include "platform/Utf8.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <locale.h>
-#include <sstream>
 #include <unistd.h>
 #include <wctype.h>
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
 
 #ifdef __linux__
 #include <linux/fs.h>
@@ -118,16 +118,12 @@ bool FolderIgnoresCase(const std::string& folder) {
     case kMsdosMagic:
     case kExfatMagic:
     case kCifsMagic:
-    case kSmb2Magic:
-      return true;
-    case kFuseMagic:
-      return FuseTypeIgnoresCase(FuseType(folder));
+    case kSmb2Magic: return true;
+    case kFuseMagic: return FuseTypeIgnoresCase(FuseType(folder));
     case kExt4Magic:
     case kF2fsMagic:
-    case kTmpfsMagic:
-      return HasCasefoldFlag(folder);
-    default:
-      return false;
+    case kTmpfsMagic: return HasCasefoldFlag(folder);
+    default: return false;
   }
 #elif defined(__APPLE__)
   return pathconf(folder.c_str(), _PC_CASE_SENSITIVE) == 0;
@@ -146,13 +142,11 @@ bool FolderCountsUtf16Units(const std::string& folder) {
     case kExfatMagic:
     case kNtfsMagic:
     case kCifsMagic:
-    case kSmb2Magic:
-      return true;
+    case kSmb2Magic: return true;
     case kFuseMagic:
       // The FUSE drivers that ignore letter case are the ones of these same Windows file systems.
       return FuseTypeIgnoresCase(FuseType(folder));
-    default:
-      return false;
+    default: return false;
   }
 #else
   (void)folder;

@@ -1,8 +1,8 @@
 // How a folder compares names: whether its file system ignores letter case, and the spelling it stores.
 #pragma once
 
-#include <string>
 #include <sys/stat.h>
+#include <string>
 
 namespace platform::posix {
 

@@ -70,7 +70,9 @@ IniFile IniFile::Parse(const std::string& bytes) {
 std::string IniFile::Serialise() const {
   std::string out;
   // A kept line is written back as read. One that ends in CR gets CR LF, since reading takes one CR off a line.
-  const auto keep = [&out](const std::string& raw) { out += raw + (!raw.empty() && raw.back() == '\r' ? "\r\n" : "\n"); };
+  const auto keep = [&out](const std::string& raw) {
+    out += raw + (!raw.empty() && raw.back() == '\r' ? "\r\n" : "\n");
+  };
   for (const Line& line : m_preamble) keep(line.raw);
   for (const Section& section : m_sections) {
     if (!out.empty()) out += "\n";

@@ -3,8 +3,8 @@
 
 #include "platform/Text.h"
 
-#include <cerrno>
 #include <sys/stat.h>
+#include <cerrno>
 
 namespace platform {
 

@@ -5,13 +5,13 @@
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FolderCase.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #ifdef __linux__
 #include <sys/sysmacros.h>
 #endif
@@ -166,9 +166,7 @@ SysResult ReadJournalTail(const std::u16string& path, std::size_t count, std::st
   return SysResult::Ok();
 }
 
-SysResult RemoveFile(const std::u16string& path) {
-  return {unlink(NativeFromText(path).c_str()) == 0 ? 0 : errno};
-}
+SysResult RemoveFile(const std::u16string& path) { return {unlink(NativeFromText(path).c_str()) == 0 ? 0 : errno}; }
 
 EntryState LookAtEntry(const std::u16string& path) {
   const std::string native = NativeFromText(path);

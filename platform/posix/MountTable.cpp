@@ -78,10 +78,10 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
 
 bool IsPseudoFileSystem(std::string_view type) {
   static constexpr std::string_view kPseudo[] = {
-      "proc",    "sysfs",     "devtmpfs", "devpts",      "tmpfs",    "ramfs",      "cgroup",  "cgroup2",
-      "pstore",  "debugfs",   "tracefs",  "configfs",    "securityfs", "fusectl",  "mqueue",  "hugetlbfs",
-      "bpf",     "autofs",    "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",     "squashfs", "nfsd",
-      "selinuxfs", "fuse.gvfsd-fuse", "fuse.portal"};
+      "proc",    "sysfs",     "devtmpfs", "devpts",    "tmpfs",           "ramfs",      "cgroup",
+      "cgroup2", "pstore",    "debugfs",  "tracefs",   "configfs",        "securityfs", "fusectl",
+      "mqueue",  "hugetlbfs", "bpf",      "autofs",    "binfmt_misc",     "efivarfs",   "rpc_pipefs",
+      "nsfs",    "squashfs",  "nfsd",     "selinuxfs", "fuse.gvfsd-fuse", "fuse.portal"};
   for (std::string_view pseudo : kPseudo) {
     if (pseudo == type) return true;
   }
@@ -93,8 +93,7 @@ bool IsSystemMountPoint(std::u16string_view root) {
     return root.substr(0, prefix.size()) == prefix && (root.size() == prefix.size() || root[prefix.size()] == u'/');
   };
   if (under(u"/run/media")) return false;  // removable media on some desktops
-  return under(u"/proc") || under(u"/sys") || under(u"/dev") || under(u"/run") || under(u"/snap") ||
-         under(u"/boot");
+  return under(u"/proc") || under(u"/sys") || under(u"/dev") || under(u"/run") || under(u"/snap") || under(u"/boot");
 }
 
 std::string DecodeLabelName(std::string_view name) {

@@ -4,9 +4,9 @@
 #include "platform/Text.h"
 #include "platform/posix/FolderCase.h"
 
+#include <unistd.h>
 #include <climits>
 #include <string>
-#include <unistd.h>
 
 namespace platform {
 

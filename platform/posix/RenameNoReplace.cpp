@@ -5,11 +5,11 @@
 #include "platform/Text.h"
 #include "platform/posix/FolderCase.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #ifdef __linux__
 #include <linux/fs.h>

@@ -3,12 +3,12 @@
 
 #include "platform/Text.h"
 
+#include <unistd.h>
 #include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace platform {
 

@@ -6,14 +6,14 @@
 #include "platform/posix/FolderCase.h"
 #include "platform/posix/IniFile.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <map>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -37,9 +37,7 @@ void Apply(IniFile& file, bool& removed, const Operation& operation) {
       file.Set(operation.section, operation.key, operation.value);
       removed = false;
       break;
-    case Operation::Kind::DeleteSection:
-      file.RemoveSection(operation.section);
-      break;
+    case Operation::Kind::DeleteSection: file.RemoveSection(operation.section); break;
     case Operation::Kind::DeleteApplication:
       file.Clear();
       removed = true;

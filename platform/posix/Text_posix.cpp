@@ -4,13 +4,13 @@
 #include "platform/Utf8.h"
 #include "platform/posix/CodePage.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <strings.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -30,8 +30,8 @@ std::string CharsetFromLocaleName() {
     const std::string name = value;
     const std::size_t dot = name.find('.');
     if (dot == std::string::npos) return "UTF-8";
-    return name.substr(dot + 1, name.find('@', dot) == std::string::npos ? std::string::npos
-                                                                          : name.find('@', dot) - dot - 1);
+    return name.substr(dot + 1,
+                       name.find('@', dot) == std::string::npos ? std::string::npos : name.find('@', dot) - dot - 1);
   }
   return "UTF-8";
 }

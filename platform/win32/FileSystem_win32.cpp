@@ -135,8 +135,8 @@ public:
   std::optional<std::u16string> ShortPath(const std::u16string& path) override {
     const std::wstring extended = ExtendedPath(path);
     if (extended.empty()) return std::nullopt;
-    const std::wstring shortPath = GrowingBuffer(
-        [&](wchar_t* buffer, DWORD size) { return GetShortPathNameW(extended.c_str(), buffer, size); });
+    const std::wstring shortPath =
+        GrowingBuffer([&](wchar_t* buffer, DWORD size) { return GetShortPathNameW(extended.c_str(), buffer, size); });
     if (shortPath.empty()) return std::nullopt;
     return UserPath(shortPath);
   }
@@ -171,7 +171,7 @@ public:
     if (!information) return std::nullopt;
     const DWORD attributes = information->dwFileAttributes;
     const EntryKind kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder
-                           : (attributes & FILE_ATTRIBUTE_DEVICE) ? EntryKind::Other
+                           : (attributes & FILE_ATTRIBUTE_DEVICE)  ? EntryKind::Other
                                                                    : EntryKind::File;
     return EntryInfo{kind, IdOf(*information), information->nNumberOfLinks};
   }
@@ -211,18 +211,17 @@ public:
     std::wstring temporary;
     FileHandle file(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-      temporary = folder + L"\\~mv2-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                  std::to_wstring(NextNumber()) + L".tmp";
-      file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                             nullptr));
+      temporary =
+          folder + L"\\~mv2-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(NextNumber()) + L".tmp";
+      file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (!file.valid() && GetLastError() != ERROR_FILE_EXISTS) return LastError();
     }
     if (!file.valid()) return {static_cast<int>(ERROR_FILE_EXISTS)};
     SysResult result = WriteAll(file.get(), bytes);
     if (result.ok() && !FlushFileBuffers(file.get())) result = LastError();
     if (!file.Close() && result.ok()) result = LastError();
-    if (result.ok() && !MoveFileExW(temporary.c_str(), target.c_str(),
-                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (result.ok() &&
+        !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       result = LastError();
     if (!result.ok()) DeleteFileW(temporary.c_str());
     return result;
@@ -247,7 +246,7 @@ public:
       entry.name = TextFromWide(data.cFileName, wcsnlen(data.cFileName, MAX_PATH));
       entry.kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder
                    : (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)  ? EntryKind::Other
-                                                                       : EntryKind::File;
+                                                                      : EntryKind::File;
       entry.hidden = (data.dwFileAttributes & kHiddenOrSystem) != 0;
       entries.push_back(std::move(entry));
     } while (FindNextFileW(find.get(), &data));

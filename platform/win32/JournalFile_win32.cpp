@@ -116,9 +116,9 @@ SysResult JournalFile::Sync() {
 }
 
 SysResult ReadJournalBytes(const std::u16string& path, std::string& bytes) {
-  const HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   bytes.clear();
   char buffer[65536];
@@ -137,9 +137,9 @@ SysResult ReadJournalBytes(const std::u16string& path, std::string& bytes) {
 }
 
 SysResult ReadJournalTail(const std::u16string& path, std::size_t count, std::string& bytes) {
-  const HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   LARGE_INTEGER size;
   if (!GetFileSizeEx(handle, &size)) {
@@ -176,9 +176,9 @@ SysResult RemoveFile(const std::u16string& path) {
 
 EntryState LookAtEntry(const std::u16string& path) {
   // No access asked: the file's identity and size can be read even while another program holds it open.
-  const HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE handle =
+      CreateFileW(ExtendedPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     // A file that cannot be opened at all still exists.
@@ -187,12 +187,12 @@ EntryState LookAtEntry(const std::u16string& path) {
   BY_HANDLE_FILE_INFORMATION info;
   EntryState state{true};
   if (GetFileInformationByHandle(handle, &info)) {
-    state.emptyFile = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && info.nFileSizeHigh == 0 &&
-                      info.nFileSizeLow == 0;
+    state.emptyFile =
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
     state.volume = info.dwVolumeSerialNumber;
     state.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    state.born = (static_cast<std::uint64_t>(info.ftCreationTime.dwHighDateTime) << 32) |
-                 info.ftCreationTime.dwLowDateTime;
+    state.born =
+        (static_cast<std::uint64_t>(info.ftCreationTime.dwHighDateTime) << 32) | info.ftCreationTime.dwLowDateTime;
   }
   CloseHandle(handle);
   return state;

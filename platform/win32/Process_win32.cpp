@@ -5,7 +5,8 @@
 #include "platform/win32/WidePath.h"
 
 #include <windows.h>
-#include <shellapi.h>
+
+#include <shellapi.h>  // needs windows.h first
 
 namespace platform {
 

@@ -72,8 +72,8 @@ public:
       if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
       std::u16string value(size / sizeof(char16_t) + 1, u'\0');
       DWORD got = static_cast<DWORD>(value.size() * sizeof(char16_t));
-      const LSTATUS status = RegQueryValueExW(sectionKey.get(), name.c_str(), nullptr, &type,
-                                              reinterpret_cast<BYTE*>(value.data()), &got);
+      const LSTATUS status =
+          RegQueryValueExW(sectionKey.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &got);
       if (status == ERROR_MORE_DATA) continue;  // written anew in between
       if (status != ERROR_SUCCESS) return std::nullopt;
       value.resize(got / sizeof(char16_t));

@@ -28,8 +28,8 @@ std::u16string ErrorText(int error) {
   DWORD length = FormatMessageW(flags, nullptr, static_cast<DWORD>(error), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
                                 reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   if (length == 0) {
-    length = FormatMessageW(flags, nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&buffer), 0,
-                            nullptr);
+    length =
+        FormatMessageW(flags, nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   }
   std::u16string text;
   if (length != 0 && buffer) text = win32::TextFromWide(buffer, length);

@@ -8,8 +8,8 @@ namespace platform {
 
 std::vector<Volume> MachineVolumes() {
   std::vector<Volume> volumes;
-  const std::wstring drives = win32::GrowingBuffer(
-      [](wchar_t* buffer, unsigned long size) { return ::GetLogicalDriveStringsW(size, buffer); });
+  const std::wstring drives =
+      win32::GrowingBuffer([](wchar_t* buffer, unsigned long size) { return ::GetLogicalDriveStringsW(size, buffer); });
   // "C:\", NUL, "D:\", NUL, ...
   for (std::size_t start = 0; start < drives.size();) {
     const std::size_t end = drives.find(L'\0', start);

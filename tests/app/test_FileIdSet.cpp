@@ -27,7 +27,7 @@ TEST(FileIdSet, TellsEveryFileApartAndKnowsEachOnceMore) {
     ASSERT_FALSE(set.Insert({volume, file})) << volume << " " << file;
   }
   EXPECT_FALSE(set.Contains({7, 123456789}));
-  EXPECT_FALSE(set.Contains({299, 2}));  // a volume beyond the index, a file it does not hold
+  EXPECT_FALSE(set.Contains({299, 2}));   // a volume beyond the index, a file it does not hold
   EXPECT_FALSE(set.Contains({1000, 3}));  // a volume never met
   EXPECT_TRUE(set.Insert({0, 0}) == (reference.count({0, 0}) == 0));
   EXPECT_FALSE(set.Insert({0, 0}));

@@ -122,7 +122,7 @@ TEST(Cli, LowerCasingBesideTheLowerCaseTwinKeepsBoth) {
   EXPECT_EQ(result.out, FailedLines(folder, u"README.TXT", kFailed) + kDone);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"README.TXT", "content of README.TXT"},
-                                                                       {u"readme.txt", "content of readme.txt"}}));
+                                                                      {u"readme.txt", "content of readme.txt"}}));
 }
 
 TEST(Cli, DryRunPrintsOldAndNewAndChangesNothing) {
@@ -148,8 +148,8 @@ TEST(Cli, DryRunPrintsOldAndNewAndChangesNothing) {
     const CliResult result = cli.Run(args);
     std::string expected;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      expected += U8(folder.TextOf(names[i])) + "\t" + (c.newNames[i].empty() ? "" : U8(folder.TextOf(c.newNames[i]))) +
-                  "\n";
+      expected +=
+          U8(folder.TextOf(names[i])) + "\t" + (c.newNames[i].empty() ? "" : U8(folder.TextOf(c.newNames[i]))) + "\n";
     }
     EXPECT_EQ(result.out, expected);
     EXPECT_EQ(result.status, c.status);
@@ -176,8 +176,7 @@ TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
       {"long name refused by upper-unless-lfn", "1", {u"Long Name.txt"}, {u"Long Name.txt"}, {u""}},
       {"no 8+3 form", "8+3", {u"my file.txt"}, {u"my file.txt"}, {u""}},
       {"taken by another file", "lower", {u"README.TXT", u"readme.txt"}, {u"README.TXT"}, {u""}},
-      {"taken by an earlier entry", "hankaku", {u"ａｂ.txt", u"aｂ.txt"}, {u"ａｂ.txt", u"aｂ.txt"},
-       {u"ab.txt", u""}},
+      {"taken by an earlier entry", "hankaku", {u"ａｂ.txt", u"aｂ.txt"}, {u"ａｂ.txt", u"aｂ.txt"}, {u"ab.txt", u""}},
       {"too long for the file system", "zenkaku", {longName}, {longName}, {u""}},
       {"no valid name", "hankaku", {u"．．"}, {u"．．"}, {u""}},
       {"a temporary name left behind", "upper", {u"f.txt.Tmpらりぃ"}, {u"f.txt.Tmpらりぃ"}, {u""}},
@@ -201,7 +200,8 @@ TEST(Cli, TheDryRunForetellsTheRunEntryForEntry) {
     long failures = 0;
     for (std::size_t i = 0; i < row.named.size(); ++i) {
       if (row.after[i] == kSameFile) continue;
-      expected += Native(folder, row.named[i]) + "\t" + (row.after[i].empty() ? "" : Native(folder, row.after[i])) + "\n";
+      expected +=
+          Native(folder, row.named[i]) + "\t" + (row.after[i].empty() ? "" : Native(folder, row.after[i])) + "\n";
       if (row.after[i].empty()) ++failures;
     }
     EXPECT_EQ(dry.out, expected);
@@ -268,8 +268,8 @@ TEST(Cli, ControlCharactersInNamesKeepEveryLineWholeAndReadBack) {
                          RenamedLines(folder, names[1], u"TWO\nLINES.TXT") +
                          RenamedLines(folder, names[2], u"ESC\x1B[2J.TXT") + kDone);
   EXPECT_EQ(run.out.find('\x1B'), std::string::npos);
-  EXPECT_EQ(run.err, "morvane2-cli: " + U8(names::VisibleText(folder.TextOf(u"gone\nfile.txt"))) +
-                         ": no such file, skipped\n");
+  EXPECT_EQ(run.err,
+            "morvane2-cli: " + U8(names::VisibleText(folder.TextOf(u"gone\nfile.txt"))) + ": no such file, skipped\n");
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"ESC\x1B[2J.TXT", u"TAB\tHERE.TXT", u"TWO\nLINES.TXT"}));
   EXPECT_EQ(ContentsOf(folder), before);
 }
@@ -437,9 +437,9 @@ TEST(Cli, HardLinksAreEntriesOfTheirOwn) {
                               RenamedLines(folder, u"z.txt", u"Z.TXT") + RenamedLines(folder, u"w.txt", u"W.TXT") +
                               kDone);
     EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"W.TXT", "content of z.txt"},
-                                                                         {u"X.TXT", "content of x.txt"},
-                                                                         {u"Y.TXT", "content of x.txt"},
-                                                                         {u"Z.TXT", "content of z.txt"}}));
+                                                                        {u"X.TXT", "content of x.txt"},
+                                                                        {u"Y.TXT", "content of x.txt"},
+                                                                        {u"Z.TXT", "content of z.txt"}}));
     EXPECT_TRUE(fs::equivalent(folder.NativeOf(u"X.TXT"), folder.NativeOf(u"Y.TXT")));
   }
   // Names that stay: each link logs its own line, and the first named again adds none.
@@ -488,8 +488,8 @@ TEST(Cli, TheShiftJisRepair) {
   const CliResult dry = cli.Run({"-n", "-m", "sjis", Native(folder, cp932)});
   EXPECT_EQ(dry.out, U8(names::VisibleText(folder.TextOf(cp932))) + "\t" + U8(folder.TextOf(u"テスト～①.txt")) + "\n");
   EXPECT_EQ(dry.status, 0);
-  const CliResult result =
-      cli.Run({"--mode", "文字コード修復", Native(folder, cp932), Native(folder, u"テスト.txt"), Native(folder, neither)});
+  const CliResult result = cli.Run(
+      {"--mode", "文字コード修復", Native(folder, cp932), Native(folder, u"テスト.txt"), Native(folder, neither)});
   EXPECT_EQ(result.out, RenamedLines(folder, cp932, u"テスト～①.txt") + FailedLines(folder, u"テスト.txt", kSame) +
                             FailedLines(folder, neither, kFailed) + kDone);
   EXPECT_EQ(result.status, 1);

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -81,9 +81,8 @@ TEST(CliStop, SignalsAtRandomMomentsStopBetweenTwoFiles) {
   } rounds[] = {{SIGTERM, "upper"}, {SIGINT, "lower"}, {SIGTERM, "upper"}, {SIGINT, "lower"}};
   const auto upperCount = [&folder] {
     const auto names = folder.Names();
-    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const std::u16string& name) {
-      return name.rfind(u"FILE_", 0) == 0;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        names.begin(), names.end(), [](const std::u16string& name) { return name.rfind(u"FILE_", 0) == 0; }));
   };
   for (const auto& round : rounds) {
     SCOPED_TRACE(testing::Message() << "signal " << round.signal << ", mode " << round.mode);
@@ -104,8 +103,8 @@ TEST(CliStop, SignalsAtRandomMomentsStopBetweenTwoFiles) {
     ASSERT_EQ(folder.Names().size(), static_cast<std::size_t>(kFiles));
     if (result.status == 0) {
       // The signal came after the last file.
-      EXPECT_TRUE(result.out.size() >= kDone.size() && result.out.compare(result.out.size() - kDone.size(),
-                                                                          kDone.size(), kDone) == 0);
+      EXPECT_TRUE(result.out.size() >= kDone.size() &&
+                  result.out.compare(result.out.size() - kDone.size(), kDone.size(), kDone) == 0);
       continue;
     }
     EXPECT_EQ(result.status, 128 + round.signal);
@@ -263,8 +262,8 @@ TEST(CliStop, OutputThatCannotBeWrittenEndsTheRunWithStatus1) {
     EXPECT_EQ(result.err.rfind("morvane2-cli: write error: ", 0), 0u) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     const bool dry = !c.extra.empty();
-    EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{dry ? u"a.txt" : u"A.TXT", "a"},
-                                                                         {u"b.txt", "b"}}));
+    EXPECT_EQ(folder.Contents(),
+              (std::map<std::u16string, std::string>{{dry ? u"a.txt" : u"A.TXT", "a"}, {u"b.txt", "b"}}));
   }
   for (const char* option : {"--version", "--help"}) {
     SCOPED_TRACE(option);

@@ -1,4 +1,5 @@
-// The current file system (the real one, or a test's own below it) with chosen calls made to fail, to show what the core does when the disk says no.
+// The current file system (the real one, or a test's own below it) with chosen calls made to fail, to show what the
+// core does when the disk says no.
 #pragma once
 
 #include "platform/FileSystem.h"

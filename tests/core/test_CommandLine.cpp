@@ -59,23 +59,21 @@ TEST_P(CommandLineSplitCases, SplitsAsTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Split, CommandLineSplitCases,
-    testing::Values(
-        SplitCase{"empty", u"", true, {}},
-        SplitCase{"one", u"%a.txt", true, {u"a.txt"}},
-        SplitCase{"two", u"%a.txt %b.txt", true, {u"a.txt", u"b.txt"}},
-        SplitCase{"blanks_in_a_row", u"  %a.txt   %b.txt  ", true, {u"a.txt", u"b.txt"}},
-        SplitCase{"quoted_blank", u"\"%a b.txt\"", true, {u"a b.txt"}},
-        SplitCase{"unquoted_blank_is_two_tokens", u"%a b.txt", true, {}},
-        SplitCase{"quoted_then_text_without_blank", u"\"%a b.txt\"%c.txt", true, {u"a b.txt", u"c.txt"}},
-        SplitCase{"empty_quotes_skipped", u"\"\" %a.txt", true, {u"a.txt"}},
-        SplitCase{"quote_inside_a_token_is_a_character", u"%a.txt\"x\" %b.txt", true, {u"b.txt"}},
-        SplitCase{"tab_belongs_to_the_token", u"%a.txt\t%b.txt", true, {}},
-        SplitCase{"missing_file_skipped", u"%missing.txt %a.txt", true, {u"a.txt"}},
-        SplitCase{"relative_path_skipped", u"a.txt %b.txt", true, {u"b.txt"}},
-        SplitCase{"the_same_file_twice", u"%a.txt %a.txt", true, {u"a.txt"}},
-        SplitCase{"unmatched_quote_empties_everything", u"%a.txt \"%b.txt", false, {}},
-        SplitCase{"unmatched_quote_at_the_end", u"%a.txt %b.txt \"", false, {}},
-        SplitCase{"folder_skipped", u"% %a.txt", true, {u"a.txt"}}),
+    testing::Values(SplitCase{"empty", u"", true, {}}, SplitCase{"one", u"%a.txt", true, {u"a.txt"}},
+                    SplitCase{"two", u"%a.txt %b.txt", true, {u"a.txt", u"b.txt"}},
+                    SplitCase{"blanks_in_a_row", u"  %a.txt   %b.txt  ", true, {u"a.txt", u"b.txt"}},
+                    SplitCase{"quoted_blank", u"\"%a b.txt\"", true, {u"a b.txt"}},
+                    SplitCase{"unquoted_blank_is_two_tokens", u"%a b.txt", true, {}},
+                    SplitCase{"quoted_then_text_without_blank", u"\"%a b.txt\"%c.txt", true, {u"a b.txt", u"c.txt"}},
+                    SplitCase{"empty_quotes_skipped", u"\"\" %a.txt", true, {u"a.txt"}},
+                    SplitCase{"quote_inside_a_token_is_a_character", u"%a.txt\"x\" %b.txt", true, {u"b.txt"}},
+                    SplitCase{"tab_belongs_to_the_token", u"%a.txt\t%b.txt", true, {}},
+                    SplitCase{"missing_file_skipped", u"%missing.txt %a.txt", true, {u"a.txt"}},
+                    SplitCase{"relative_path_skipped", u"a.txt %b.txt", true, {u"b.txt"}},
+                    SplitCase{"the_same_file_twice", u"%a.txt %a.txt", true, {u"a.txt"}},
+                    SplitCase{"unmatched_quote_empties_everything", u"%a.txt \"%b.txt", false, {}},
+                    SplitCase{"unmatched_quote_at_the_end", u"%a.txt %b.txt \"", false, {}},
+                    SplitCase{"folder_skipped", u"% %a.txt", true, {u"a.txt"}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLineSplit, AFullListFailsWithTheMessageAndEmptiesTheList) {
@@ -112,9 +110,8 @@ TEST(CommandLine, OnlyTheSwitchAloneInAnyCaseIsTheUninstallSwitch) {
     std::u16string text;
     bool isSwitch;
   } cases[] = {
-      {u"/U", true},   {u"/u", true},     {u"/U ", false}, {u" /U", false}, {u"/U x", false},
-      {u"", false},    {u"/UU", false},   {u"-U", false},  {u"U", false},   {u"／Ｕ", false},
-      {u"\"/U\"", false},
+      {u"/U", true},   {u"/u", true},  {u"/U ", false}, {u" /U", false},  {u"/U x", false},   {u"", false},
+      {u"/UU", false}, {u"-U", false}, {u"U", false},   {u"／Ｕ", false}, {u"\"/U\"", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));

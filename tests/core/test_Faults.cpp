@@ -14,22 +14,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <optional>
-#include <pthread.h>
 #include <stdexcept>
 #include <thread>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -147,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepFault{"name83_direct_rename_read_only_volume", 4, {1}, FailWith::Errno, EROFS, u"readme.txt", 1},
         StepFault{"upper_first_rename_throws", 0, {1}, FailWith::Exception, 0, u"readme.txt", 1},
         StepFault{"upper_unless_lfn_hop_second_step_throws", 1, {3}, FailWith::Exception, 0, u"readme.txt", 4, true},
-        StepFault{"upper_hop_second_and_back_throw", 0, {3, 4}, FailWith::Exception, 0, u"readme.txt" + kTemp, 4,
-                  true},
+        StepFault{"upper_hop_second_and_back_throw", 0, {3, 4}, FailWith::Exception, 0, u"readme.txt" + kTemp, 4, true},
         StepFault{"name83_direct_rename_throws", 4, {1}, FailWith::Exception, 0, u"readme.txt", 1}),
     [](const testing::TestParamInfo<StepFault>& info) { return std::string(info.param.name); });
 

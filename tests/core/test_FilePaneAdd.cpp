@@ -84,7 +84,9 @@ TEST_F(FilePaneAddTest, SelectedAndAllCommands) {
   const Case cases[] = {
       {"two of five selected", false, {false, true, false, true, false}, Paths({u"b.txt", u"d.txt"})},
       {"none selected", false, {false, false, false, false, false}, {}},
-      {"all, whatever is selected", true, {false, true, false, false, false},
+      {"all, whatever is selected",
+       true,
+       {false, true, false, false, false},
        Paths({u"a.txt", u"b.txt", u"c.txt", u"d.txt", u"e.txt"})},
   };
   for (const auto& c : cases) {
@@ -118,10 +120,16 @@ TEST_F(FilePaneAddTest, AFullListStopsTheCommandAtTheFirstRefusal) {
     std::vector<bool> flagsAfter;
   };
   const Case cases[] = {
-      {"selected: two fit, the third and later keep their selection", false, {true, true, false, true, true},
-       Paths({u"a.txt", u"b.txt"}), {false, false, false, true, true}},
-      {"all: two fit, the rest keep their flags as they were", true, {false, true, true, false, true},
-       Paths({u"a.txt", u"b.txt"}), {false, false, true, false, true}},
+      {"selected: two fit, the third and later keep their selection",
+       false,
+       {true, true, false, true, true},
+       Paths({u"a.txt", u"b.txt"}),
+       {false, false, false, true, true}},
+      {"all: two fit, the rest keep their flags as they were",
+       true,
+       {false, true, true, false, true},
+       Paths({u"a.txt", u"b.txt"}),
+       {false, false, true, false, true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,8 +180,7 @@ TEST_F(SubfolderTest, VisitsTheFolderThenEachSubfolderOneLevelDeepWithThePattern
     std::vector<std::u16string> expected;
   };
   const Case cases[] = {
-      {u"*.txt",
-       {In(u"a.txt"), In(u"b.TXT"), In(u"A" + kSep + u"x.txt"), In(u"B" + kSep + u"z.txt")}},
+      {u"*.txt", {In(u"a.txt"), In(u"b.TXT"), In(u"A" + kSep + u"x.txt"), In(u"B" + kSep + u"z.txt")}},
       {u"*.*",
        {In(u"a.txt"), In(u"b.TXT"), In(u"note.doc"), In(u"A" + kSep + u"x.txt"), In(u"A" + kSep + u"y.doc"),
         In(u"B" + kSep + u"z.txt")}},
@@ -217,8 +224,7 @@ TEST_F(SubfolderTest, ListsShowOrdinaryEntriesSortedWithoutRegardToCase) {
   ASSERT_TRUE(pattern);
   EXPECT_EQ(core::ListMatchingFiles(temp.Text(), *pattern),
             (std::vector<std::u16string>{u"a.txt", u"b.TXT", u"C.txt", u"note.doc"}));
-  EXPECT_EQ(core::ListSubfolders(temp.Text()),
-            (std::vector<std::u16string>{In(u"A"), In(u"a-sub"), In(u"B")}));
+  EXPECT_EQ(core::ListSubfolders(temp.Text()), (std::vector<std::u16string>{In(u"A"), In(u"a-sub"), In(u"B")}));
   EXPECT_TRUE(core::ListMatchingFiles(In(u"gone"), *pattern).empty());
   EXPECT_TRUE(core::ListSubfolders(In(u"gone")).empty());
 }

@@ -345,8 +345,16 @@ TEST(FolderAliasesMente, TakesBackWhatTheDialogHolds) {
          d.listCount = 10;
          d.forcedCount = 31;
        },
-       {{u"n0", u"/d0"}, {u"n1", u"/d1"}, {u"n2", u"/d2"}, {u"n3", u"/d3"}, {u"n4", u"/d4"},
-        {u"n5", u"/d5"}, {u"n6", u"/d6"}, {u"n7", u"/d7"}, {u"n8", u"/d8"}, {u"n9", u"/d9"}}},
+       {{u"n0", u"/d0"},
+        {u"n1", u"/d1"},
+        {u"n2", u"/d2"},
+        {u"n3", u"/d3"},
+        {u"n4", u"/d4"},
+        {u"n5", u"/d5"},
+        {u"n6", u"/d6"},
+        {u"n7", u"/d7"},
+        {u"n8", u"/d8"},
+        {u"n9", u"/d9"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,16 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,11 +47,18 @@ std::u16string Native(const std::string& bytes) { return platform::TextFromNativ
 const std::vector<HostileName>& Table() {
   static const std::vector<HostileName> table = {
       // 255 bytes: no temporary name could be made, and none is needed where case is told apart.
-      {"bytes_255", Repeat(u'a', 251) + u".txt", {}, "RLSFRFS", {{0, Repeat(u'A', 251) + u".TXT"}, {4, u"AAAAAAAA.TXT"}}},
+      {"bytes_255",
+       Repeat(u'a', 251) + u".txt",
+       {},
+       "RLSFRFS",
+       {{0, Repeat(u'A', 251) + u".TXT"}, {4, u"AAAAAAAA.TXT"}}},
       {"bytes_255_upper", Repeat(u'A', 251) + u".TXT", {}, "SLRFRFS", {{2, Repeat(u'a', 251) + u".txt"}}},
       // 84 letters become 252 bytes in full width, with ".txt" one past the limit; 83 with ".html5" just fit.
       {"full_width_past_255", Repeat(u'a', 84) + u".txt", {}, "RLSFRFS", {}},
-      {"full_width_exactly_255", Repeat(u'a', 83) + u".html5", {}, "RLSFRRS",
+      {"full_width_exactly_255",
+       Repeat(u'a', 83) + u".html5",
+       {},
+       "RLSFRRS",
        {{5, Repeat(u'ａ', 83) + u".html5"}, {4, u"AAAAAAAA.HTM"}}},
       {"newline", u"two\nlines.txt", {}, "RLSFNRS", {{0, u"TWO\nLINES.TXT"}, {5, u"ｔｗｏ\nｌｉｎｅｓ.txt"}}},
       {"tab", u"a\tb.txt", {}, "RLSFNRS", {{0, u"A\tB.TXT"}}},
@@ -64,15 +71,18 @@ const std::vector<HostileName>& Table() {
       {"full_width_three_dots", u"．．．", {}, "SLSFNSR", {{6, u"..."}}},
       // Names in the bytes of another encoding: every conversion that changes characters leaves them as they are
       // (their trail bytes look like ASCII letters), and they have no short name.
-      {"shift_jis_bytes", Native("\x83\x65\x83\x58\x83\x67.txt"), {}, "SSSFSSS", {}},                // テスト
+      {"shift_jis_bytes", Native("\x83\x65\x83\x58\x83\x67.txt"), {}, "SSSFSSS", {}},                       // テスト
       {"shift_jis_letter_trail_bytes", Native("\x83\x4A\x83\x5E\x83\x4A\x83\x69.TXT"), {}, "SSSFSSS", {}},  // カタカナ
-      {"shift_jis_short_name", Native("\x95\x5C.txt"), {}, "SSSFSSS", {}},                             // 表, trail 0x5C
-      {"shift_jis_half_width", Native("\xB6\xC0\xB6\xC5 1.txt"), {}, "SSSFSSS", {}},                    // ｶﾀｶﾅ 1
-      {"shift_jis_extension", Native("a.\x83\x65\x83\x4C\x83\x58\x83\x67"), {}, "SSSFSSS", {}},      // a.テキスト
-      {"euc_jp_bytes", Native("\xA5\xC6\xA5\xB9\xA5\xC8 abc.txt"), {}, "SSSFSSS", {}},                // テスト abc
-      {"euc_jp_kanji", Native("\xC6\xFC\xCB\xDC\xB8\xEC.TXT"), {}, "SSSFSSS", {}},                     // 日本語
+      {"shift_jis_short_name", Native("\x95\x5C.txt"), {}, "SSSFSSS", {}},                       // 表, trail 0x5C
+      {"shift_jis_half_width", Native("\xB6\xC0\xB6\xC5 1.txt"), {}, "SSSFSSS", {}},             // ｶﾀｶﾅ 1
+      {"shift_jis_extension", Native("a.\x83\x65\x83\x4C\x83\x58\x83\x67"), {}, "SSSFSSS", {}},  // a.テキスト
+      {"euc_jp_bytes", Native("\xA5\xC6\xA5\xB9\xA5\xC8 abc.txt"), {}, "SSSFSSS", {}},           // テスト abc
+      {"euc_jp_kanji", Native("\xC6\xFC\xCB\xDC\xB8\xEC.TXT"), {}, "SSSFSSS", {}},               // 日本語
       // Outside the Basic Multilingual Plane: the case functions work on single units and leave the pairs alone.
-      {"outside_bmp_small", u"\U00010428\U0001F600a.txt", {}, "RLSFNRS",
+      {"outside_bmp_small",
+       u"\U00010428\U0001F600a.txt",
+       {},
+       "RLSFNRS",
        {{0, u"\U00010428\U0001F600A.TXT"}, {5, u"\U00010428\U0001F600ａ.txt"}}},
       {"outside_bmp_capital", u"\U00010400B.TXT", {}, "SLRFNRS", {{2, u"\U00010400b.txt"}, {5, u"\U00010400Ｂ.TXT"}}},
       // ガ decomposed, as macOS stores it: full width and half width compose it first, as if it had been written ガ.
@@ -164,8 +174,7 @@ std::vector<std::string> Check(const HostileName& row, std::int16_t mode, const 
   }
   if (ending == Ending::Renamed && row.newNames.count(mode) != 0 &&
       names::FileNamePart(newPath) != row.newNames.at(mode)) {
-    problems.push_back("new name " + Show(names::FileNamePart(newPath)) + ", expected " +
-                       Show(row.newNames.at(mode)));
+    problems.push_back("new name " + Show(names::FileNamePart(newPath)) + ", expected " + Show(row.newNames.at(mode)));
   }
   for (const auto& line : outcome.lines) {
     if (HasControl(line)) problems.push_back("a control character in the log line " + Show(line));
@@ -335,8 +344,7 @@ TEST(HostileNames, DeepPathsRenameWhereTheNamesFitAndFailHonestlyWhereNot) {
       {"direct_rename_fits", 4090, "readme.txt", 4, Ending::Renamed, "README.TXT"},
       {"everything_fits", 4070, "readme.txt", 0, Ending::Renamed, "README.TXT"},
       // Full width adds 40 bytes: the new path does not fit, the rename fails and the file keeps its name.
-      {"full_width_path_too_long", 4070, "abcdefghijklmnopqrst.txt", 5, Ending::Failed,
-       "abcdefghijklmnopqrst.txt"},
+      {"full_width_path_too_long", 4070, "abcdefghijklmnopqrst.txt", 5, Ending::Failed, "abcdefghijklmnopqrst.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,8 +361,8 @@ TEST(HostileNames, DeepPathsRenameWhereTheNamesFitAndFailHonestlyWhereNot) {
     const Outcome outcome = Change(path, c.mode);
     EXPECT_EQ(EndingOf(path, newPath, outcome), c.ending) << Shown(outcome.lines);
     const std::u16string folder = names::DirNamePart(path);
-    EXPECT_EQ(Listing(folder), (std::map<std::u16string, std::string>{{platform::TextFromNative(c.nameAfter),
-                                                                      "deep"}}));
+    EXPECT_EQ(Listing(folder),
+              (std::map<std::u16string, std::string>{{platform::TextFromNative(c.nameAfter), "deep"}}));
   }
 }
 

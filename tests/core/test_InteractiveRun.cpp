@@ -79,9 +79,9 @@ TEST(RunInteractive, RenamesEverythingInTheOrderOfItsSteps) {
 
   const std::vector<std::string> expected = {
       "buttons off", "panes off", "menus off", "file pane select clear", "cancel on",
-      "repaint", "events", "repaint",  // a.txt renamed
-      "repaint", "events", "repaint",  // B.TXT already upper case: done as well
-      "cancel off", "panes on", "menus on", "file pane refresh", "buttons follow the list",
+      "repaint",     "events",    "repaint",  // a.txt renamed
+      "repaint",     "events",    "repaint",  // B.TXT already upper case: done as well
+      "cancel off",  "panes on",  "menus on",  "file pane refresh",      "buttons follow the list",
   };
   EXPECT_EQ(view.calls, expected);
   EXPECT_EQ(f.session.targets.Count(), 0);
@@ -191,13 +191,12 @@ TEST(RunInteractive, EntriesThatCouldNotBeRenamedStayInTheirOrder) {
   f.Targets({u"Long One.txt", u"a.txt", u"Long Two.txt"});
   RecordingView view(f.session);
   core::RunInteractive(f.session, 1, view);
-  EXPECT_EQ(f.Entries(), (std::vector<std::u16string>{f.folder.TextOf(u"Long One.txt"),
-                                                      f.folder.TextOf(u"Long Two.txt")}));
+  EXPECT_EQ(f.Entries(),
+            (std::vector<std::u16string>{f.folder.TextOf(u"Long One.txt"), f.folder.TextOf(u"Long Two.txt")}));
   EXPECT_TRUE(view.buttonsWouldBeOn);
 }
 
 }  // namespace
-
 
 namespace {
 

@@ -64,7 +64,12 @@ bool Hop(RunJournal& journal, const std::u16string& oldPath, const std::u16strin
 TEST(JournalText, EveryPathComesBackExactly) {
   JournalHome home;
   const std::u16string names[] = {
-      u"plain.txt", u"tab\there", u"line\nbreak\r", u" blank at both ends ", u"back\\slash", u"日本語　名前.TXT",
+      u"plain.txt",
+      u"tab\there",
+      u"line\nbreak\r",
+      u" blank at both ends ",
+      u"back\\slash",
+      u"日本語　名前.TXT",
       std::u16string(u"byte") + char16_t(0xDC80) + u"x",  // a byte that is not UTF-8, as TextFromNative carries it
       u"a.txt" + kTempSuffix};
   auto journal = StartRun(5);
@@ -221,12 +226,11 @@ TEST_P(CrashPoints, TheNextStartPutsTheFileBackAndFinishesTheJournal) {
   EXPECT_TRUE(RecoverJournals().items.empty()) << "replayed twice";
 }
 
-INSTANTIATE_TEST_SUITE_P(Journal, CrashPoints, testing::ValuesIn(kCrashes),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Journal, CrashPoints, testing::ValuesIn(kCrashes), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+  return name;
+});
 
 TEST_F(JournalReplay, ALiveRunsJournalIsLeftToItsOwner) {
   folder.Write(u"report.txt", "the report");
@@ -296,7 +300,10 @@ TEST_F(JournalUndo, ARunWithCollisionsComesBackAsItWas) {
   folder.Write(u"taken.txt", "taken");
   folder.Write(u"c.txt", "c");
   const auto contents = folder.Contents();
-  Run({{u"b.txt", u"taken.txt"}, {u"c.txt", u"b.txt"}, {u"taken.txt", u"x.txt"}, {u"c.txt", u"taken.txt"},
+  Run({{u"b.txt", u"taken.txt"},
+       {u"c.txt", u"b.txt"},
+       {u"taken.txt", u"x.txt"},
+       {u"c.txt", u"taken.txt"},
        {u"b.txt", u"c.txt"}});
   ASSERT_EQ(folder.Names(), (std::vector<std::u16string>{u"c.txt", u"taken.txt", u"x.txt"}));
   EXPECT_TRUE(UndoLastRun().Clean());
@@ -304,10 +311,11 @@ TEST_F(JournalUndo, ARunWithCollisionsComesBackAsItWas) {
 }
 
 TEST_F(JournalUndo, AFileChangedSinceIsSkippedAndNothingIsReplaced) {
-  for (const char16_t* name : {u"a.txt", u"b.txt", u"c.txt", u"d.txt"}) folder.Write(name, platform::NativeFromText(name));
+  for (const char16_t* name : {u"a.txt", u"b.txt", u"c.txt", u"d.txt"})
+    folder.Write(name, platform::NativeFromText(name));
   Run({{u"a.txt", u"a1.txt"}, {u"b.txt", u"b1.txt"}, {u"c.txt", u"c1.txt"}, {u"d.txt", u"d1.txt"}});
   DiskRename(folder.TextOf(u"a1.txt"), folder.TextOf(u"moved.txt"));  // renamed by another program
-  fs::remove(folder.NativeOf(u"b1.txt"));                              // removed, and a new file in its place
+  fs::remove(folder.NativeOf(u"b1.txt"));                             // removed, and a new file in its place
   folder.Write(u"b1.txt", "a new b1");
   folder.Write(u"c.txt", "a new c");  // a new file under an old name
   const auto before = folder.Contents();

@@ -92,8 +92,8 @@ TEST(Options, SaveWritesInOrderThenDeletesTheOlderLocation) {
   backend.Put(kAppOld, u"Version", u"1.01");
   core::OptionSave(store, core::DefaultOptions());
   const std::vector<std::u16string> expected = {
-      u"write Version",   u"write Auto",      u"write AutoExe",   u"write AutoLog",   u"write Resize",
-      u"write Tip",       u"write Hira",      u"write DblExp",    u"write Filter",    u"write Font_Name",
+      u"write Version",   u"write Auto",      u"write AutoExe",     u"write AutoLog",   u"write Resize",
+      u"write Tip",       u"write Hira",      u"write DblExp",      u"write Filter",    u"write Font_Name",
       u"write Font_Size", u"write Font_Bold", u"write Font_Italic", u"delete Morvane2",
   };
   EXPECT_EQ(backend.calls, expected);

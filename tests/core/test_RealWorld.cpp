@@ -14,20 +14,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace coretest;
 using testsupport::TempFolder;
-
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -179,11 +178,12 @@ TEST(RealWorld, TheFolderRenamedBetweenTwoFilesFailsTheRestAndLosesNothing) {
     if (call == 2) fs::rename(top.NativeOf(u"work"), top.NativeOf(u"moved"));
   };
   core::RunInteractive(run.session, 0, view);
-  EXPECT_EQ(Tree(top.Path()), (std::map<std::string, std::string>{
-                                  {"moved", "<folder>"}, {"moved/A.TXT", "a.txt"}, {"moved/b.txt", "b.txt"},
-                                  {"moved/c.txt", "c.txt"}}));
+  EXPECT_EQ(Tree(top.Path()),
+            (std::map<std::string, std::string>{
+                {"moved", "<folder>"}, {"moved/A.TXT", "a.txt"}, {"moved/b.txt", "b.txt"}, {"moved/c.txt", "c.txt"}}));
   EXPECT_EQ(run.Lines(), Joined({RenamedLines(top.TextOf(u"work/a.txt"), top.TextOf(u"work/A.TXT")),
-                                 FailedLines(top.TextOf(u"work/b.txt")), FailedLines(top.TextOf(u"work/c.txt")),
+                                 FailedLines(top.TextOf(u"work/b.txt")),
+                                 FailedLines(top.TextOf(u"work/c.txt")),
                                  {kAllDone}}))
       << Shown(run.Lines());
   EXPECT_EQ(run.Targets(), (std::vector<std::u16string>{top.TextOf(u"work/b.txt"), top.TextOf(u"work/c.txt")}));

@@ -54,7 +54,7 @@ bool CaseSensitive() {
 
 struct PlanCase {
   const char* name;
-  std::vector<std::u16string> files;    // created with their own name as content
+  std::vector<std::u16string> files;  // created with their own name as content
   std::vector<std::u16string> folders;
   std::vector<std::u16string> targets;  // planned in this order, one run
   std::int16_t mode;
@@ -76,17 +76,31 @@ std::vector<PlanCase> Cases() {
       {"no_short_name", {u"Long File Name.txt"}, {}, {u"Long File Name.txt"}, 3, {O::NoName}, false, false, true},
       {"taken_by_other", {u"readme.txt", u"README.TXT"}, {}, {u"readme.txt"}, 0, {O::TakenByOther}, true},
       {"taken_by_folder", {u"readme.txt"}, {u"README.TXT"}, {u"readme.txt"}, 0, {O::TakenByOther}, true},
-      {"taken_by_other_83", {u"verylongname.text", u"VERYLONG.TEX"}, {}, {u"verylongname.text"}, 4,
-       {O::TakenByOther}},
+      {"taken_by_other_83", {u"verylongname.text", u"VERYLONG.TEX"}, {}, {u"verylongname.text"}, 4, {O::TakenByOther}},
       {"taken_in_run", {u"a.txt", u"A.txt"}, {}, {u"a.txt", u"A.txt"}, 0, {O::Rename, O::TakenInRun}, true},
-      {"two_long_names_one_83_name", {u"longname1.txt", u"longname2.txt"}, {}, {u"longname1.txt", u"longname2.txt"},
-       4, {O::Rename, O::TakenInRun}},
-      {"too_long", {std::u16string(84, u'a') + u".txt"}, {}, {std::u16string(84, u'a') + u".txt"}, 5, {O::TooLong},
-       false, false, true},
+      {"two_long_names_one_83_name",
+       {u"longname1.txt", u"longname2.txt"},
+       {},
+       {u"longname1.txt", u"longname2.txt"},
+       4,
+       {O::Rename, O::TakenInRun}},
+      {"too_long",
+       {std::u16string(84, u'a') + u".txt"},
+       {},
+       {std::u16string(84, u'a') + u".txt"},
+       5,
+       {O::TooLong},
+       false,
+       false,
+       true},
       {"two_dots", {u"．．"}, {}, {u"．．"}, 6, {O::InvalidName}},
       {"unknown_mode", {u"readme.txt"}, {}, {u"readme.txt"}, 9, {O::InvalidName}},
       {"temporary_name", {u"File_02845.Txt" + kTemp}, {}, {u"File_02845.Txt" + kTemp}, 0, {O::TemporaryName}},
-      {"temporary_name_upper_cased", {u"FILE_02845.TXT.TMPらりぃ"}, {}, {u"FILE_02845.TXT.TMPらりぃ"}, 2,
+      {"temporary_name_upper_cased",
+       {u"FILE_02845.TXT.TMPらりぃ"},
+       {},
+       {u"FILE_02845.TXT.TMPらりぃ"},
+       2,
        {O::TemporaryName}},
       {"folder", {}, {u"sub"}, {u"sub"}, 0, {O::NotAFile}},
       {"gone", {}, {}, {u"gone.txt"}, 0, {O::NotAFile}},
@@ -94,13 +108,32 @@ std::vector<PlanCase> Cases() {
       {"case_only_own_entry", {u"readme.txt"}, {}, {u"readme.txt"}, 0, {O::Rename}, false, true},
       {"case_only_own_entry_83", {u"readme.txt"}, {}, {u"readme.txt"}, 4, {O::Rename}, false, true},
       // The file's own entry needs the temporary name, which would pass 255 bytes.
-      {"temporary_name_too_long_where_needed", {std::u16string(246, u'a') + u".txt"}, {},
-       {std::u16string(246, u'a') + u".txt"}, 0, {O::TooLong}, false, true, true},
+      {"temporary_name_too_long_where_needed",
+       {std::u16string(246, u'a') + u".txt"},
+       {},
+       {std::u16string(246, u'a') + u".txt"},
+       0,
+       {O::TooLong},
+       false,
+       true,
+       true},
       // The hop's temporary name is held by a file an interrupted run left.
-      {"temporary_name_taken_where_needed", {u"readme.txt", u"readme.txt" + kTemp}, {}, {u"readme.txt"}, 0,
-       {O::TakenByOther}, false, true},
-      {"case_blind_taken_by_other", {u"longname1.txt", u"longname.txt"}, {}, {u"longname1.txt"}, 4,
-       {O::TakenByOther}, false, true},
+      {"temporary_name_taken_where_needed",
+       {u"readme.txt", u"readme.txt" + kTemp},
+       {},
+       {u"readme.txt"},
+       0,
+       {O::TakenByOther},
+       false,
+       true},
+      {"case_blind_taken_by_other",
+       {u"longname1.txt", u"longname.txt"},
+       {},
+       {u"longname1.txt"},
+       4,
+       {O::TakenByOther},
+       false,
+       true},
   };
 }
 
@@ -307,7 +340,7 @@ TEST(RenameObserver, IsToldOfEveryRenameOnDiskAndCanStopTheStep) {
   EXPECT_FALSE(core::StepReason(report).empty());
   EXPECT_EQ(log.Line(log.Count() - 1), kFailed);
   EXPECT_EQ(observer.events, std::vector<std::u16string>{u"before " + folder.TextOf(u"readme.txt") + u" -> " +
-                                                          folder.TextOf(u"README.TXT")});
+                                                         folder.TextOf(u"README.TXT")});
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "r"}, {u"short.txt", "s"}}));
 
   observer.refuse = false;

@@ -21,10 +21,10 @@ struct BoolCase {
 
 TEST(SettingsStoreValues, BoolFromTextTakesWordsAndNumbers) {
   const BoolCase cases[] = {
-      {u"True", true},      {u"False", false},   {u"true", true},    {u"FALSE", false},
-      {u"-1", true},        {u"0", false},       {u"1", true},       {u"2", true},
-      {u"0.0", false},      {u"0.5", true},      {u" True ", true},  {u"abc", std::nullopt},
-      {u"", std::nullopt},  {u"Tru", std::nullopt}, {u"1x", std::nullopt}, {u"ｔｒｕｅ", std::nullopt},
+      {u"True", true},        {u"False", false},      {u"true", true},       {u"FALSE", false},
+      {u"-1", true},          {u"0", false},          {u"1", true},          {u"2", true},
+      {u"0.0", false},        {u"0.5", true},         {u" True ", true},     {u"abc", std::nullopt},
+      {u"", std::nullopt},    {u"Tru", std::nullopt}, {u"1x", std::nullopt}, {u"ｔｒｕｅ", std::nullopt},
       {u"nan", std::nullopt}, {u"inf", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -69,8 +69,8 @@ struct RealCase {
 
 TEST(SettingsStoreValues, RealTextHasAFractionOnlyWhenThereIsOne) {
   const RealCase cases[] = {
-      {1000, u"1000"}, {1234.5, u"1234.5"}, {-9999, u"-9999"}, {0, u"0"}, {-0.0, u"0"}, {0.25, u"0.25"},
-      {12345678, u"12345678"},
+      {1000, u"1000"}, {1234.5, u"1234.5"}, {-9999, u"-9999"},       {0, u"0"},
+      {-0.0, u"0"},    {0.25, u"0.25"},     {12345678, u"12345678"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -156,13 +156,13 @@ TEST(SettingsStore, DeletesASectionOrAWholeApplication) {
 struct ProbeCase {
   const char* name;
   std::optional<std::u16string> stored;  // the probe key's text under "Morvane2"
-  bool old;                               // the older location is chosen
+  bool old;                              // the older location is chosen
 };
 
 TEST(SettingsStore, ProbeChoosesTheOlderLocationOnlyWhenItsKeyHoldsANumberOtherThanMinus9999) {
   const ProbeCase cases[] = {
-      {"absent", std::nullopt, false},    {"-9999", u"-9999", false}, {"-9999.0", u"-9999.0", false},
-      {"a position", u"1500", true},      {"zero", u"0", true},       {"not a number", u"left", false},
+      {"absent", std::nullopt, false}, {"-9999", u"-9999", false}, {"-9999.0", u"-9999.0", false},
+      {"a position", u"1500", true},   {"zero", u"0", true},       {"not a number", u"left", false},
       {"empty", u"", false},
   };
   for (const auto& c : cases) {

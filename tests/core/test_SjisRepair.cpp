@@ -74,8 +74,8 @@ Outcome Repair(const std::u16string& path) {
 TEST(SjisRepair, RenamesOnDisk) {
   struct Case {
     const char* name;
-    std::string bytes;                  // the file's name on disk
-    std::u16string repaired;            // its new name; empty: it keeps its name
+    std::string bytes;        // the file's name on disk
+    std::u16string repaired;  // its new name; empty: it keeps its name
     Lines (*lines)(const std::u16string& path, const std::u16string& newPath);
   };
   const auto same = [](const std::u16string& path, const std::u16string&) { return Lines{FirstLine(path), kSame}; };
@@ -88,11 +88,13 @@ TEST(SjisRepair, RenamesOnDisk) {
       {"ASCII", "readme.txt", u"", same},
       {"neither", "\xC6\xFC\xCB\xDC\xB8\xEC.txt", u"", failed},
       // 100 kanji are 200 bytes in CP932 and 300 in UTF-8, more than a name may hold.
-      {"too long in UTF-8", [] {
+      {"too long in UTF-8",
+       [] {
          std::string name;
          for (int i = 0; i < 100; ++i) name += "\x8A\xBF";
          return name;
-       }(), u"", failed},
+       }(),
+       u"", failed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

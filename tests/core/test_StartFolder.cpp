@@ -30,7 +30,10 @@ TEST(StartFolderLoad, ReadsTheThreeKeysWithTheirDefaults) {
       {"Yuko as True", u"/fixed", u"True", std::nullopt, {u"/fixed", true, kCurrent}},
       {"Yuko as a number -1", std::nullopt, u"-1", u"/last", {kCurrent, true, u"/last"}},
       {"Yuko as 0", std::nullopt, u"0", u"/last", {kCurrent, false, u"/last"}},
-      {"Yuko not a boolean keeps its value from before the load", u"/fixed", u"abc", u"/last",
+      {"Yuko not a boolean keeps its value from before the load",
+       u"/fixed",
+       u"abc",
+       u"/last",
        {u"/fixed", false, u"/last"}},
       {"empty texts are values", u"", u"True", u"", {u"", true, u""}},
   };

@@ -11,7 +11,7 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   struct Case {
     double value, expected;
   };
-  const Case cases[] = {{450.5, 450}, {451.5, 452}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0},  {-1.5, -2},
+  const Case cases[] = {{450.5, 450}, {451.5, 452}, {0.5, 0},   {1.5, 2},   {2.5, 2},   {-0.5, 0}, {-1.5, -2},
                         {10.5, 10},   {11.5, 12},   {10.4, 10}, {10.6, 11}, {200, 200}, {-2.7, -3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -93,12 +93,12 @@ TEST(PaneFill, TheRunLogPanesFigures) {
     std::optional<int> listHeight;
   };
   const Case cases[] = {
-      {2400, 2160, 0, true, 2280, 2040},        // the run log pane
-      {2610, 2100, 0, true, 2490, 1980},        // the renamed-files pane
-      {2445, 2325, 435, true, 2325, 1770},      // the target list with its button row (375 + 60)
-      {120, 2160, 0, false, 0, std::nullopt},   // too narrow: nothing moves
+      {2400, 2160, 0, true, 2280, 2040},       // the run log pane
+      {2610, 2100, 0, true, 2490, 1980},       // the renamed-files pane
+      {2445, 2325, 435, true, 2325, 1770},     // the target list with its button row (375 + 60)
+      {120, 2160, 0, false, 0, std::nullopt},  // too narrow: nothing moves
       {121, 2160, 0, true, 1, 2040},
-      {2400, 120, 0, true, 2280, std::nullopt}, // too low: the height stays
+      {2400, 120, 0, true, 2280, std::nullopt},  // too low: the height stays
       {2400, 555, 435, true, 2280, std::nullopt},
   };
   for (const Case& c : cases) {

@@ -107,10 +107,10 @@ TEST(ResText, UnheldIdsGiveTheEmptyString) {
     Table table;
     std::int16_t id;
   } cases[] = {
-      {Table::Morvane, 0},     {Table::Morvane, 3004},  {Table::Morvane, -1},
-      {Table::Morvane, 9},     {Table::Morvane, 20006}, {Table::Morvane, std::numeric_limits<std::int16_t>::min()},
-      {Table::All, 0},         {Table::All, 109},       {Table::All, 7001},
-      {Table::All, 11100},     {Table::All, -5},        {Table::All, std::numeric_limits<std::int16_t>::max()},
+      {Table::Morvane, 0}, {Table::Morvane, 3004},  {Table::Morvane, -1},
+      {Table::Morvane, 9}, {Table::Morvane, 20006}, {Table::Morvane, std::numeric_limits<std::int16_t>::min()},
+      {Table::All, 0},     {Table::All, 109},       {Table::All, 7001},
+      {Table::All, 11100}, {Table::All, -5},        {Table::All, std::numeric_limits<std::int16_t>::max()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(TableName(c.table)) + " " + std::to_string(c.id));

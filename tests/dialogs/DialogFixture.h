@@ -3,10 +3,10 @@
 
 #include "core/Options.h"
 #include "core/Session.h"
-#include "tests/support/MemorySettings.h"
-#include "tests/support/RecordingUi.h"
 #include "kit/CommonWindow.h"
 #include "kit/WindowPosition.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingUi.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 #include "core/Options.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
-#include "tests/ui/UiTestSupport.h"
 #include "kit/OptionsFont.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -22,9 +22,7 @@ namespace {
 struct Loaded {
   Harness h;
   dialogs::frmAbout about{h.session};
-  Loaded() {
-    h.session.options = core::DefaultOptions();
-  }
+  Loaded() { h.session.options = core::DefaultOptions(); }
 };
 
 }  // namespace

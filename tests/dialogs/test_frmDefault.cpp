@@ -3,13 +3,13 @@
 #include "core/FileNames.h"
 #include "dialogs/DefaultLayout.h"
 #include "dialogs/frmDefault.h"
+#include "kit/DriveList.h"
+#include "kit/FolderList.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/Volumes.h"
 #include "tests/support/ForwardingFs.h"
 #include "tests/support/TempFolder.h"
-#include "kit/DriveList.h"
-#include "kit/FolderList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,8 +215,8 @@ void TestFrmDefault::switchedOff() {
   dialog.Yuko(false);
   Open(dialog);
   QVERIFY(!dialog.Yuko());
-  for (QWidget* control : std::initializer_list<QWidget*>{dialog.lblDrive, dialog.drvDrive, dialog.dlbDir,
-                                                          dialog.txtDir}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{dialog.lblDrive, dialog.drvDrive, dialog.dlbDir, dialog.txtDir}) {
     QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
   }
   QCOMPARE(Q(dialog.DirName()), Q(core::LongPathGet(temp.Text())));  // disabled but holding the folder
@@ -281,8 +281,8 @@ void TestFrmDefault::freeSpace_data() {
   const QString caption = Q(kCaption);
   QTest::newRow("1,294,000,000 bytes") << true << std::optional<std::uint64_t>(1294000000)
                                        << caption + " (1,234.1M Free)";
-  QTest::newRow("5 GiB, the full amount") << true << std::optional<std::uint64_t>(5ull << 30)
-                                          << caption + " (5,120.0M Free)";
+  QTest::newRow("5 GiB, the full amount")
+      << true << std::optional<std::uint64_t>(5ull << 30) << caption + " (5,120.0M Free)";
   QTest::newRow("the query fails") << true << std::optional<std::uint64_t>() << caption;
   QTest::newRow("nothing free") << true << std::optional<std::uint64_t>(0) << caption;
   QTest::newRow("not asked for") << false << std::optional<std::uint64_t>(1294000000) << caption;

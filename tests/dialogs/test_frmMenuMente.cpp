@@ -122,7 +122,7 @@ void TestFrmMenuMente::window() {
 }
 
 void TestFrmMenuMente::activation_data() {
-  QTest::addColumn<int>("gapAt");      // slot left incomplete, -1 for none
+  QTest::addColumn<int>("gapAt");       // slot left incomplete, -1 for none
   QTest::addColumn<bool>("gapInName");  // the name is empty, else the folder
   QTest::addColumn<QStringList>("shown");
   QTest::newRow("three complete") << -1 << false << QStringList{"A", "B", "C"};
@@ -276,12 +276,18 @@ void TestFrmMenuMente::rename_data() {
   QTest::addColumn<QString>("answer");
   QTest::addColumn<QString>("nameAfter");
   QTest::addColumn<bool>("refused");
-  QTest::newRow("input box cancelled") << false << "" << "A" << false;
-  QTest::newRow("empty answer") << true << "" << "A" << false;
-  QTest::newRow("the same name") << true << "A" << "A" << false;
-  QTest::newRow("another alias's name") << true << "B" << "A" << true;
-  QTest::newRow("the same in another case") << true << "a" << "a" << false;
-  QTest::newRow("taken as typed, blanks and all") << true << " 新しい名前 " << " 新しい名前 " << false;
+  QTest::newRow("input box cancelled") << false << ""
+                                       << "A" << false;
+  QTest::newRow("empty answer") << true << ""
+                                << "A" << false;
+  QTest::newRow("the same name") << true << "A"
+                                 << "A" << false;
+  QTest::newRow("another alias's name") << true << "B"
+                                        << "A" << true;
+  QTest::newRow("the same in another case") << true << "a"
+                                            << "a" << false;
+  QTest::newRow("taken as typed, blanks and all") << true << " 新しい名前 "
+                                                  << " 新しい名前 " << false;
 }
 
 void TestFrmMenuMente::rename() {

@@ -52,8 +52,8 @@ public:
 
 QString Checks(const frmOption& dialog) {
   QString text;
-  for (const QCheckBox* box : {dialog.ckbAuto, dialog.ckbLog, dialog.ckbHira, dialog.ckbDblExp, dialog.ckbResize,
-                               dialog.ckbTip}) {
+  for (const QCheckBox* box :
+       {dialog.ckbAuto, dialog.ckbLog, dialog.ckbHira, dialog.ckbDblExp, dialog.ckbResize, dialog.ckbTip}) {
     text += box->isChecked() ? '1' : '0';
   }
   return text;
@@ -130,27 +130,55 @@ void TestFrmOption::captionsAndTooltips_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QString>("tooltip");
-  QTest::newRow("ckbAuto") << "ckbAuto" << "起動時のファイルは自動的に実行"
+  QTest::newRow("ckbAuto") << "ckbAuto"
+                           << "起動時のファイルは自動的に実行"
                            << "起動時にファイル名を指定した場合、自動的に実行します。（フォームは表示されません）";
-  QTest::newRow("ckbLog") << "ckbLog" << "結果をクリップボートにコピー"
+  QTest::newRow("ckbLog") << "ckbLog"
+                          << "結果をクリップボートにコピー"
                           << "自動実行時、結果を自動的にクリップボートにコピーします";
-  QTest::newRow("ckbHira") << "ckbHira" << "ひらがなも変換の対象" << "半角変換時、全角ひらがなも半角カタカナに変換します";
+  QTest::newRow("ckbHira") << "ckbHira"
+                           << "ひらがなも変換の対象"
+                           << "半角変換時、全角ひらがなも半角カタカナに変換します";
   QTest::newRow("ckbDblExp")
-      << "ckbDblExp" << "２重拡張子を変換しない"
+      << "ckbDblExp"
+      << "２重拡張子を変換しない"
       << "全角・半角変換時、.LZH.LZH .LZH.ZIP .ZIP.LZH ZIP.ZIP .TAR.GZ .TAR.Z は変換しません（拡張子として認識します）";
-  QTest::newRow("ckbResize") << "ckbResize" << "リサイズ時、小フォームも変更"
+  QTest::newRow("ckbResize") << "ckbResize"
+                             << "リサイズ時、小フォームも変更"
                              << "小フォームが親フォームにあわせてリサイズされます";
-  QTest::newRow("ckbTip") << "ckbTip" << "ＴｏｏｌＴｉｐを表示" << "マウス停止時の説明を表示するかしないかの設定をします";
-  QTest::newRow("btnInit") << "btnInit" << "初期値" << "設定を初期設定に戻します";
-  QTest::newRow("btnCancel") << "btnCancel" << "ｷｬﾝｾﾙ" << "設定を中断して、閉じます";
-  QTest::newRow("btnOk") << "btnOk" << "設定" << "設定を有効にして、閉じます";
-  QTest::newRow("obtExe(0)") << "obtExe(0)" << "大文字" << "自動的にファイル名を大文字に変更します";
-  QTest::newRow("obtExe(1)") << "obtExe(1)" << "ＬＦＮ除" << "自動的にファイル名をＬＦＮになる場合以外を大文字に変更します";
-  QTest::newRow("obtExe(2)") << "obtExe(2)" << "小文字" << "自動的にファイル名を小文字に変更します";
-  QTest::newRow("obtExe(3)") << "obtExe(3)" << "ＳＦＮ" << "自動的にファイル名をＳＦＮに変更します";
-  QTest::newRow("obtExe(4)") << "obtExe(4)" << "８＋３" << "自動的にファイル名を８＋３形式に変更します";
-  QTest::newRow("obtExe(5)") << "obtExe(5)" << "全角" << "自動的にファイル名を全角に変更します";
-  QTest::newRow("obtExe(6)") << "obtExe(6)" << "半角" << "自動的にファイル名を半角に変更します";
+  QTest::newRow("ckbTip") << "ckbTip"
+                          << "ＴｏｏｌＴｉｐを表示"
+                          << "マウス停止時の説明を表示するかしないかの設定をします";
+  QTest::newRow("btnInit") << "btnInit"
+                           << "初期値"
+                           << "設定を初期設定に戻します";
+  QTest::newRow("btnCancel") << "btnCancel"
+                             << "ｷｬﾝｾﾙ"
+                             << "設定を中断して、閉じます";
+  QTest::newRow("btnOk") << "btnOk"
+                         << "設定"
+                         << "設定を有効にして、閉じます";
+  QTest::newRow("obtExe(0)") << "obtExe(0)"
+                             << "大文字"
+                             << "自動的にファイル名を大文字に変更します";
+  QTest::newRow("obtExe(1)") << "obtExe(1)"
+                             << "ＬＦＮ除"
+                             << "自動的にファイル名をＬＦＮになる場合以外を大文字に変更します";
+  QTest::newRow("obtExe(2)") << "obtExe(2)"
+                             << "小文字"
+                             << "自動的にファイル名を小文字に変更します";
+  QTest::newRow("obtExe(3)") << "obtExe(3)"
+                             << "ＳＦＮ"
+                             << "自動的にファイル名をＳＦＮに変更します";
+  QTest::newRow("obtExe(4)") << "obtExe(4)"
+                             << "８＋３"
+                             << "自動的にファイル名を８＋３形式に変更します";
+  QTest::newRow("obtExe(5)") << "obtExe(5)"
+                             << "全角"
+                             << "自動的にファイル名を全角に変更します";
+  QTest::newRow("obtExe(6)") << "obtExe(6)"
+                             << "半角"
+                             << "自動的にファイル名を半角に変更します";
 }
 
 void TestFrmOption::captionsAndTooltips() {
@@ -223,8 +251,8 @@ void TestFrmOption::activation() {
 
 void TestFrmOption::everyClickEnablesSet_data() {
   QTest::addColumn<QString>("control");
-  for (const char* name : {"ckbAuto", "ckbLog", "ckbHira", "ckbDblExp", "ckbResize", "ckbTip", "obtExe(0)",
-                           "obtExe(1)", "obtExe(2)", "obtExe(3)", "obtExe(4)", "obtExe(5)", "obtExe(6)", "btnInit"}) {
+  for (const char* name : {"ckbAuto", "ckbLog", "ckbHira", "ckbDblExp", "ckbResize", "ckbTip", "obtExe(0)", "obtExe(1)",
+                           "obtExe(2)", "obtExe(3)", "obtExe(4)", "obtExe(5)", "obtExe(6)", "btnInit"}) {
     QTest::newRow(name) << name;
   }
 }
@@ -290,10 +318,15 @@ void TestFrmOption::initialValuesThenSet() {
   Calls calls;
   std::vector<std::unique_ptr<dialogtest::ToolTipRecorder>> panes;
   frmOption::ToolTipWindows windows;
-  for (auto [slot, name] : std::initializer_list<std::pair<kit::CommonWindow**, const char*>>{
-           {&windows.frmDefault, "frmDefault"}, {&windows.frmMenuMente, "frmMenuMente"},
-           {&windows.frmMorvane, "frmMorvane"}, {&windows.mdiInDir, "mdiInDir"}, {&windows.mdiInFile, "mdiInFile"},
-           {&windows.mdiFile, "mdiFile"}, {&windows.mdiStatus, "mdiStatus"}, {&windows.mdiOutFile, "mdiOutFile"}}) {
+  for (auto [slot, name] :
+       std::initializer_list<std::pair<kit::CommonWindow**, const char*>>{{&windows.frmDefault, "frmDefault"},
+                                                                          {&windows.frmMenuMente, "frmMenuMente"},
+                                                                          {&windows.frmMorvane, "frmMorvane"},
+                                                                          {&windows.mdiInDir, "mdiInDir"},
+                                                                          {&windows.mdiInFile, "mdiInFile"},
+                                                                          {&windows.mdiFile, "mdiFile"},
+                                                                          {&windows.mdiStatus, "mdiStatus"},
+                                                                          {&windows.mdiOutFile, "mdiOutFile"}}) {
     panes.push_back(std::make_unique<dialogtest::ToolTipRecorder>(calls, name));
     *slot = panes.back().get();
   }
@@ -323,14 +356,22 @@ void TestFrmOption::setWritesTheControls_data() {
   QTest::addColumn<QString>("click");
   QTest::addColumn<QString>("field");
   QTest::addColumn<int>("value");
-  QTest::newRow("silent run off") << "ckbAuto" << "Auto" << 0;
-  QTest::newRow("mode full-width") << "obtExe(5)" << "AutoExe" << 5;
-  QTest::newRow("mode half-width") << "obtExe(6)" << "AutoExe" << 6;
-  QTest::newRow("no clipboard copy") << "ckbLog" << "AutoLog" << 0;
-  QTest::newRow("hiragana stays") << "ckbHira" << "Hira" << 0;
-  QTest::newRow("double extensions converted") << "ckbDblExp" << "DblExp" << 0;
-  QTest::newRow("no tiling") << "ckbResize" << "Resize" << 0;
-  QTest::newRow("no tooltips") << "ckbTip" << "Tip" << 0;
+  QTest::newRow("silent run off") << "ckbAuto"
+                                  << "Auto" << 0;
+  QTest::newRow("mode full-width") << "obtExe(5)"
+                                   << "AutoExe" << 5;
+  QTest::newRow("mode half-width") << "obtExe(6)"
+                                   << "AutoExe" << 6;
+  QTest::newRow("no clipboard copy") << "ckbLog"
+                                     << "AutoLog" << 0;
+  QTest::newRow("hiragana stays") << "ckbHira"
+                                  << "Hira" << 0;
+  QTest::newRow("double extensions converted") << "ckbDblExp"
+                                               << "DblExp" << 0;
+  QTest::newRow("no tiling") << "ckbResize"
+                             << "Resize" << 0;
+  QTest::newRow("no tooltips") << "ckbTip"
+                               << "Tip" << 0;
 }
 
 void TestFrmOption::setWritesTheControls() {
@@ -349,11 +390,13 @@ void TestFrmOption::setWritesTheControls() {
   QVERIFY(!dialog.isVisible());
 
   const core::Options& after = run.session.options;
-  const std::vector<std::pair<QString, std::pair<int, int>>> fields{
-      {"Auto", {after.Auto, before.Auto}},       {"AutoExe", {after.AutoExe, before.AutoExe}},
-      {"AutoLog", {after.AutoLog, before.AutoLog}}, {"Hira", {after.Hira, before.Hira}},
-      {"DblExp", {after.DblExp, before.DblExp}},   {"Resize", {after.Resize, before.Resize}},
-      {"Tip", {after.Tip, before.Tip}}};
+  const std::vector<std::pair<QString, std::pair<int, int>>> fields{{"Auto", {after.Auto, before.Auto}},
+                                                                    {"AutoExe", {after.AutoExe, before.AutoExe}},
+                                                                    {"AutoLog", {after.AutoLog, before.AutoLog}},
+                                                                    {"Hira", {after.Hira, before.Hira}},
+                                                                    {"DblExp", {after.DblExp, before.DblExp}},
+                                                                    {"Resize", {after.Resize, before.Resize}},
+                                                                    {"Tip", {after.Tip, before.Tip}}};
   for (const auto& [name, values] : fields) {
     QCOMPARE(values.first, name == field ? value : values.second);
   }

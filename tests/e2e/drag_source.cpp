@@ -22,14 +22,10 @@ namespace {
 
 QString ActionName(Qt::DropAction action) {
   switch (action) {
-    case Qt::CopyAction:
-      return QStringLiteral("copy");
-    case Qt::MoveAction:
-      return QStringLiteral("move");
-    case Qt::LinkAction:
-      return QStringLiteral("link");
-    default:
-      return QStringLiteral("none");
+    case Qt::CopyAction: return QStringLiteral("copy");
+    case Qt::MoveAction: return QStringLiteral("move");
+    case Qt::LinkAction: return QStringLiteral("link");
+    default: return QStringLiteral("none");
   }
 }
 

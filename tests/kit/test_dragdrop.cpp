@@ -184,8 +184,7 @@ void TestDragDrop::dropTakesExactlyLocalFileLists_data() {
     return data;
   };
   QTest::newRow("files in drop order") << withUrls(UrlsOf(files)) << true << files;
-  QTest::newRow("a folder") << withUrls(UrlsOf({m_temp.TextOf(u"folder")})) << true
-                            << Paths{m_temp.TextOf(u"folder")};
+  QTest::newRow("a folder") << withUrls(UrlsOf({m_temp.TextOf(u"folder")})) << true << Paths{m_temp.TextOf(u"folder")};
   QTest::newRow("a path that has gone") << withUrls(UrlsOf({m_temp.TextOf(u"gone.txt")})) << true
                                         << Paths{m_temp.TextOf(u"gone.txt")};
 #ifndef _WIN32
@@ -209,8 +208,7 @@ void TestDragDrop::dropTakesExactlyLocalFileLists_data() {
   auto text = std::make_shared<QMimeData>();
   text->setText(Q(files[0]));
   QTest::newRow("plain text naming a file") << text << false << Paths{};
-  QTest::newRow("a web link") << withUrls({QUrl(QStringLiteral("https://example.com/a.txt"))}) << false
-                              << Paths{};
+  QTest::newRow("a web link") << withUrls({QUrl(QStringLiteral("https://example.com/a.txt"))}) << false << Paths{};
   QTest::newRow("files mixed with a web link")
       << withUrls({QUrl::fromLocalFile(Q(files[0])), QUrl(QStringLiteral("https://example.com/a.txt"))}) << false
       << Paths{};

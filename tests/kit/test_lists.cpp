@@ -1,12 +1,12 @@
 // Tests of the drive list, the folder list and the file list on real temporary folders.
+#include "kit/DriveList.h"
+#include "kit/FileList.h"
+#include "kit/FolderList.h"
 #include "names/PathStyle.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "platform/Volumes.h"
 #include "tests/support/TempFolder.h"
-#include "kit/DriveList.h"
-#include "kit/FileList.h"
-#include "kit/FolderList.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -73,21 +73,29 @@ private slots:
   void fileListLeavesOutHiddenAndFolders();
   void fileNonUtf8NameRoundTrips();
   void fileSelectionAndKeys();
-
 };
 
 void TestLists::normalFolder_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("expected");  // "-" for a refused path
-  QTest::newRow("plain") << "/a/b" << "/a/b";
-  QTest::newRow("trailing separator") << "/a/b/" << "/a/b";
-  QTest::newRow("doubled separators") << "//a///b" << "/a/b";
-  QTest::newRow("dot") << "/a/./b" << "/a/b";
-  QTest::newRow("dot dot") << "/a/b/../c" << "/a/c";
-  QTest::newRow("above the root") << "/../a" << "/a";
-  QTest::newRow("root") << "/" << "/";
-  QTest::newRow("relative") << "a/b" << "-";
-  QTest::newRow("empty") << "" << "-";
+  QTest::newRow("plain") << "/a/b"
+                         << "/a/b";
+  QTest::newRow("trailing separator") << "/a/b/"
+                                      << "/a/b";
+  QTest::newRow("doubled separators") << "//a///b"
+                                      << "/a/b";
+  QTest::newRow("dot") << "/a/./b"
+                       << "/a/b";
+  QTest::newRow("dot dot") << "/a/b/../c"
+                           << "/a/c";
+  QTest::newRow("above the root") << "/../a"
+                                  << "/a";
+  QTest::newRow("root") << "/"
+                        << "/";
+  QTest::newRow("relative") << "a/b"
+                            << "-";
+  QTest::newRow("empty") << ""
+                         << "-";
 }
 
 void TestLists::normalFolder() {
@@ -175,8 +183,10 @@ void TestLists::folderKeys() {
   QTest::keyClick(&list, Qt::Key(key));
 
   std::u16string expected = tree.temp.Text();
-  if (opens == "..") expected = Parent(expected);
-  else if (opens != ".") expected = tree.Of(U(opens));
+  if (opens == "..")
+    expected = Parent(expected);
+  else if (opens != ".")
+    expected = tree.Of(U(opens));
   QCOMPARE(Q(list.Path()), Q(expected));
   QCOMPARE(changed.count(), changes ? 1 : 0);
   if (!changes) QCOMPARE(list.ListIndex(), key == Qt::Key_Down ? highlighted + 1 : highlighted);
@@ -193,8 +203,8 @@ void TestLists::folderDoubleClickAndRefresh() {
   const QPoint at = list.visualItemRect(a).center();
   // A press, then the double-click event as the windowing system delivers it.
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
-  QMouseEvent twice(QEvent::MouseButtonDblClick, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, {});
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    {});
   QApplication::sendEvent(list.viewport(), &twice);
   QCOMPARE(Q(list.Path()), Q(tree.Of(u"A")));
   QCOMPARE(list.ListCount(), 1);
@@ -239,9 +249,7 @@ void TestLists::driveChangesAndCurrentFolders() {
   Tree tree;
   const std::u16string volume = tree.Of(u"A");  // stands for a mounted volume
   const std::u16string absent = tree.Of(u"no-medium");
-  platform::SetVolumeSource([&] {
-    return std::vector<platform::Volume>{{u"/", {}}, {volume, u"USB"}, {absent, {}}};
-  });
+  platform::SetVolumeSource([&] { return std::vector<platform::Volume>{{u"/", {}}, {volume, u"USB"}, {absent, {}}}; });
   {
     kit::DriveList drives;
     QCOMPARE(drives.DriveCount(), 3);

@@ -21,9 +21,10 @@ class DriveOfPathTable : public testing::TestWithParam<DriveCase> {};
 
 TEST_P(DriveOfPathTable, FindsTheDrive) {
   const DriveCase& c = GetParam();
-  const std::vector<std::u16string> roots = c.style == PathStyle::Posix
-      ? std::vector<std::u16string>{u"/", u"/media/usb", u"/media/usb2", u"/media/usb/inner"}
-      : std::vector<std::u16string>{u"C:\\", u"d:\\"};
+  const std::vector<std::u16string> roots =
+      c.style == PathStyle::Posix
+          ? std::vector<std::u16string>{u"/", u"/media/usb", u"/media/usb2", u"/media/usb/inner"}
+          : std::vector<std::u16string>{u"C:\\", u"d:\\"};
   EXPECT_EQ(names::DriveOfPath(c.path, roots, c.style), c.drive);
 }
 

@@ -30,10 +30,10 @@ const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
       {"digits", u"０１２３４５６７８９", u"", u"0123456789"},
       {"small letters", u"ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ", u"", u"abcdefghijklmnopqrstuvwxyz"},
-      {"capital letters", u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ", u"",
-       u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-      {"symbols", u"\uFF0E\uFF01\uFF03\uFF04\uFF06\u2019\uFF08\uFF09\uFF0B\uFF0C\uFF0D\uFF1D\uFF3B\uFF3D\uFF3E\uFF3F\uFF40"
-                  u"\uFF5B\uFF5D\uFFE3",
+      {"capital letters", u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ", u"", u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {"symbols",
+       u"\uFF0E\uFF01\uFF03\uFF04\uFF06\u2019\uFF08\uFF09\uFF0B\uFF0C\uFF0D\uFF1D\uFF3B\uFF3D\uFF3E\uFF3F\uFF40"
+       u"\uFF5B\uFF5D\uFFE3",
        u"", u".!#$&'()+,-=[]^_`{}~"},
       {"ideographic space", u"\u3000", u"", u" "},
       {"ideographic punctuation", u"\u3002\u300C\u300D\u3001", u"", u"\uFF61\uFF62\uFF63\uFF64"},

@@ -34,7 +34,8 @@ const std::vector<Spelling>& Spellings() {
        u"て\u3099と\u3099は\u3099ひ\u3099ふ\u3099へ\u3099ほ\u3099は\u309Aひ\u309Aふ\u309Aへ\u309Aほ\u309Aう\u3099"
        u"ゝ\u3099"},
       {"a word", u"ガイドブック", u"カ\u3099イト\u3099フ\u3099ック"},
-      {"mixed with ASCII and a blank", u"ビデオ ポッドキャスト 2024", u"ヒ\u3099テ\u3099オ ホ\u309Aット\u3099キャスト 2024"},
+      {"mixed with ASCII and a blank", u"ビデオ ポッドキャスト 2024",
+       u"ヒ\u3099テ\u3099オ ホ\u309Aット\u3099キャスト 2024"},
       {"mixed with half-width katakana", u"ﾃﾞｰﾀ_ダウンロード", u"ﾃﾞｰﾀ_タ\u3099ウンロート\u3099"},
       {"kanji and hiragana", u"議事録（ごがつ）", u"議事録（こ\u3099か\u3099つ）"},
       {"voiced and semi-voiced in one word", u"バックアップ", u"ハ\u3099ックアッフ\u309A"},

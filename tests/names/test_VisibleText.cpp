@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         VisibleCase{"carriage_return_line_feed", u"a\r\n.txt", u"a\u240D\u240A.txt"},
         VisibleCase{"tab", u"\tname", u"\u2409name"},
         VisibleCase{"nul_and_unit_separator", std::u16string(u"\0x\x1F", 3), u"\u2400x\u241F"},
-        VisibleCase{"escape_sequence", u"\x1B[31mred", u"\u241B[31mred"},
-        VisibleCase{"delete", u"a\x7F", u"a\u2421"},
+        VisibleCase{"escape_sequence", u"\x1B[31mred", u"\u241B[31mred"}, VisibleCase{"delete", u"a\x7F", u"a\u2421"},
         VisibleCase{"c1_control_sequence_introducer", u"a\u009B2J", u"a\u24269B2J"},
         VisibleCase{"c1_next_line", u"\u0085", u"\u242685"},
         VisibleCase{"first_and_last_c1", u"\u0080\u009F", u"\u242680\u24269F"},
@@ -64,7 +63,9 @@ TEST(VisibleText, NoControlCharacterIsLeftAndEveryUnitReadsBack) {
 
 // Random names made of the characters that take part in the form: the form never loses the way back.
 TEST(VisibleText, MixturesOfControlsPicturesAndMarksReadBack) {
-  const std::u16string alphabet = u"\n\x1F\x7F\u0085\u009B\u2400\u240A\u241F\u2421\u2426" u"09AFaf";
+  const std::u16string alphabet =
+      u"\n\x1F\x7F\u0085\u009B\u2400\u240A\u241F\u2421\u2426"
+      u"09AFaf";
   std::mt19937 random(20240601);
   for (int round = 0; round < 20000; ++round) {
     std::u16string text;

@@ -133,9 +133,8 @@ TEST(ZenkakuString, MarksMergeOnlyWithTheirColumn) {
   for (char16_t c = u'\uFF61'; c <= u'\uFF9F'; ++c) {
     for (const char16_t mark : {u'\uFF9E', u'\uFF9F'}) {
       const auto pair = merged.find({c, mark});
-      const std::u16string expected = pair != merged.end()
-                                          ? std::u16string(1, pair->second)
-                                          : ZenkakuString(std::u16string(1, c)) + single.at(mark);
+      const std::u16string expected = pair != merged.end() ? std::u16string(1, pair->second)
+                                                           : ZenkakuString(std::u16string(1, c)) + single.at(mark);
       EXPECT_EQ(ZenkakuString(std::u16string{c, mark}), expected) << "U+" << std::hex << unsigned{c};
     }
   }

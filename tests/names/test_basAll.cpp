@@ -1,6 +1,6 @@
 // Tests of the path helpers, the case conversions and the 8.3 test, in both path styles.
-#include "names/basAll.h"
 #include "names/CaseMap.h"
+#include "names/basAll.h"
 #include "tests/names/NameCases.h"
 
 #include <gtest/gtest.h>
@@ -41,23 +41,23 @@ TEST_P(PathParts, SplitsFolderAndName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Both, PathParts,
-    testing::Values(
-        PartsCase{"WinFileInRoot", Win, u"C:\\x.txt", u"x.txt", u"C:\\", u"C:\\"},
-        PartsCase{"WinFileInFolder", Win, u"C:\\A\\x.txt", u"x.txt", u"C:\\A", u"C:\\A\\"},
-        PartsCase{"WinDeepFolder", Win, u"C:\\A\\B\\C\\x", u"x", u"C:\\A\\B\\C", u"C:\\A\\B\\C\\"},
-        PartsCase{"WinTrailingSeparator", Win, u"C:\\A\\", u"", u"C:\\A", u"C:\\A\\"},
-        PartsCase{"WinDriveRoot", Win, u"C:\\", u"", u"C:\\", u"C:\\"},
-        PartsCase{"WinSlashIsPartOfName", Win, u"C:\\A\\b/c.txt", u"b/c.txt", u"C:\\A", u"C:\\A\\"},
-        PartsCase{"WinNetworkPath", Win, u"\\\\server\\share\\x", u"x", u"\\\\server\\share", u"\\\\server\\share\\"},
-        PartsCase{"WinNoSeparator", Win, u"x.txt", u"", u"", u"\\"},
-        PartsCase{"WinEmpty", Win, u"", u"", u"", u"\\"},
-        PartsCase{"PosixFileInRoot", Posix, u"/x.txt", u"x.txt", u"/", u"/"},
-        PartsCase{"PosixFileInFolder", Posix, u"/a/x.txt", u"x.txt", u"/a", u"/a/"},
-        PartsCase{"PosixTrailingSeparator", Posix, u"/a/", u"", u"/a", u"/a/"},
-        PartsCase{"PosixRoot", Posix, u"/", u"", u"/", u"/"},
-        PartsCase{"PosixBackslashIsPartOfName", Posix, u"/a/b\\c.txt", u"b\\c.txt", u"/a", u"/a/"},
-        PartsCase{"PosixGivenWindowsPath", Posix, u"C:\\A\\x.txt", u"", u"", u"/"},
-        PartsCase{"PosixNonAsciiName", Posix, u"/写真/日本.txt", u"日本.txt", u"/写真", u"/写真/"}),
+    testing::Values(PartsCase{"WinFileInRoot", Win, u"C:\\x.txt", u"x.txt", u"C:\\", u"C:\\"},
+                    PartsCase{"WinFileInFolder", Win, u"C:\\A\\x.txt", u"x.txt", u"C:\\A", u"C:\\A\\"},
+                    PartsCase{"WinDeepFolder", Win, u"C:\\A\\B\\C\\x", u"x", u"C:\\A\\B\\C", u"C:\\A\\B\\C\\"},
+                    PartsCase{"WinTrailingSeparator", Win, u"C:\\A\\", u"", u"C:\\A", u"C:\\A\\"},
+                    PartsCase{"WinDriveRoot", Win, u"C:\\", u"", u"C:\\", u"C:\\"},
+                    PartsCase{"WinSlashIsPartOfName", Win, u"C:\\A\\b/c.txt", u"b/c.txt", u"C:\\A", u"C:\\A\\"},
+                    PartsCase{"WinNetworkPath", Win, u"\\\\server\\share\\x", u"x", u"\\\\server\\share",
+                              u"\\\\server\\share\\"},
+                    PartsCase{"WinNoSeparator", Win, u"x.txt", u"", u"", u"\\"},
+                    PartsCase{"WinEmpty", Win, u"", u"", u"", u"\\"},
+                    PartsCase{"PosixFileInRoot", Posix, u"/x.txt", u"x.txt", u"/", u"/"},
+                    PartsCase{"PosixFileInFolder", Posix, u"/a/x.txt", u"x.txt", u"/a", u"/a/"},
+                    PartsCase{"PosixTrailingSeparator", Posix, u"/a/", u"", u"/a", u"/a/"},
+                    PartsCase{"PosixRoot", Posix, u"/", u"", u"/", u"/"},
+                    PartsCase{"PosixBackslashIsPartOfName", Posix, u"/a/b\\c.txt", u"b\\c.txt", u"/a", u"/a/"},
+                    PartsCase{"PosixGivenWindowsPath", Posix, u"C:\\A\\x.txt", u"", u"", u"/"},
+                    PartsCase{"PosixNonAsciiName", Posix, u"/写真/日本.txt", u"日本.txt", u"/写真", u"/写真/"}),
     CaseName<PartsCase>);
 
 // ---- ShortDispPath ---------------------------------------------------------------------------------------------
@@ -79,19 +79,18 @@ TEST_P(ShortDisp, CutsFromFivePieces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Both, ShortDisp,
-    testing::Values(
-        DispCase{"WinFourPiecesUnchanged", Win, u"C:\\A\\B\\d.txt", u"C:\\A\\B\\d.txt"},
-        DispCase{"WinFivePieces", Win, u"C:\\A\\B\\C\\d.txt", u"C:\\A\\...\\C\\d.txt"},
-        DispCase{"WinManyPieces", Win, u"C:\\1\\2\\3\\4\\5\\6\\x.txt", u"C:\\1\\...\\6\\x.txt"},
-        DispCase{"WinEmptyLastPieceCounts", Win, u"C:\\A\\B\\C\\", u"C:\\A\\...\\C\\"},
-        DispCase{"WinFourWithEmptyLast", Win, u"C:\\A\\B\\", u"C:\\A\\B\\"},
-        DispCase{"WinNoSeparator", Win, u"name.txt", u"name.txt"},
-        DispCase{"WinSlashesAreNoPieces", Win, u"C:\\a/b/c/d/e", u"C:\\a/b/c/d/e"},
-        DispCase{"Empty", Win, u"", u""},
-        DispCase{"PosixFivePieces", Posix, u"/a/b/c/d.txt", u"/a/.../c/d.txt"},
-        DispCase{"PosixFourPiecesUnchanged", Posix, u"/a/b/d.txt", u"/a/b/d.txt"},
-        DispCase{"PosixEmptyLastPieceCounts", Posix, u"/a/b/c/", u"/a/.../c/"},
-        DispCase{"PosixBackslashesAreNoPieces", Posix, u"/a\\b\\c\\d\\e", u"/a\\b\\c\\d\\e"}),
+    testing::Values(DispCase{"WinFourPiecesUnchanged", Win, u"C:\\A\\B\\d.txt", u"C:\\A\\B\\d.txt"},
+                    DispCase{"WinFivePieces", Win, u"C:\\A\\B\\C\\d.txt", u"C:\\A\\...\\C\\d.txt"},
+                    DispCase{"WinManyPieces", Win, u"C:\\1\\2\\3\\4\\5\\6\\x.txt", u"C:\\1\\...\\6\\x.txt"},
+                    DispCase{"WinEmptyLastPieceCounts", Win, u"C:\\A\\B\\C\\", u"C:\\A\\...\\C\\"},
+                    DispCase{"WinFourWithEmptyLast", Win, u"C:\\A\\B\\", u"C:\\A\\B\\"},
+                    DispCase{"WinNoSeparator", Win, u"name.txt", u"name.txt"},
+                    DispCase{"WinSlashesAreNoPieces", Win, u"C:\\a/b/c/d/e", u"C:\\a/b/c/d/e"},
+                    DispCase{"Empty", Win, u"", u""},
+                    DispCase{"PosixFivePieces", Posix, u"/a/b/c/d.txt", u"/a/.../c/d.txt"},
+                    DispCase{"PosixFourPiecesUnchanged", Posix, u"/a/b/d.txt", u"/a/b/d.txt"},
+                    DispCase{"PosixEmptyLastPieceCounts", Posix, u"/a/b/c/", u"/a/.../c/"},
+                    DispCase{"PosixBackslashesAreNoPieces", Posix, u"/a\\b\\c\\d\\e", u"/a\\b\\c\\d\\e"}),
     CaseName<DispCase>);
 
 TEST(ShortDispLimit, PathsBeyondTheTableAreShownWhole) {
@@ -140,32 +139,32 @@ TEST_P(BaseAndExt, SplitsAtTheRightDot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Both, BaseAndExt,
-    testing::Values(
-        SplitCase{"TarGz", Win, u"C:\\A\\src.tar.gz", true, true, u"src", u".tar.gz"},
-        SplitCase{"TarGzFlagsOff", Win, u"C:\\A\\src.tar.gz", false, false, u"src.tar", u".gz"},
-        SplitCase{"TarGzOnlyArcOn", Win, u"C:\\A\\src.tar.gz", false, true, u"src.tar", u".gz"},
-        SplitCase{"TarZ", Win, u"C:\\A\\a.tar.z", true, false, u"a", u".tar.z"},
-        SplitCase{"TarBz2ShortestBase", Win, u"C:\\A\\x.TAR.BZ2", true, true, u"x", u".TAR.BZ2"},
-        SplitCase{"MixedCaseTail", Win, u"C:\\A\\Src.Tar.Gz", true, false, u"Src", u".Tar.Gz"},
-        SplitCase{"LzhZip", Win, u"C:\\A\\pkg.LZH.zip", true, true, u"pkg", u".LZH.zip"},
-        SplitCase{"LzhZipOnlyTarOn", Win, u"C:\\A\\pkg.lzh.zip", true, false, u"pkg.lzh", u".zip"},
-        SplitCase{"ZipLzh", Win, u"C:\\A\\p.zip.lzh", false, true, u"p", u".zip.lzh"},
-        SplitCase{"NotInList", Win, u"C:\\A\\a.b.gz", true, true, u"a.b", u".gz"},
-        SplitCase{"GzAloneIsNoDouble", Win, u"C:\\A\\tar.gz", true, true, u"tar", u".gz"},
-        SplitCase{"DotlessIIsNoAsciiI", Win, u"C:\\A\\pkg.z\u0131p.zip", true, true, u"pkg.z\u0131p", u".zip"},
-        SplitCase{"InnerDotFirst", Win, u"C:\\A\\.tar.gz", true, true, u".tar", u".tar.gz"},
-        SplitCase{"NoDot", Win, u"C:\\A\\README", true, true, u"README", u""},
-        SplitCase{"DotFile", Win, u"C:\\A\\.profile", false, false, u"", u".profile"},
-        SplitCase{"TrailingDot", Win, u"C:\\A\\name.", false, false, u"name", u"."},
-        SplitCase{"DotOnlyInFolder", Win, u"C:\\A.B\\file", true, true, u"file", u""},
-        SplitCase{"NoFileName", Win, u"C:\\A.B\\", true, true, u"", u""},
-        SplitCase{"NonAscii", Win, u"C:\\A\\日本語.テキスト", false, false, u"日本語", u".テキスト"},
-        SplitCase{"PosixTarGz", Posix, u"/a/src.tar.gz", true, true, u"src", u".tar.gz"},
-        SplitCase{"PosixTarGzFlagsOff", Posix, u"/a/src.tar.gz", false, false, u"src.tar", u".gz"},
-        SplitCase{"PosixInnerDotFirst", Posix, u"/.tar.gz", true, true, u".tar", u".tar.gz"},
-        SplitCase{"PosixDotFile", Posix, u"/home/.profile", false, false, u"", u".profile"},
-        SplitCase{"PosixDotOnlyInFolder", Posix, u"/a.b/file", false, false, u"file", u""},
-        SplitCase{"PosixBackslashInName", Posix, u"/a/x\\y.txt", false, false, u"x\\y", u".txt"}),
+    testing::Values(SplitCase{"TarGz", Win, u"C:\\A\\src.tar.gz", true, true, u"src", u".tar.gz"},
+                    SplitCase{"TarGzFlagsOff", Win, u"C:\\A\\src.tar.gz", false, false, u"src.tar", u".gz"},
+                    SplitCase{"TarGzOnlyArcOn", Win, u"C:\\A\\src.tar.gz", false, true, u"src.tar", u".gz"},
+                    SplitCase{"TarZ", Win, u"C:\\A\\a.tar.z", true, false, u"a", u".tar.z"},
+                    SplitCase{"TarBz2ShortestBase", Win, u"C:\\A\\x.TAR.BZ2", true, true, u"x", u".TAR.BZ2"},
+                    SplitCase{"MixedCaseTail", Win, u"C:\\A\\Src.Tar.Gz", true, false, u"Src", u".Tar.Gz"},
+                    SplitCase{"LzhZip", Win, u"C:\\A\\pkg.LZH.zip", true, true, u"pkg", u".LZH.zip"},
+                    SplitCase{"LzhZipOnlyTarOn", Win, u"C:\\A\\pkg.lzh.zip", true, false, u"pkg.lzh", u".zip"},
+                    SplitCase{"ZipLzh", Win, u"C:\\A\\p.zip.lzh", false, true, u"p", u".zip.lzh"},
+                    SplitCase{"NotInList", Win, u"C:\\A\\a.b.gz", true, true, u"a.b", u".gz"},
+                    SplitCase{"GzAloneIsNoDouble", Win, u"C:\\A\\tar.gz", true, true, u"tar", u".gz"},
+                    SplitCase{"DotlessIIsNoAsciiI", Win, u"C:\\A\\pkg.z\u0131p.zip", true, true, u"pkg.z\u0131p",
+                              u".zip"},
+                    SplitCase{"InnerDotFirst", Win, u"C:\\A\\.tar.gz", true, true, u".tar", u".tar.gz"},
+                    SplitCase{"NoDot", Win, u"C:\\A\\README", true, true, u"README", u""},
+                    SplitCase{"DotFile", Win, u"C:\\A\\.profile", false, false, u"", u".profile"},
+                    SplitCase{"TrailingDot", Win, u"C:\\A\\name.", false, false, u"name", u"."},
+                    SplitCase{"DotOnlyInFolder", Win, u"C:\\A.B\\file", true, true, u"file", u""},
+                    SplitCase{"NoFileName", Win, u"C:\\A.B\\", true, true, u"", u""},
+                    SplitCase{"NonAscii", Win, u"C:\\A\\日本語.テキスト", false, false, u"日本語", u".テキスト"},
+                    SplitCase{"PosixTarGz", Posix, u"/a/src.tar.gz", true, true, u"src", u".tar.gz"},
+                    SplitCase{"PosixTarGzFlagsOff", Posix, u"/a/src.tar.gz", false, false, u"src.tar", u".gz"},
+                    SplitCase{"PosixInnerDotFirst", Posix, u"/.tar.gz", true, true, u".tar", u".tar.gz"},
+                    SplitCase{"PosixDotFile", Posix, u"/home/.profile", false, false, u"", u".profile"},
+                    SplitCase{"PosixDotOnlyInFolder", Posix, u"/a.b/file", false, false, u"file", u""},
+                    SplitCase{"PosixBackslashInName", Posix, u"/a/x\\y.txt", false, false, u"x\\y", u".txt"}),
     CaseName<SplitCase>);
 
 // ---- UpperNameGet, LowerNameGet ------------------------------------------------------------------------------
@@ -189,17 +188,16 @@ TEST_P(CaseOfName, ConvertsTheFileNameOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Both, CaseOfName,
-    testing::Values(
-        NameCase{"WinFolderKept", Win, u"C:\\Dir\\abc.Txt", u"C:\\Dir\\ABC.TXT", u"C:\\Dir\\abc.txt"},
-        NameCase{"WinRootOneSeparator", Win, u"C:\\x.Txt", u"C:\\X.TXT", u"C:\\x.txt"},
-        NameCase{"WinKeptLetters", Win, u"C:\\A\\ａβд.Txt", u"C:\\A\\ａβд.TXT", u"C:\\A\\ａβд.txt"},
-        NameCase{"WinKeptCapitals", Win, u"C:\\A\\ＡΒД.Txt", u"C:\\A\\ＡΒД.TXT", u"C:\\A\\ＡΒД.txt"},
-        NameCase{"WinLatin1", Win, u"C:\\A\\ÉtÉ.txt", u"C:\\A\\ÉTÉ.TXT", u"C:\\A\\été.txt"},
-        NameCase{"WinKanji", Win, u"C:\\A\\日本語.txt", u"C:\\A\\日本語.TXT", u"C:\\A\\日本語.txt"},
-        NameCase{"WinNoFileName", Win, u"C:\\A\\", u"C:\\A\\", u"C:\\A\\"},
-        NameCase{"PosixFolderKept", Posix, u"/Dir/abc.Txt", u"/Dir/ABC.TXT", u"/Dir/abc.txt"},
-        NameCase{"PosixRootOneSeparator", Posix, u"/x", u"/X", u"/x"},
-        NameCase{"PosixBackslashInName", Posix, u"/a/b\\c.Txt", u"/a/B\\C.TXT", u"/a/b\\c.txt"}),
+    testing::Values(NameCase{"WinFolderKept", Win, u"C:\\Dir\\abc.Txt", u"C:\\Dir\\ABC.TXT", u"C:\\Dir\\abc.txt"},
+                    NameCase{"WinRootOneSeparator", Win, u"C:\\x.Txt", u"C:\\X.TXT", u"C:\\x.txt"},
+                    NameCase{"WinKeptLetters", Win, u"C:\\A\\ａβд.Txt", u"C:\\A\\ａβд.TXT", u"C:\\A\\ａβд.txt"},
+                    NameCase{"WinKeptCapitals", Win, u"C:\\A\\ＡΒД.Txt", u"C:\\A\\ＡΒД.TXT", u"C:\\A\\ＡΒД.txt"},
+                    NameCase{"WinLatin1", Win, u"C:\\A\\ÉtÉ.txt", u"C:\\A\\ÉTÉ.TXT", u"C:\\A\\été.txt"},
+                    NameCase{"WinKanji", Win, u"C:\\A\\日本語.txt", u"C:\\A\\日本語.TXT", u"C:\\A\\日本語.txt"},
+                    NameCase{"WinNoFileName", Win, u"C:\\A\\", u"C:\\A\\", u"C:\\A\\"},
+                    NameCase{"PosixFolderKept", Posix, u"/Dir/abc.Txt", u"/Dir/ABC.TXT", u"/Dir/abc.txt"},
+                    NameCase{"PosixRootOneSeparator", Posix, u"/x", u"/X", u"/x"},
+                    NameCase{"PosixBackslashInName", Posix, u"/a/b\\c.Txt", u"/a/B\\C.TXT", u"/a/b\\c.txt"}),
     CaseName<NameCase>);
 
 // ---- UpperChars, LowerChars ------------------------------------------------------------------------------------
@@ -222,26 +220,23 @@ TEST_P(CaseOfText, MapsCharacterByCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mappings, CaseOfText,
-    testing::Values(
-        CharsCase{"AsciiSmall", u"abc.txt", u"ABC.TXT", u"abc.txt"},
-        CharsCase{"AsciiCapital", u"ABC.TXT", u"ABC.TXT", u"abc.txt"},
-        CharsCase{"AsciiSymbols", u"@[`{~ 09", u"@[`{~ 09", u"@[`{~ 09"},
-        CharsCase{"KeptSmall", u"ａｂｃｚαβγωабвя", u"ａｂｃｚαβγωабвя", u"ａｂｃｚαβγωабвя"},
-        CharsCase{"KeptCapital", u"ＡＢＣＺΑΒΓΩАБВЯ", u"ＡＢＣＺΑΒΓΩАБВЯ", u"ＡＢＣＺΑΒΓΩАБВЯ"},
-        CharsCase{"Latin1", u"éäÿÉÄŸ", u"ÉÄŸÉÄŸ", u"éäÿéäÿ"},
-        CharsCase{"SharpS", u"ßẞ", u"ßẞ", u"ßß"},
-        CharsCase{"GreekOutsideKept", u"άΆϐ", u"ΆΆΒ", u"άάϐ"},
-        CharsCase{"FinalSigmaKept", u"ς", u"ς", u"ς"},
-        CharsCase{"CyrillicOutsideKept", u"ёЁ", u"ЁЁ", u"ёё"},
-        CharsCase{"TitleCaseDigraph", u"ǅ", u"Ǆ", u"ǆ"},
-        CharsCase{"DottedAndDotless", u"İı", u"İI", u"iı"},
-        CharsCase{"KelvinSign", u"\u212A", u"\u212A", u"k"},
-        CharsCase{"FarTargets", u"ɐⱯɜꞫ", u"ⱯⱯꞫꞫ", u"ɐɐɜɜ"},
-        CharsCase{"RomanAndCircled", u"ⅰⓐⅠⒶ", u"ⅠⒶⅠⒶ", u"ⅰⓐⅰⓐ"},
-        CharsCase{"KanaUnchanged", u"ｱかカ日", u"ｱかカ日", u"ｱかカ日"},
-        CharsCase{"SupplementaryLetterUnchanged", u"\U00010428\U00010400", u"\U00010428\U00010400",
-                  u"\U00010428\U00010400"},
-        CharsCase{"Empty", u"", u"", u""}),
+    testing::Values(CharsCase{"AsciiSmall", u"abc.txt", u"ABC.TXT", u"abc.txt"},
+                    CharsCase{"AsciiCapital", u"ABC.TXT", u"ABC.TXT", u"abc.txt"},
+                    CharsCase{"AsciiSymbols", u"@[`{~ 09", u"@[`{~ 09", u"@[`{~ 09"},
+                    CharsCase{"KeptSmall", u"ａｂｃｚαβγωабвя", u"ａｂｃｚαβγωабвя", u"ａｂｃｚαβγωабвя"},
+                    CharsCase{"KeptCapital", u"ＡＢＣＺΑΒΓΩАБВЯ", u"ＡＢＣＺΑΒΓΩАБВЯ", u"ＡＢＣＺΑΒΓΩАБВЯ"},
+                    CharsCase{"Latin1", u"éäÿÉÄŸ", u"ÉÄŸÉÄŸ", u"éäÿéäÿ"}, CharsCase{"SharpS", u"ßẞ", u"ßẞ", u"ßß"},
+                    CharsCase{"GreekOutsideKept", u"άΆϐ", u"ΆΆΒ", u"άάϐ"},
+                    CharsCase{"FinalSigmaKept", u"ς", u"ς", u"ς"},
+                    CharsCase{"CyrillicOutsideKept", u"ёЁ", u"ЁЁ", u"ёё"},
+                    CharsCase{"TitleCaseDigraph", u"ǅ", u"Ǆ", u"ǆ"}, CharsCase{"DottedAndDotless", u"İı", u"İI", u"iı"},
+                    CharsCase{"KelvinSign", u"\u212A", u"\u212A", u"k"},
+                    CharsCase{"FarTargets", u"ɐⱯɜꞫ", u"ⱯⱯꞫꞫ", u"ɐɐɜɜ"},
+                    CharsCase{"RomanAndCircled", u"ⅰⓐⅠⒶ", u"ⅠⒶⅠⒶ", u"ⅰⓐⅰⓐ"},
+                    CharsCase{"KanaUnchanged", u"ｱかカ日", u"ｱかカ日", u"ｱかカ日"},
+                    CharsCase{"SupplementaryLetterUnchanged", u"\U00010428\U00010400", u"\U00010428\U00010400",
+                              u"\U00010428\U00010400"},
+                    CharsCase{"Empty", u"", u"", u""}),
     CaseName<CharsCase>);
 
 bool KeptByUpper(char16_t c) {
@@ -303,9 +298,9 @@ TEST(CaseOfEveryUnit, MatchesTheUnicodeSimpleMappings) {
   for (std::size_t i = 0; i < upper.size() && wrong < 10; ++i) {
     const char16_t c = static_cast<char16_t>(i);
     if (names::UpperChar(c) != upper[i] || names::LowerChar(c) != lower[i]) {
-      ADD_FAILURE() << "U+" << std::hex << i << ": upper U+" << static_cast<int>(names::UpperChar(c))
-                    << " expected U+" << static_cast<int>(upper[i]) << ", lower U+"
-                    << static_cast<int>(names::LowerChar(c)) << " expected U+" << static_cast<int>(lower[i]);
+      ADD_FAILURE() << "U+" << std::hex << i << ": upper U+" << static_cast<int>(names::UpperChar(c)) << " expected U+"
+                    << static_cast<int>(upper[i]) << ", lower U+" << static_cast<int>(names::LowerChar(c))
+                    << " expected U+" << static_cast<int>(lower[i]);
       ++wrong;
     }
   }
@@ -355,34 +350,44 @@ TEST_P(LongPath, LooksUpEachComponentOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Both, LongPath,
-    testing::Values(
-        LongCase{"WinDriveRoot", Win, u"c:\\", u"C:\\", {}},
-        LongCase{"WinShortSpelling", Win, u"c:\\progra~1\\x.txt", u"C:\\Program Files\\X.txt",
-                 {u"c:\\progra~1", u"c:\\progra~1\\x.txt"}},
-        LongCase{"WinStoredLetterCase", Win, u"c:\\a\\b\\file.TXT", u"C:\\A\\Bee\\File.txt",
-                 {u"c:\\a", u"c:\\a\\b", u"c:\\a\\b\\file.TXT"}},
-        LongCase{"WinMissingFile", Win, u"C:\\A\\missing.txt", u"", {u"C:\\A", u"C:\\A\\missing.txt"}},
-        LongCase{"WinMissingFolderStops", Win, u"C:\\Z\\x.txt", u"", {u"C:\\Z"}},
-        LongCase{"WinTrailingSeparatorDropped", Win, u"C:\\A\\", u"C:\\A", {u"C:\\A"}},
-        LongCase{"WinDoubleSeparator", Win, u"C:\\A\\\\x", u"", {u"C:\\A"}},
-        LongCase{"WinNameCutAtNul", Win, u"C:\\N", u"C:\\Name", {u"C:\\N"}},
-        LongCase{"WinEmptyNameIsMissing", Win, u"C:\\E", u"", {u"C:\\E"}},
-        LongCase{"WinNetworkPath", Win, u"\\\\server\\share\\x", u"", {}},
-        LongCase{"WinRelativePath", Win, u"A\\x.txt", u"", {}},
-        LongCase{"WinDriveRelative", Win, u"C:x.txt", u"", {}},
-        LongCase{"WinDriveOnly", Win, u"C:", u"", {}},
-        LongCase{"WinGivenPosixPath", Win, u"/home", u"", {}},
-        LongCase{"Empty", Win, u"", u"", {}},
-        LongCase{"PosixRoot", Posix, u"/", u"/", {}},
-        LongCase{"PosixStoredSpelling", Posix, u"/home/ann/x\\y.txt", u"/home/Ann/x\\y.txt",
-                 {u"/home", u"/home/ann", u"/home/ann/x\\y.txt"}},
-        LongCase{"PosixTrailingSeparatorDropped", Posix, u"/home/", u"/home", {u"/home"}},
-        LongCase{"PosixMissing", Posix, u"/home/bob", u"", {u"/home", u"/home/bob"}},
-        LongCase{"PosixAsteriskIsLiteral", Posix, u"/home/ann/*", u"/home/Ann/* literal",
-                 {u"/home", u"/home/ann", u"/home/ann/*"}},
-        LongCase{"PosixDoubleSeparator", Posix, u"/home//ann", u"", {u"/home"}},
-        LongCase{"PosixRelativePath", Posix, u"home/ann", u"", {}},
-        LongCase{"PosixGivenWindowsPath", Posix, u"C:\\A", u"", {}}),
+    testing::Values(LongCase{"WinDriveRoot", Win, u"c:\\", u"C:\\", {}},
+                    LongCase{"WinShortSpelling",
+                             Win,
+                             u"c:\\progra~1\\x.txt",
+                             u"C:\\Program Files\\X.txt",
+                             {u"c:\\progra~1", u"c:\\progra~1\\x.txt"}},
+                    LongCase{"WinStoredLetterCase",
+                             Win,
+                             u"c:\\a\\b\\file.TXT",
+                             u"C:\\A\\Bee\\File.txt",
+                             {u"c:\\a", u"c:\\a\\b", u"c:\\a\\b\\file.TXT"}},
+                    LongCase{"WinMissingFile", Win, u"C:\\A\\missing.txt", u"", {u"C:\\A", u"C:\\A\\missing.txt"}},
+                    LongCase{"WinMissingFolderStops", Win, u"C:\\Z\\x.txt", u"", {u"C:\\Z"}},
+                    LongCase{"WinTrailingSeparatorDropped", Win, u"C:\\A\\", u"C:\\A", {u"C:\\A"}},
+                    LongCase{"WinDoubleSeparator", Win, u"C:\\A\\\\x", u"", {u"C:\\A"}},
+                    LongCase{"WinNameCutAtNul", Win, u"C:\\N", u"C:\\Name", {u"C:\\N"}},
+                    LongCase{"WinEmptyNameIsMissing", Win, u"C:\\E", u"", {u"C:\\E"}},
+                    LongCase{"WinNetworkPath", Win, u"\\\\server\\share\\x", u"", {}},
+                    LongCase{"WinRelativePath", Win, u"A\\x.txt", u"", {}},
+                    LongCase{"WinDriveRelative", Win, u"C:x.txt", u"", {}},
+                    LongCase{"WinDriveOnly", Win, u"C:", u"", {}},
+                    LongCase{"WinGivenPosixPath", Win, u"/home", u"", {}}, LongCase{"Empty", Win, u"", u"", {}},
+                    LongCase{"PosixRoot", Posix, u"/", u"/", {}},
+                    LongCase{"PosixStoredSpelling",
+                             Posix,
+                             u"/home/ann/x\\y.txt",
+                             u"/home/Ann/x\\y.txt",
+                             {u"/home", u"/home/ann", u"/home/ann/x\\y.txt"}},
+                    LongCase{"PosixTrailingSeparatorDropped", Posix, u"/home/", u"/home", {u"/home"}},
+                    LongCase{"PosixMissing", Posix, u"/home/bob", u"", {u"/home", u"/home/bob"}},
+                    LongCase{"PosixAsteriskIsLiteral",
+                             Posix,
+                             u"/home/ann/*",
+                             u"/home/Ann/* literal",
+                             {u"/home", u"/home/ann", u"/home/ann/*"}},
+                    LongCase{"PosixDoubleSeparator", Posix, u"/home//ann", u"", {u"/home"}},
+                    LongCase{"PosixRelativePath", Posix, u"home/ann", u"", {}},
+                    LongCase{"PosixGivenWindowsPath", Posix, u"C:\\A", u"", {}}),
     CaseName<LongCase>);
 
 TEST(LongPathDepth, GivesUpBeyond256Components) {
@@ -393,8 +398,8 @@ TEST(LongPathDepth, GivesUpBeyond256Components) {
     bool found;
   };
   const Row rows[] = {
-      {Win, 255, false, true},   {Win, 256, false, false}, {Win, 255, true, true},
-      {Win, 256, true, false},   {Posix, 255, false, true}, {Posix, 256, false, false},
+      {Win, 255, false, true}, {Win, 256, false, false},  {Win, 255, true, true},
+      {Win, 256, true, false}, {Posix, 255, false, true}, {Posix, 256, false, false},
   };
   // Every entry exists and is stored as spelled.
   const names::EntryLookup echo = [](const std::u16string& path) -> std::optional<std::u16string> {
@@ -439,35 +444,33 @@ TEST_P(Is83, JudgesTheFileName) {
   EXPECT_EQ(names::Is83Name(c.path, c.style), c.valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Both, Is83,
-    testing::Values(
-        Name83Case{"Upper", Win, u"C:\\A\\README.TXT", true},
-        Name83Case{"LowerIsLegal", Win, u"C:\\A\\readme.txt", true},
-        Name83Case{"NoExtension", Win, u"C:\\A\\readme", true},
-        Name83Case{"EightAndThree", Win, u"C:\\A\\ABCDEFGH.TXT", true},
-        Name83Case{"NineCharacterBase", Win, u"C:\\A\\abcdefghi.txt", false},
-        Name83Case{"OneCharacterExtension", Win, u"C:\\A\\A.B", true},
-        Name83Case{"FourCharacterExtension", Win, u"C:\\A\\a.text", false},
-        Name83Case{"SecondDot", Win, u"C:\\A\\a.b.c", false},
-        Name83Case{"Blank", Win, u"C:\\A\\A B.TXT", false},
-        Name83Case{"BlankInExtension", Win, u"C:\\A\\AB.T T", false},
-        Name83Case{"Plus", Win, u"C:\\A\\A+B.TXT", false},
-        Name83Case{"TildeAndDigit", Win, u"C:\\A\\LONGFI~1.TXT", true},
-        Name83Case{"HalfWidthKatakana", Win, u"C:\\A\\ｱｲｳ.TXT", true},
-        Name83Case{"HalfWidthExtension", Win, u"C:\\A\\AB.ｱｲｳ", true},
-        Name83Case{"Kanji", Win, u"C:\\A\\日本.TXT", false},
-        Name83Case{"FullWidthLetters", Win, u"C:\\A\\ＡＢ.TXT", false},
-        Name83Case{"TrailingDot", Win, u"C:\\A\\name.", false},
-        Name83Case{"DotFile", Win, u"C:\\A\\.profile", false},
-        Name83Case{"FolderNotJudged", Win, u"C:\\Long Folder Name\\A.TXT", true},
-        Name83Case{"NoFileName", Win, u"C:\\A\\", false},
-        Name83Case{"PosixUpper", Posix, u"/a/README.TXT", true},
-        Name83Case{"PosixNineCharacterBase", Posix, u"/a/abcdefghi.txt", false},
-        Name83Case{"PosixBackslashIsIllegal", Posix, u"/a/A\\B.TXT", false},
-        Name83Case{"PosixFileInRoot", Posix, u"/X.TXT", true},
-        Name83Case{"PosixGivenWindowsPath", Posix, u"C:\\A\\X.TXT", false}),
-    CaseName<Name83Case>);
+INSTANTIATE_TEST_SUITE_P(Both, Is83,
+                         testing::Values(Name83Case{"Upper", Win, u"C:\\A\\README.TXT", true},
+                                         Name83Case{"LowerIsLegal", Win, u"C:\\A\\readme.txt", true},
+                                         Name83Case{"NoExtension", Win, u"C:\\A\\readme", true},
+                                         Name83Case{"EightAndThree", Win, u"C:\\A\\ABCDEFGH.TXT", true},
+                                         Name83Case{"NineCharacterBase", Win, u"C:\\A\\abcdefghi.txt", false},
+                                         Name83Case{"OneCharacterExtension", Win, u"C:\\A\\A.B", true},
+                                         Name83Case{"FourCharacterExtension", Win, u"C:\\A\\a.text", false},
+                                         Name83Case{"SecondDot", Win, u"C:\\A\\a.b.c", false},
+                                         Name83Case{"Blank", Win, u"C:\\A\\A B.TXT", false},
+                                         Name83Case{"BlankInExtension", Win, u"C:\\A\\AB.T T", false},
+                                         Name83Case{"Plus", Win, u"C:\\A\\A+B.TXT", false},
+                                         Name83Case{"TildeAndDigit", Win, u"C:\\A\\LONGFI~1.TXT", true},
+                                         Name83Case{"HalfWidthKatakana", Win, u"C:\\A\\ｱｲｳ.TXT", true},
+                                         Name83Case{"HalfWidthExtension", Win, u"C:\\A\\AB.ｱｲｳ", true},
+                                         Name83Case{"Kanji", Win, u"C:\\A\\日本.TXT", false},
+                                         Name83Case{"FullWidthLetters", Win, u"C:\\A\\ＡＢ.TXT", false},
+                                         Name83Case{"TrailingDot", Win, u"C:\\A\\name.", false},
+                                         Name83Case{"DotFile", Win, u"C:\\A\\.profile", false},
+                                         Name83Case{"FolderNotJudged", Win, u"C:\\Long Folder Name\\A.TXT", true},
+                                         Name83Case{"NoFileName", Win, u"C:\\A\\", false},
+                                         Name83Case{"PosixUpper", Posix, u"/a/README.TXT", true},
+                                         Name83Case{"PosixNineCharacterBase", Posix, u"/a/abcdefghi.txt", false},
+                                         Name83Case{"PosixBackslashIsIllegal", Posix, u"/a/A\\B.TXT", false},
+                                         Name83Case{"PosixFileInRoot", Posix, u"/X.TXT", true},
+                                         Name83Case{"PosixGivenWindowsPath", Posix, u"C:\\A\\X.TXT", false}),
+                         CaseName<Name83Case>);
 
 TEST(Is83CharSet, BoundariesOfTheLegalRanges) {
   struct Row {
@@ -475,14 +478,14 @@ TEST(Is83CharSet, BoundariesOfTheLegalRanges) {
     bool legal;
   };
   const Row rows[] = {
-      {u'\0', false},   {u'\x1F', false}, {u' ', false},    {u'!', true},     {u'"', false},    {u'#', true},
-      {u')', true},     {u'*', false},    {u'+', false},    {u',', false},    {u'-', true},     {u'.', false},
-      {u'/', false},    {u'0', true},     {u'9', true},     {u':', false},    {u';', false},    {u'<', false},
-      {u'=', false},    {u'>', false},    {u'?', false},    {u'@', true},     {u'A', true},     {u'Z', true},
-      {u'[', false},    {u'\\', false},   {u']', false},    {u'^', true},     {u'_', true},     {u'`', true},
-      {u'a', true},     {u'{', true},     {u'}', true},     {u'~', true},     {u'\x7F', false}, {u'é', false},
-      {u'あ', false},   {u'ア', false},   {u'Ａ', false},   {u'\uFF60', false}, {u'｡', true},   {u'ｱ', true},
-      {u'ﾟ', true},     {u'\uFFA0', false}, {u'\xD800', false},
+      {u'\0', false}, {u'\x1F', false},   {u' ', false},      {u'!', true},       {u'"', false},    {u'#', true},
+      {u')', true},   {u'*', false},      {u'+', false},      {u',', false},      {u'-', true},     {u'.', false},
+      {u'/', false},  {u'0', true},       {u'9', true},       {u':', false},      {u';', false},    {u'<', false},
+      {u'=', false},  {u'>', false},      {u'?', false},      {u'@', true},       {u'A', true},     {u'Z', true},
+      {u'[', false},  {u'\\', false},     {u']', false},      {u'^', true},       {u'_', true},     {u'`', true},
+      {u'a', true},   {u'{', true},       {u'}', true},       {u'~', true},       {u'\x7F', false}, {u'é', false},
+      {u'あ', false}, {u'ア', false},     {u'Ａ', false},     {u'\uFF60', false}, {u'｡', true},     {u'ｱ', true},
+      {u'ﾟ', true},   {u'\uFFA0', false}, {u'\xD800', false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(row.c));

@@ -1,9 +1,9 @@
 // Makes a folder refuse new entries for the length of a test, for root too (immutable flag) where it can.
 #pragma once
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
 #ifdef __linux__
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -20,7 +20,10 @@ public:
     // Permission bits do not stop root; the immutable flag does, on file systems that have it.
     if (geteuid() == 0) SetImmutable(true);
     const std::filesystem::path probe = folder / "probe";
-    { std::ofstream out(probe); m_active = !out; }
+    {
+      std::ofstream out(probe);
+      m_active = !out;
+    }
     std::error_code error;
     if (!m_active) std::filesystem::remove(probe, error);
   }

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
 namespace {
 

@@ -5,19 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <dirent.h>
-#include <fstream>
-#include <map>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
 
 namespace {
 
@@ -122,8 +122,8 @@ TEST(FatFileSystem, ARenameToANameTheFileSystemCannotStoreLosesNothing) {
       const auto result = Fs().RenameNoReplace(mount.TextOf(u"readme.txt"), mount.TextOf(target));
       check.Expect(!result.ok(), "the rename to " + FuseChecks::Show(target) + " fails");
       const std::map<std::u16string, std::string> intact = {{u"readme.txt", "readme"}};
-      check.Expect(Contents(mount) == intact, "after the rename to " + FuseChecks::Show(target) + ": " +
-                                                  Show(Contents(mount)));
+      check.Expect(Contents(mount) == intact,
+                   "after the rename to " + FuseChecks::Show(target) + ": " + Show(Contents(mount)));
     }
   });
   EXPECT_TRUE(outcome.Passed()) << outcome.Report();
@@ -178,7 +178,11 @@ TEST(FatFileSystem, OpenCheckAndListing) {
 // The watchdog itself: a body that never returns is stopped, and the test learns it hung.
 TEST(FatMount, AHangingRunIsStoppedAndReported) {
   MORVANE2_FAT_MOUNT_OR_SKIP(mount);
-  const auto outcome = mount.Run([&](FuseChecks&) { for (;;) pause(); }, std::chrono::seconds(1));
+  const auto outcome = mount.Run(
+      [&](FuseChecks&) {
+        for (;;) pause();
+      },
+      std::chrono::seconds(1));
   EXPECT_TRUE(outcome.hung);
   EXPECT_FALSE(mount.Mounted());
   const auto after = mount.Run([&](FuseChecks&) {});

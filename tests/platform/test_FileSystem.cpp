@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -15,9 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace platform::posix {
 std::ostream& operator<<(std::ostream& out, RenameStrategy strategy) {
@@ -69,8 +69,8 @@ protected:
     const std::u16string fromPath = from.empty() ? u"" : dir.TextOf(from);
     const std::u16string toPath = to.empty() ? u"" : dir.TextOf(to);
     if (GetParam() == RenameStrategy::NoReplaceFlag) return Fs().RenameNoReplace(fromPath, toPath);
-    return platform::posix::RenameNoReplaceNative(platform::NativeFromText(fromPath),
-                                                  platform::NativeFromText(toPath), GetParam());
+    return platform::posix::RenameNoReplaceNative(platform::NativeFromText(fromPath), platform::NativeFromText(toPath),
+                                                  GetParam());
   }
 
   TempFolder dir;
@@ -197,10 +197,10 @@ TEST_P(RenameNoReplace, AFailedMoveLeavesNoPlaceholder) {
   std::ofstream(other / "away.txt") << "away";
   const std::string from = (other / "away.txt").string();
   const std::string to = dir.Path() / "here.txt";
-  const platform::SysResult result = GetParam() == RenameStrategy::NoReplaceFlag
-                                         ? Fs().RenameNoReplace(platform::TextFromNative(from),
-                                                                platform::TextFromNative(to))
-                                         : platform::posix::RenameNoReplaceNative(from, to, GetParam());
+  const platform::SysResult result =
+      GetParam() == RenameStrategy::NoReplaceFlag
+          ? Fs().RenameNoReplace(platform::TextFromNative(from), platform::TextFromNative(to))
+          : platform::posix::RenameNoReplaceNative(from, to, GetParam());
   EXPECT_EQ(result.error, EXDEV);
   EXPECT_EQ(ReadFile(from), "away");
   EXPECT_TRUE(dir.Names().empty());
@@ -272,10 +272,14 @@ TEST(CanOpenForReading, OnlyReadableFilesPass) {
     std::u16string path;
     bool expected;
   } cases[] = {
-      {dir.TextOf(u"file.txt"), true},       {dir.TextOf(u"empty.txt"), true},
-      {dir.TextOf(u"link.txt"), true},       {dir.TextOf(u"folder"), false},
-      {dir.TextOf(u"missing.txt"), false},   {dir.TextOf(u"dangling.txt"), false},
-      {dir.TextOf(u"fifo"), false},          {u"/dev/null", false},
+      {dir.TextOf(u"file.txt"), true},
+      {dir.TextOf(u"empty.txt"), true},
+      {dir.TextOf(u"link.txt"), true},
+      {dir.TextOf(u"folder"), false},
+      {dir.TextOf(u"missing.txt"), false},
+      {dir.TextOf(u"dangling.txt"), false},
+      {dir.TextOf(u"fifo"), false},
+      {u"/dev/null", false},
       {u"", false},
   };
   for (const auto& c : cases) {
@@ -397,8 +401,8 @@ TEST(ListFolder, GivesEveryEntryWithItsKind) {
   for (const auto& entry : *entries) found[entry.name] = {entry.kind, entry.hidden};
   using K = platform::EntryKind;
   const std::map<std::u16string, std::pair<platform::EntryKind, bool>> expected = {
-      {u"file.txt", {K::File, false}},  {u".hidden", {K::File, true}},   {u"folder", {K::Folder, false}},
-      {odd, {K::File, false}},          {u"to-file", {K::File, false}},  {u"to-folder", {K::Folder, false}},
+      {u"file.txt", {K::File, false}},  {u".hidden", {K::File, true}},  {u"folder", {K::Folder, false}},
+      {odd, {K::File, false}},          {u"to-file", {K::File, false}}, {u"to-folder", {K::Folder, false}},
       {u"dangling", {K::Other, false}}, {u"fifo", {K::Other, false}},
   };
   EXPECT_EQ(found, expected);

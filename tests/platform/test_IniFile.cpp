@@ -30,35 +30,34 @@ TEST_P(IniRead, FindsWhatTheFileSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, IniRead,
-    ::testing::Values(
-        ReadCase{"Plain", "[S]\nk=v\n", u"S", u"k", u"v"},
-        ReadCase{"BlanksAroundKeyAndValue", "[S]\n  k \t=  v w \t\n", u"S", u"k", u"v w"},
-        ReadCase{"CrLfLines", "[S]\r\nk=v\r\n", u"S", u"k", u"v"},
-        ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[S]\nk=v\n", u"S", u"k", u"v"},
-        ReadCase{"NoFinalLineFeed", "[S]\nk=v", u"S", u"k", u"v"},
-        ReadCase{"EmptyValue", "[S]\nk=\n", u"S", u"k", u""},
-        ReadCase{"FirstEqualsSeparates", "[S]\nk=a=b\n", u"S", u"k", u"a=b"},
-        ReadCase{"SemicolonAndHashInValue", "[S]\nk=a;b#c\n", u"S", u"k", u"a;b#c"},
-        ReadCase{"LastOfTwoKeysCounts", "[S]\nk=1\nk=2\n", u"S", u"k", u"2"},
-        ReadCase{"SectionGivenTwice", "[S]\nk=1\n[T]\nk=x\n[S]\nj=2\n", u"S", u"k", u"1"},
-        ReadCase{"LetterCaseCounts", "[S]\nKey=v\n", u"S", u"key", std::nullopt},
-        ReadCase{"OtherSection", "[S]\nk=v\n[T]\n", u"T", u"k", std::nullopt},
-        ReadCase{"Escapes", "[S]\nk=\\sa\\\\b\\nc\\rd\\te\\u0001\\u3042\\s\n", u"S", u"k",
-                 u" a\\b\nc\rd\te\u0001\u3042 "},
-        ReadCase{"EscapedSurrogates", "[S]\nk=\\uD83D\\uDE00\\uDC80\n", u"S", u"k", u"\U0001F600\xDC80"},
-        ReadCase{"EscapedNameCharacters", "[a\\u005Db]\n\\u003Bk\\u003D=v\n", u"a]b", u";k=", u"v"},
-        ReadCase{"Utf8Text", "[日本]\n名前=ＭＳ 明朝\n", u"日本", u"名前", u"ＭＳ 明朝"},
-        // Damaged lines are skipped, and the good ones around them still read.
-        ReadCase{"CommentLines", "; [S]\n# k=1\n[S]\n;k=2\nk=3\n", u"S", u"k", u"3"},
-        ReadCase{"LineWithoutEquals", "[S]\ngarbage\nk=v\n", u"S", u"k", u"v"},
-        ReadCase{"BadEscapeSkipsTheLine", "[S]\nk=good\nk=bad\\q\n", u"S", u"k", u"good"},
-        ReadCase{"TruncatedEscape", "[S]\nk=\\u12\n", u"S", u"k", std::nullopt},
-        ReadCase{"BackslashAtTheEnd", "[S]\nk=a\\\n", u"S", u"k", std::nullopt},
-        ReadCase{"NotUtf8", "[S]\nk=\xFF\nj=ok\n", u"S", u"j", u"ok"},
-        ReadCase{"NotUtf8Value", "[S]\nk=\xFF\n", u"S", u"k", std::nullopt},
-        ReadCase{"KeyBeforeAnyHeader", "k=v\n[S]\n", u"S", u"k", std::nullopt},
-        ReadCase{"KeysUnderADamagedHeader", "[S\nk=v\n", u"S", u"k", std::nullopt},
-        ReadCase{"NextHeaderAfterADamagedOne", "[S\nk=1\n[S]\nk=2\n", u"S", u"k", u"2"}),
+    ::testing::Values(ReadCase{"Plain", "[S]\nk=v\n", u"S", u"k", u"v"},
+                      ReadCase{"BlanksAroundKeyAndValue", "[S]\n  k \t=  v w \t\n", u"S", u"k", u"v w"},
+                      ReadCase{"CrLfLines", "[S]\r\nk=v\r\n", u"S", u"k", u"v"},
+                      ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[S]\nk=v\n", u"S", u"k", u"v"},
+                      ReadCase{"NoFinalLineFeed", "[S]\nk=v", u"S", u"k", u"v"},
+                      ReadCase{"EmptyValue", "[S]\nk=\n", u"S", u"k", u""},
+                      ReadCase{"FirstEqualsSeparates", "[S]\nk=a=b\n", u"S", u"k", u"a=b"},
+                      ReadCase{"SemicolonAndHashInValue", "[S]\nk=a;b#c\n", u"S", u"k", u"a;b#c"},
+                      ReadCase{"LastOfTwoKeysCounts", "[S]\nk=1\nk=2\n", u"S", u"k", u"2"},
+                      ReadCase{"SectionGivenTwice", "[S]\nk=1\n[T]\nk=x\n[S]\nj=2\n", u"S", u"k", u"1"},
+                      ReadCase{"LetterCaseCounts", "[S]\nKey=v\n", u"S", u"key", std::nullopt},
+                      ReadCase{"OtherSection", "[S]\nk=v\n[T]\n", u"T", u"k", std::nullopt},
+                      ReadCase{"Escapes", "[S]\nk=\\sa\\\\b\\nc\\rd\\te\\u0001\\u3042\\s\n", u"S", u"k",
+                               u" a\\b\nc\rd\te\u0001\u3042 "},
+                      ReadCase{"EscapedSurrogates", "[S]\nk=\\uD83D\\uDE00\\uDC80\n", u"S", u"k", u"\U0001F600\xDC80"},
+                      ReadCase{"EscapedNameCharacters", "[a\\u005Db]\n\\u003Bk\\u003D=v\n", u"a]b", u";k=", u"v"},
+                      ReadCase{"Utf8Text", "[日本]\n名前=ＭＳ 明朝\n", u"日本", u"名前", u"ＭＳ 明朝"},
+                      // Damaged lines are skipped, and the good ones around them still read.
+                      ReadCase{"CommentLines", "; [S]\n# k=1\n[S]\n;k=2\nk=3\n", u"S", u"k", u"3"},
+                      ReadCase{"LineWithoutEquals", "[S]\ngarbage\nk=v\n", u"S", u"k", u"v"},
+                      ReadCase{"BadEscapeSkipsTheLine", "[S]\nk=good\nk=bad\\q\n", u"S", u"k", u"good"},
+                      ReadCase{"TruncatedEscape", "[S]\nk=\\u12\n", u"S", u"k", std::nullopt},
+                      ReadCase{"BackslashAtTheEnd", "[S]\nk=a\\\n", u"S", u"k", std::nullopt},
+                      ReadCase{"NotUtf8", "[S]\nk=\xFF\nj=ok\n", u"S", u"j", u"ok"},
+                      ReadCase{"NotUtf8Value", "[S]\nk=\xFF\n", u"S", u"k", std::nullopt},
+                      ReadCase{"KeyBeforeAnyHeader", "k=v\n[S]\n", u"S", u"k", std::nullopt},
+                      ReadCase{"KeysUnderADamagedHeader", "[S\nk=v\n", u"S", u"k", std::nullopt},
+                      ReadCase{"NextHeaderAfterADamagedOne", "[S\nk=1\n[S]\nk=2\n", u"S", u"k", u"2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Any text written and read back is the same text, whatever it holds, as key, value or section name.
@@ -128,8 +127,7 @@ TEST(IniFile, WritesReadableLinesWithFewEscapes) {
 
 // Comments and damaged lines stay where they were when the file is written back; changes go where Get looks.
 TEST(IniFile, KeepsCommentsAndDamagedLinesWhenWritingBack) {
-  IniFile file = IniFile::Parse(
-      "; my settings\n[S]\n# about k\nk=1\ngarbage\nk=2\n[broken\nx=1\n[T]\nj=1\n");
+  IniFile file = IniFile::Parse("; my settings\n[S]\n# about k\nk=1\ngarbage\nk=2\n[broken\nx=1\n[T]\nj=1\n");
   file.Set(u"S", u"k", u"3");
   file.Set(u"S", u"new", u"n");
   file.Set(u"U", u"u", u"u");

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -200,8 +200,7 @@ TEST_F(SettingsStore, CopiesFlushingAtOnceLoseNoKey) {
   for (int i = 0; i < kCopies; ++i) {
     for (int k = 0; k < 20; ++k) {
       const std::string key = std::to_string(i) + "_" + std::to_string(k);
-      EXPECT_EQ(fresh->Read(kApp, kSection, u"Copy" + platform::TextFromUtf8(key)),
-                std::optional<std::u16string>(u"v"))
+      EXPECT_EQ(fresh->Read(kApp, kSection, u"Copy" + platform::TextFromUtf8(key)), std::optional<std::u16string>(u"v"))
           << key;
     }
   }

@@ -44,8 +44,8 @@ TEST(MountTable, LeavesOutTheSystemsOwnMounts) {
   for (const char* type : {"ext4", "vfat", "ntfs", "fuse.sshfs", "nfs", "btrfs", "fuseblk", ""}) {
     EXPECT_FALSE(platform::posix::IsPseudoFileSystem(type)) << type;
   }
-  for (const char16_t* root : {u"/proc", u"/sys/fs/cgroup", u"/dev/shm", u"/run", u"/run/user/1000", u"/snap/core",
-                               u"/boot", u"/boot/efi"}) {
+  for (const char16_t* root :
+       {u"/proc", u"/sys/fs/cgroup", u"/dev/shm", u"/run", u"/run/user/1000", u"/snap/core", u"/boot", u"/boot/efi"}) {
     EXPECT_TRUE(platform::posix::IsSystemMountPoint(root));
   }
   for (const char16_t* root : {u"/run/media/u/USB", u"/media/usb", u"/mnt", u"/bootstrap", u"/devices", u"/home"}) {

@@ -1,11 +1,11 @@
 // A FAT image mounted through FUSE (fusefat) for tests on a case-insensitive file system, with a watchdog.
 #pragma once
 
+#include <sys/types.h>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace testsupport {
@@ -54,8 +54,7 @@ public:
   // Runs the body in a child process. Past the limit, the fusefat daemon gets SIGKILL, the mount is unmounted
   // (which releases a caller stuck in the kernel), the child is killed, and the outcome says it hung; the mount is
   // gone after that.
-  FuseOutcome Run(const std::function<void(FuseChecks&)>& body,
-                  std::chrono::seconds limit = std::chrono::seconds(20));
+  FuseOutcome Run(const std::function<void(FuseChecks&)>& body, std::chrono::seconds limit = std::chrono::seconds(20));
 
 private:
   void Release();
@@ -71,6 +70,6 @@ private:
 }  // namespace testsupport
 
 // Declares a mounted FatMount named `name`, or skips the test with the reason.
-#define MORVANE2_FAT_MOUNT_OR_SKIP(name)                                     \
-  ::testsupport::FatMount name;                                             \
+#define MORVANE2_FAT_MOUNT_OR_SKIP(name) \
+  ::testsupport::FatMount name;          \
   if (!name.Mounted()) GTEST_SKIP() << "no FAT file system through FUSE here: " << name.SkipReason()

@@ -28,10 +28,10 @@ public:
 
   std::vector<std::u16string> messages;
   std::vector<std::u16string> questions;
-  bool answer = true;                     // the answer to every question
+  bool answer = true;  // the answer to every question
   std::u16string clipboard;
   int clipboardSets = 0;
-  std::optional<std::u16string> saveName; // what the save dialog returns
+  std::optional<std::u16string> saveName;  // what the save dialog returns
   std::vector<std::u16string> saveRequests;
 };
 

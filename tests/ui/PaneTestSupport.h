@@ -61,7 +61,7 @@ inline bool Hourglass() {
 
 // A recording user interface that also notes whether the hourglass was up when each message came.
 class PointerUi : public testsupport::RecordingUi {
- public:
+public:
   void Message(const std::u16string& text) override {
     hourglassAtMessage.push_back(Hourglass());
     RecordingUi::Message(text);

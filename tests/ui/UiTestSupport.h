@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/Session.h"
+#include "kit/WindowPosition.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
-#include "kit/WindowPosition.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -76,12 +76,12 @@ inline bool NearTwips(double actual, double expected, const QWidget& window) {
 
 // Offscreen windows, and XDG_CONFIG_HOME in a fresh temporary folder, so that neither the program nor Qt (the
 // file dialog's history) can touch the user's settings.
-#define MORVANE2_UI_TEST_MAIN(TestClass)                                          \
-  int main(int argc, char** argv) {                                              \
-    QTemporaryDir configHome;                                                    \
-    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());                 \
+#define MORVANE2_UI_TEST_MAIN(TestClass)                                                         \
+  int main(int argc, char** argv) {                                                              \
+    QTemporaryDir configHome;                                                                    \
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());                                 \
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
-    QApplication app(argc, argv);                                                \
-    TestClass test;                                                              \
-    return QTest::qExec(&test, argc, argv);                                      \
+    QApplication app(argc, argv);                                                                \
+    TestClass test;                                                                              \
+    return QTest::qExec(&test, argc, argv);                                                      \
   }

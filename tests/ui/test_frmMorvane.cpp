@@ -5,9 +5,9 @@
 #include "core/res/resMorvane.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmMenuMente.h"
+#include "kit/OptionsFont.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTestSupport.h"
-#include "kit/OptionsFont.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"
 #include "ui/mdiInFile.h"
@@ -181,17 +181,61 @@ private slots:
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("first start") << "" << "" << "" << "" << "1000 1000 8000 8000";
-    QTest::newRow("left -1") << "-1" << "2000" << "3000" << "3000" << "1000 2000 3000 3000";
-    QTest::newRow("left = screen width") << "S" << "2000" << "3000" << "3000" << "S 2000 3000 3000";
-    QTest::newRow("left beyond the screen") << "S+1" << "2000" << "3000" << "3000" << "1000 2000 3000 3000";
-    QTest::newRow("top -1") << "1500" << "-1" << "3000" << "3000" << "1500 1000 3000 3000";
-    QTest::newRow("top = screen height") << "1500" << "S" << "3000" << "3000" << "1500 S 3000 3000";
-    QTest::newRow("top beyond the screen") << "1500" << "S+1" << "3000" << "3000" << "1500 1000 3000 3000";
-    QTest::newRow("width 1999") << "0" << "0" << "1999" << "3000" << "0 0 8000 3000";
-    QTest::newRow("width 2000") << "0" << "0" << "2000" << "3000" << "0 0 2000 3000";
-    QTest::newRow("height 499") << "0" << "0" << "3000" << "499" << "0 0 3000 8000";
-    QTest::newRow("height 500") << "0" << "0" << "3000" << "500" << "0 0 3000 500";
+    QTest::newRow("first start") << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "1000 1000 8000 8000";
+    QTest::newRow("left -1") << "-1"
+                             << "2000"
+                             << "3000"
+                             << "3000"
+                             << "1000 2000 3000 3000";
+    QTest::newRow("left = screen width") << "S"
+                                         << "2000"
+                                         << "3000"
+                                         << "3000"
+                                         << "S 2000 3000 3000";
+    QTest::newRow("left beyond the screen") << "S+1"
+                                            << "2000"
+                                            << "3000"
+                                            << "3000"
+                                            << "1000 2000 3000 3000";
+    QTest::newRow("top -1") << "1500"
+                            << "-1"
+                            << "3000"
+                            << "3000"
+                            << "1500 1000 3000 3000";
+    QTest::newRow("top = screen height") << "1500"
+                                         << "S"
+                                         << "3000"
+                                         << "3000"
+                                         << "1500 S 3000 3000";
+    QTest::newRow("top beyond the screen") << "1500"
+                                           << "S+1"
+                                           << "3000"
+                                           << "3000"
+                                           << "1500 1000 3000 3000";
+    QTest::newRow("width 1999") << "0"
+                                << "0"
+                                << "1999"
+                                << "3000"
+                                << "0 0 8000 3000";
+    QTest::newRow("width 2000") << "0"
+                                << "0"
+                                << "2000"
+                                << "3000"
+                                << "0 0 2000 3000";
+    QTest::newRow("height 499") << "0"
+                                << "0"
+                                << "3000"
+                                << "499"
+                                << "0 0 3000 8000";
+    QTest::newRow("height 500") << "0"
+                                << "0"
+                                << "3000"
+                                << "500"
+                                << "0 0 3000 500";
   }
   void mainPosition() {
     QFETCH(QString, left);
@@ -266,9 +310,9 @@ private slots:
     }
     QCOMPARE(h.Get(u"Main_WindowState"), stored);
     QCOMPARE(IndexOf(h.settings.order, u"Main_Left"), -1);
-    QCOMPARE(h.Get(u"Main_Left") + u' ' + h.Get(u"Main_Top") + u' ' + h.Get(u"Main_Width") + u' ' +
-                 h.Get(u"Main_Height"),
-             QStringLiteral("1500 1200 6000 5000"));
+    QCOMPARE(
+        h.Get(u"Main_Left") + u' ' + h.Get(u"Main_Top") + u' ' + h.Get(u"Main_Width") + u' ' + h.Get(u"Main_Height"),
+        QStringLiteral("1500 1200 6000 5000"));
     // The next start opens in that state over the earlier normal extents.
     auto again = std::make_unique<ui::frmMorvane>(h.session);
     QCOMPARE(again->MDIForm_Load(), LoadResult::Windowed);
@@ -287,10 +331,10 @@ private slots:
       QVERIFY(!window->isVisible());
     }
     const auto& order = h.settings.order;
-    const std::u16string firsts[] = {u"InDir_Left", u"InFile_Left",  u"File_Left",       u"Status_Left",
-                                     u"OutFile_Left", u"About_Left", u"Default_Left",    u"Option_Left",
-                                     u"MenuMente_Left", u"Main_WindowState", u"Main_Left", u"Version",
-                                     u"Font_Italic", u"delete Morvane2", u"flush"};
+    const std::u16string firsts[] = {u"InDir_Left",     u"InFile_Left",      u"File_Left",    u"Status_Left",
+                                     u"OutFile_Left",   u"About_Left",       u"Default_Left", u"Option_Left",
+                                     u"MenuMente_Left", u"Main_WindowState", u"Main_Left",    u"Version",
+                                     u"Font_Italic",    u"delete Morvane2",  u"flush"};
     int previous = -1;
     for (const auto& key : firsts) {
       const int at = IndexOf(order, key);
@@ -379,16 +423,26 @@ private slots:
   void aStoredPositionThatIsNoNumberEndsTheProgram_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message");
-    QTest::newRow("frame") << "Main_Left" << "Morvane2 frmMorvane MDIForm_Load ERR";
-    QTest::newRow("frame state") << "Main_WindowState" << "Morvane2 frmMorvane MDIForm_Load ERR";
-    QTest::newRow("folder pane") << "InDir_Top" << "Morvane2 mdiinDir Form_Load ERR";
-    QTest::newRow("file pane") << "InFile_Width" << "Morvane2 mdiinFile Form_Load ERR";
-    QTest::newRow("target list") << "File_Left" << "Morvane2 mdiFile Form_Load ERR";
-    QTest::newRow("run log") << "Status_Height" << "Morvane2 mdiStatus Form_Load ERR";
-    QTest::newRow("renamed files") << "OutFile_Top" << "Morvane2 mdiOutFile Form_Load ERR";
-    QTest::newRow("options") << "Option_Left" << "Morvane2 frmOption Form_Load ERR";
-    QTest::newRow("default folder") << "Default_Width" << "Morvane2 frmDefault Form_Load ERR";
-    QTest::newRow("alias maintenance") << "MenuMente_Top" << "frmMenuMente Form_Load ERR";
+    QTest::newRow("frame") << "Main_Left"
+                           << "Morvane2 frmMorvane MDIForm_Load ERR";
+    QTest::newRow("frame state") << "Main_WindowState"
+                                 << "Morvane2 frmMorvane MDIForm_Load ERR";
+    QTest::newRow("folder pane") << "InDir_Top"
+                                 << "Morvane2 mdiinDir Form_Load ERR";
+    QTest::newRow("file pane") << "InFile_Width"
+                               << "Morvane2 mdiinFile Form_Load ERR";
+    QTest::newRow("target list") << "File_Left"
+                                 << "Morvane2 mdiFile Form_Load ERR";
+    QTest::newRow("run log") << "Status_Height"
+                             << "Morvane2 mdiStatus Form_Load ERR";
+    QTest::newRow("renamed files") << "OutFile_Top"
+                                   << "Morvane2 mdiOutFile Form_Load ERR";
+    QTest::newRow("options") << "Option_Left"
+                             << "Morvane2 frmOption Form_Load ERR";
+    QTest::newRow("default folder") << "Default_Width"
+                                    << "Morvane2 frmDefault Form_Load ERR";
+    QTest::newRow("alias maintenance") << "MenuMente_Top"
+                                       << "frmMenuMente Form_Load ERR";
   }
   void aStoredPositionThatIsNoNumberEndsTheProgram() {
     QFETCH(QString, key);
@@ -592,8 +646,7 @@ private slots:
     auto window = Open(h);
     QStringList captions;
     for (QAction* action : window->menuBar()->actions()) captions << action->text();
-    QCOMPARE(captions, QStringList({"E(&x)it", "Fon(&t)", "(&L)og", "(&D)efault", "(&O)ption", "(&H)elp",
-                                    "(&A)bout"}));
+    QCOMPARE(captions, QStringList({"E(&x)it", "Fon(&t)", "(&L)og", "(&D)efault", "(&O)ption", "(&H)elp", "(&A)bout"}));
     QStringList subItems;
     for (QAction* action : window->mnuLog->actions()) subItems << action->text();
     for (QAction* action : window->mnuDefault->actions()) subItems << action->text();

@@ -3,10 +3,10 @@
 #include "ui/frmMorvane.h"
 
 #include "core/res/resAll.h"
+#include "kit/FileList.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
 #include "ui/DragSourceList.h"
-#include "kit/FileList.h"
 #include "ui/PaneWindow.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"
@@ -44,7 +44,7 @@ QString LastLogLine(const core::Session& session) { return Q(session.log.Line(se
 // Notes the panes' enabled changes in the order they come, and what the target list showed on top whenever it was
 // drawn during the run.
 class Recorder : public QObject {
- public:
+public:
   Recorder(ui::frmMorvane& window, core::Session& session) : m_window(window), m_session(session) {
     for (ui::PaneWindow* pane : window.Panes()) pane->installEventFilter(this);
     m_targets = window.File()->lstFile->viewport();
@@ -54,7 +54,7 @@ class Recorder : public QObject {
   int paintsDuringRun = 0;
   int paintsOffTheFileWorkedOn = 0;
 
- protected:
+protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::EnabledChange && qobject_cast<ui::PaneWindow*>(watched)) {
       auto* widget = static_cast<QWidget*>(watched);
@@ -71,7 +71,7 @@ class Recorder : public QObject {
     return false;
   }
 
- private:
+private:
   ui::frmMorvane& m_window;
   core::Session& m_session;
   QObject* m_targets = nullptr;
@@ -102,7 +102,7 @@ struct TenFiles {
 class TestInteractiveRun : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void allRenamedLocksEverythingInOrderAndUnlocks() {
     TenFiles files;
     Harness h;

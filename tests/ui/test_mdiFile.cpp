@@ -10,11 +10,11 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QListView>
 #include <QMenu>
-#include <QDir>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -76,7 +76,7 @@ Q_DECLARE_METATYPE(MimeFactory)
 class TestMdiFile : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   // The target list before (fakes: entries elsewhere; "a.txt": the file a.txt), what is dropped, whether the
   // drag shows the copy effect, what the list holds afterwards and how many messages came.
   void drops_data() {
@@ -257,7 +257,8 @@ class TestMdiFile : public QObject {
     emit pane.mnuPopup->aboutToHide();
     QCOMPARE(pane.PreviewMode(), std::nullopt);
     pane.mnuSjis->trigger();
-    QCOMPARE(temp.Contents(), (std::map<std::u16string, std::string>{{u"カタカナ.txt", "kana"}, {u"テスト.txt", "test"}}));
+    QCOMPARE(temp.Contents(),
+             (std::map<std::u16string, std::string>{{u"カタカナ.txt", "kana"}, {u"テスト.txt", "test"}}));
     QCOMPARE(h.session.targets.Count(), 0);
     QCOMPARE(h.session.renamed.Count(), 2);
     QCOMPARE(Q(h.session.log.Line(h.session.log.Count() - 1)), QStringLiteral("全て終了しました"));
@@ -290,7 +291,8 @@ class TestMdiFile : public QObject {
     for (QAction* action : pane.mnuPopup->actions()) captions << action->text();
     QStringList expected = {"全て選択", "全て選択の解除", "変更ファイル格納フォルダを同一"};
 #ifndef _WIN32
-    expected << "" << "文字コード修復 (Shift_JIS→UTF-8)";  // after a separator
+    expected << ""
+             << "文字コード修復 (Shift_JIS→UTF-8)";  // after a separator
 #endif
     QCOMPARE(captions, expected);
     QVERIFY(pane.btnDel->text().isEmpty() && !pane.btnDel->icon().isNull());
@@ -314,8 +316,7 @@ class TestMdiFile : public QObject {
     Harness h;
     auto window = panetest::Open(h);
     ui::mdiFile& pane = *window->File();
-    const std::optional<bool> opened =
-        panetest::RightPressOpensPopUp(pane, surface, QStringLiteral("mdiFile_client"));
+    const std::optional<bool> opened = panetest::RightPressOpensPopUp(pane, surface, QStringLiteral("mdiFile_client"));
     QVERIFY(opened.has_value());
     QCOMPARE(*opened, opens);
   }

@@ -5,13 +5,13 @@
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "dialogs/frmMenuMente.h"
+#include "kit/DriveList.h"
+#include "kit/FileList.h"
+#include "kit/FolderList.h"
 #include "names/basAll.h"
 #include "platform/Volumes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
-#include "kit/DriveList.h"
-#include "kit/FileList.h"
-#include "kit/FolderList.h"
 #include "ui/mdiInFile.h"
 
 #include <QAction>
@@ -72,11 +72,11 @@ struct Tree {
 
 // Keeps the process's current folder for the fall-backs and gives it back afterwards.
 class CurrentFolder {
- public:
+public:
   explicit CurrentFolder(const std::u16string& path) : m_before(QDir::currentPath()) { QDir::setCurrent(Q(path)); }
   ~CurrentFolder() { QDir::setCurrent(m_before); }
 
- private:
+private:
   QString m_before;
 };
 
@@ -85,7 +85,7 @@ class CurrentFolder {
 class TestMdiInDir : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void theFolderListShowsTheChainAndTheSubfolders() {
     Tree tree;
     Harness h;
@@ -505,8 +505,7 @@ class TestMdiInDir : public QObject {
     Harness h;
     auto window = panetest::Open(h);
     ui::mdiInDir& pane = *window->InDir();
-    const std::optional<bool> opened =
-        panetest::RightPressOpensPopUp(pane, surface, QStringLiteral("mdiInDir_client"));
+    const std::optional<bool> opened = panetest::RightPressOpensPopUp(pane, surface, QStringLiteral("mdiInDir_client"));
     QVERIFY(opened.has_value());
     QCOMPARE(*opened, opens);
   }

@@ -3,9 +3,9 @@
 
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "kit/FileList.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
-#include "kit/FileList.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"
 
@@ -62,7 +62,7 @@ ui::mdiInFile& ShowFolder(ui::frmMorvane& window, const std::u16string& folder) 
 class TestMdiInFile : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   // The pattern entered in the filter's box, the files listed, and the Filter the Options keep.
   void patterns_data() {
     QTest::addColumn<QString>("pattern");

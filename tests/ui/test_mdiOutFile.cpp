@@ -1,10 +1,10 @@
 // The renamed-files pane on real files: the drag out, the refresh against the disk, the pop-up, the layout.
 #include "ui/mdiOutFile.h"
 
+#include "kit/FileDrop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
 #include "ui/DragSourceList.h"
-#include "kit/FileDrop.h"
 
 #include <QAction>
 #include <QCursor>
@@ -52,7 +52,7 @@ struct FiveRenamed {
 class TestMdiOutFile : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void aLeftPressDragsTheSelectedFilesOnly() {
     FiveRenamed f;
     auto window = panetest::Open(f.h);

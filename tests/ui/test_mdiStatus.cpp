@@ -2,14 +2,14 @@
 #include "ui/mdiStatus.h"
 
 #include "core/res/resAll.h"
-#include "tests/support/TempFolder.h"
-#include "tests/ui/UiTestSupport.h"
 #include "kit/OptionsFont.h"
 #include "kit/QtUserInterface.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/DragSourceList.h"
 #include "ui/frmMorvane.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiOutFile.h"
-#include "ui/DragSourceList.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -70,16 +70,17 @@ private slots:
   void controlPicturesHaveGlyphs() {
     Harness h;
     auto window = Open(h);
-    for (QWidget* list : {static_cast<QWidget*>(window->Status()->lstKekka),
-                          static_cast<QWidget*>(window->File()->lstFile),
-                          static_cast<QWidget*>(window->OutFile()->lstOutFile)}) {
+    for (QWidget* list :
+         {static_cast<QWidget*>(window->Status()->lstKekka), static_cast<QWidget*>(window->File()->lstFile),
+          static_cast<QWidget*>(window->OutFile()->lstOutFile)}) {
       const QStringList families = list->font().families();
       QVERIFY2(families.contains(QString::fromUtf16(kit::kControlPicturesFamily)), qPrintable(families.join(u',')));
     }
     const QRawFont pictures = QRawFont::fromFont(QFont(QString::fromUtf16(kit::kControlPicturesFamily)));
     QVERIFY(pictures.isValid());
     QCOMPARE(pictures.familyName(), QString::fromUtf16(kit::kControlPicturesFamily));
-    for (char32_t c = 0x2400; c <= 0x2426; ++c) QVERIFY2(pictures.supportsCharacter(c), qPrintable(QString::number(c, 16)));
+    for (char32_t c = 0x2400; c <= 0x2426; ++c)
+      QVERIFY2(pictures.supportsCharacter(c), qPrintable(QString::number(c, 16)));
   }
 
   void theListFollowsTheLog() {
@@ -171,7 +172,7 @@ private slots:
     QTest::addColumn<QString>("existing");  // the file's content before, "-" for none
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("unwritable");
-    QTest::addColumn<QString>("content");   // "-" for no file
+    QTest::addColumn<QString>("content");  // "-" for no file
     QTest::addColumn<int>("questions");
     QTest::addColumn<int>("messages");
     const QStringList lines{"[ a ]", "　全て終了しました"};

@@ -43,7 +43,7 @@ QString Row(const ui::mdiFile& pane, int row, int role = Qt::DisplayRole) {
 class TestPreview : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   // One row per outcome: the files on disk, the entries of the list, the button, what each row shows (the new
   // name, or "✕ " and the reason, beside the path) and how it is drawn.
   void everyOutcomeIsShown_data() {
@@ -55,8 +55,8 @@ class TestPreview : public QObject {
     const QString red = QStringLiteral("failure");
     QTest::newRow("rename") << QStringList{"readme.txt"} << QStringList{"readme.txt"} << 0
                             << QStringList{"README.TXT  ←  %1"} << QStringList{"plain"};
-    QTest::newRow("unchanged") << QStringList{"README.TXT"} << QStringList{"README.TXT"} << 0
-                               << QStringList{"%1"} << QStringList{"dimmed"};
+    QTest::newRow("unchanged") << QStringList{"README.TXT"} << QStringList{"README.TXT"} << 0 << QStringList{"%1"}
+                               << QStringList{"dimmed"};
     QTest::newRow("lfn rule") << QStringList{"Long File Name.txt"} << QStringList{"Long File Name.txt"} << 1
                               << QStringList{"✕ ＬＦＮの為変更しません  ←  %1"} << QStringList{red};
     QTest::newRow("no 8.3 name") << QStringList{"a b.txt"} << QStringList{"a b.txt"} << 4

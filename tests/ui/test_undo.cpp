@@ -44,7 +44,7 @@ struct ThreeFiles {
 class TestUndo : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void theMenuTakesBackTheLastRunAfterTheQuestion() {
     coretest::JournalHome home;
     Harness h;
@@ -78,7 +78,8 @@ class TestUndo : public QObject {
     const QString gamma = Q(names::ShortDispPath(files.temp.TextOf(u"GAMMA.TXT")));
     const QStringList log = LogLines(h.session);
     QCOMPARE(log.size(), 12);
-    QCOMPARE(log.mid(0, 4), (QStringList{"[ " + gamma + " ]", "　ファイル名を", "　[ gamma.txt ]", "　に変更しました"}));
+    QCOMPARE(log.mid(0, 4),
+             (QStringList{"[ " + gamma + " ]", "　ファイル名を", "　[ gamma.txt ]", "　に変更しました"}));
     QCOMPARE(log[10], QStringLiteral("　[ alpha.txt ]"));
     // The renamed-files pane is refreshed: where the folder tells letter case apart the upper-case names are gone;
     // where it does not (Windows), they name the files again, now in the spelling on disk.

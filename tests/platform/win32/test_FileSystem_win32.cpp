@@ -37,8 +37,8 @@ bool SetAttributes(const std::u16string& path, DWORD attributes) {
 class LockedFile {
 public:
   explicit LockedFile(const std::u16string& path)
-      : m_handle(CreateFileW(Extended(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                             nullptr)) {}
+      : m_handle(
+            CreateFileW(Extended(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
   ~LockedFile() {
     if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
   }
@@ -377,8 +377,8 @@ TEST(Win32FileSystem, WriteFileAtomicThatFailsLeavesTheOldFile) {
 TEST(Win32FileSystem, FreeBytesOfTheVolume) {
   TempFolder folder;
   folder.Write(u"a.txt", "x");
-  for (const std::u16string& path : {folder.Text(), folder.TextOf(u"a.txt"), folder.TextOf(u"not yet.txt"),
-                                     folder.Text().substr(0, 3)}) {
+  for (const std::u16string& path :
+       {folder.Text(), folder.TextOf(u"a.txt"), folder.TextOf(u"not yet.txt"), folder.Text().substr(0, 3)}) {
     SCOPED_TRACE(platform::Utf8FromText(path));
     const auto free = fs().FreeBytes(path);
     ASSERT_TRUE(free);

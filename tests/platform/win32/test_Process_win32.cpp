@@ -36,16 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
                   u"\"C:\\Program Files\\Morvane2\\morvane2.exe\" \"C:\\My Files\\a b.txt\" C:\\x.txt",
                   u"\"C:\\My Files\\a b.txt\" C:\\x.txt"},
         SplitCase{"unquoted program", u"C:\\Morvane2\\morvane2.exe /U", u"/U"},
-        SplitCase{"blanks and tabs after the name skipped, the rest kept", u"m.exe \t  a  \"b c\"  ",
-                  u"a  \"b c\"  "},
+        SplitCase{"blanks and tabs after the name skipped, the rest kept", u"m.exe \t  a  \"b c\"  ", u"a  \"b c\"  "},
         SplitCase{"tab ends an unquoted name", u"m.exe\tC:\\a.txt", u"C:\\a.txt"},
         SplitCase{"text right after the closing quote", u"\"C:\\m.exe\"C:\\a.txt", u"C:\\a.txt"},
         SplitCase{"quote inside an unquoted name is ordinary", u"C:\\a\"b\\m.exe\" x", u"x"},
         SplitCase{"quoted name never closed takes everything", u"\"C:\\My Programs\\m.exe C:\\a.txt", u""},
         SplitCase{"empty quoted name", u"\"\" C:\\a.txt", u"C:\\a.txt"},
         SplitCase{"program only", u"\"C:\\Program Files\\m.exe\"", u""},
-        SplitCase{"program and blanks only", u"m.exe   ", u""},
-        SplitCase{"empty command line", u"", u""},
+        SplitCase{"program and blanks only", u"m.exe   ", u""}, SplitCase{"empty command line", u"", u""},
         SplitCase{"Japanese paths", u"\"C:\\ツール\\m.exe\" \"D:\\日本語　フォルダ\\変更.txt\"",
                   u"\"D:\\日本語　フォルダ\\変更.txt\""}),
     [](const auto& info) {
@@ -109,8 +107,8 @@ ChildOutput RunChild(const std::u16string& program, const std::u16string& comman
   PROCESS_INFORMATION process{};
   std::wstring line = Wide(commandLine);
   ChildOutput result;
-  if (!CreateProcessW(Wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &startup, &process))
+  if (!CreateProcessW(Wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                      &startup, &process))
     return result;
   out.Start();
   err.Start();
@@ -151,8 +149,7 @@ TEST_F(Win32ChildProcess, ArgumentTextAndProgramDirComeFromTheWideCommandLine) {
       {"quoted paths with blanks", u" \"C:\\A B\\変更.txt\"  C:\\x.txt", u"\"C:\\A B\\変更.txt\"  C:\\x.txt",
        u"[C:\\A B\\変更.txt][C:\\x.txt]"},
       {"switch", u" /U", u"/U", u"[/U]"},
-      {"characters outside the code page", u" C:\\Ελληνικά\\😀.txt", u"C:\\Ελληνικά\\😀.txt",
-       u"[C:\\Ελληνικά\\😀.txt]"},
+      {"characters outside the code page", u" C:\\Ελληνικά\\😀.txt", u"C:\\Ελληνικά\\😀.txt", u"[C:\\Ελληνικά\\😀.txt]"},
       {"nothing", u"", u"", u""},
   };
   for (const auto& c : cases) {

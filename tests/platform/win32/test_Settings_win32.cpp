@@ -69,8 +69,8 @@ TEST_F(Win32Registry, ValuesAreStringsUnderSoftwareApplicationSection) {
   ASSERT_TRUE(m_store->Write(m_app, u"Morvane2", u"Version", u"1.02"));
   wchar_t data[16] = {};
   DWORD size = sizeof data, type = 0;
-  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, Wide(u"Software\\" + m_app + u"\\Morvane2").c_str(), L"Version",
-                         RRF_RT_ANY, &type, data, &size),
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, Wide(u"Software\\" + m_app + u"\\Morvane2").c_str(), L"Version", RRF_RT_ANY,
+                         &type, data, &size),
             ERROR_SUCCESS);
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(std::wstring(data), L"1.02");
@@ -87,9 +87,9 @@ TEST_F(Win32Registry, AbsentKeysGiveNothing) {
 TEST_F(Win32Registry, ValuesOfAnotherTypeAreNotText) {
   ASSERT_TRUE(m_store->Write(m_app, u"Morvane2", u"Text", u"1"));
   HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, Wide(u"Software\\" + m_app + u"\\Morvane2").c_str(), 0, KEY_SET_VALUE,
-                          &key),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegOpenKeyExW(HKEY_CURRENT_USER, Wide(u"Software\\" + m_app + u"\\Morvane2").c_str(), 0, KEY_SET_VALUE, &key),
+      ERROR_SUCCESS);
   const DWORD number = 1;
   RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
   RegCloseKey(key);
@@ -104,8 +104,8 @@ TEST_F(Win32Registry, DeleteSectionRemovesThatSectionOnly) {
   ASSERT_TRUE(m_store->Write(m_app, u"Other", u"Main_Left", u"2000"));
   // A key below the section, as another tool might have made it, goes with the section.
   HKEY below = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Wide(u"Software\\" + m_app + u"\\Morvane2\\Below").c_str(), 0,
-                            nullptr, 0, KEY_WRITE, nullptr, &below, nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Wide(u"Software\\" + m_app + u"\\Morvane2\\Below").c_str(), 0, nullptr,
+                            0, KEY_WRITE, nullptr, &below, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(below);
 

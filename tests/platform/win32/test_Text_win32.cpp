@@ -23,7 +23,7 @@ std::string Bytes(std::initializer_list<int> values) {
 }
 
 TEST(Win32Text, NativeTextIsTheUtf16UnitsUnchanged) {
-  const std::u16string texts[] = {u"",    u"C:\\A\\b.txt",     u"変更　ﾌｧｲﾙ",
+  const std::u16string texts[] = {u"",  u"C:\\A\\b.txt",  u"変更　ﾌｧｲﾙ",
                                   u"😀", u"x\xDC80\xD800", std::u16string(u"a\0b", 3)};
   for (const auto& text : texts) {
     SCOPED_TRACE(Utf8FromText(text));
@@ -50,14 +50,20 @@ TEST(Win32Text, Utf8DecodesValidTextAndCarriesEveryOtherByte) {
   const Utf8Case cases[] = {
       {"ASCII", "C:\\a.txt", u"C:\\a.txt"},
       {"two, three and four bytes", Bytes({0xC3, 0xA9, 0xE5, 0xA4, 0x89, 0xF0, 0x9F, 0x98, 0x80}), u"é変😀"},
-      {"Shift_JIS bytes, one pair of them valid UTF-8", Bytes({0x95, 0xCF, 0x8D, 0x58}), u"\xDC95\u03CD" u"X"},
-      {"lone continuation byte", Bytes({'a', 0x80, 'b'}), u"a\xDC80" u"b"},
+      {"Shift_JIS bytes, one pair of them valid UTF-8", Bytes({0x95, 0xCF, 0x8D, 0x58}),
+       u"\xDC95\u03CD"
+       u"X"},
+      {"lone continuation byte", Bytes({'a', 0x80, 'b'}),
+       u"a\xDC80"
+       u"b"},
       {"overlong slash", Bytes({0xC0, 0xAF}), u"\xDCC0\xDCAF"},
       {"overlong three bytes", Bytes({0xE0, 0x80, 0xAF}), u"\xDCE0\xDC80\xDCAF"},
       {"encoded surrogate", Bytes({0xED, 0xA0, 0x80}), u"\xDCED\xDCA0\xDC80"},
       {"beyond U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80}), u"\xDCF4\xDC90\xDC80\xDC80"},
       {"cut short at the end", Bytes({'x', 0xE5, 0xA4}), u"x\xDCE5\xDCA4"},
-      {"cut short before ASCII", Bytes({0xE5, 'a'}), u"\xDCE5" u"a"},
+      {"cut short before ASCII", Bytes({0xE5, 'a'}),
+       u"\xDCE5"
+       u"a"},
       {"bytes never used", Bytes({0xFE, 0xFF, 0xF8}), u"\xDCFE\xDCFF\xDCF8"},
       {"NUL inside", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
   };
@@ -80,7 +86,9 @@ TEST(Win32Text, Utf8RoundTripGivesTheSameBytesForAnyInput) {
 
 TEST(Win32Text, LoneSurrogatesWithoutAByteBecomeTheReplacementCharacter) {
   const std::string replacement = Bytes({0xEF, 0xBF, 0xBD});
-  EXPECT_EQ(Utf8FromText(u"a\xD800" u"b"), "a" + replacement + "b");
+  EXPECT_EQ(Utf8FromText(u"a\xD800"
+                         u"b"),
+            "a" + replacement + "b");
   EXPECT_EQ(Utf8FromText(u"\xDC41"), replacement);  // would stand for a byte below 0x80, which is always valid
   EXPECT_EQ(Utf8FromText(u"\xDBFF"), replacement);
 }
