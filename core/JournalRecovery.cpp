@@ -27,14 +27,6 @@ bool MovedOn(const Journal& journal, const JournalMadeName& made) {
   return false;
 }
 
-// Moves the file back, journaled like every rename, so that a crash during the replay is replayed too.
-platform::SysResult MoveBack(RunJournal& writer, const std::u16string& from, const std::u16string& to) {
-  if (!writer.BeforeRename(from, to)) return {platform::NotFoundError()};
-  const platform::SysResult result = platform::Fs().RenameNoReplace(from, to);
-  writer.AfterRename(from, to, result.ok());
-  return result;
-}
-
 void ReplayName(const Journal& journal, const JournalMadeName& made, RunJournal& writer, RecoveryReport& report) {
   const platform::EntryState at = platform::LookAtEntry(made.made);
   if (made.kind == Kind::Placeholder) {
@@ -48,7 +40,7 @@ void ReplayName(const Journal& journal, const JournalMadeName& made, RunJournal&
     return;
   }
   if (at.exists) {
-    const platform::SysResult moved = MoveBack(writer, made.made, made.from);
+    const platform::SysResult moved = writer.Rename(made.made, made.from);
     report.items.push_back(
         {moved.ok() ? RecoveryItem::Kind::Restored : RecoveryItem::Kind::NameTaken, made.made, made.from, moved.error});
     return;

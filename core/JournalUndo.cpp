@@ -36,21 +36,14 @@ bool Undoable(const Journal& journal) {
   return false;
 }
 
-platform::SysResult JournaledRename(RunJournal& writer, const std::u16string& from, const std::u16string& to) {
-  if (!writer.BeforeRename(from, to)) return {platform::NotFoundError()};
-  const platform::SysResult result = platform::Fs().RenameNoReplace(from, to);
-  writer.AfterRename(from, to, result.ok());
-  return result;
-}
-
 // A change of letter case alone, where the folder takes both spellings for one entry, goes through the temporary
 // name as the run's did; everything else in one never-replacing rename.
 platform::SysResult Move(RunJournal& writer, const std::u16string& from, const std::u16string& to) {
-  if (!platform::Fs().SameEntry(from, to)) return JournaledRename(writer, from, to);
+  if (!platform::Fs().SameEntry(from, to)) return writer.Rename(from, to);
   const std::u16string temporary = from + kTempSuffix;
-  if (const platform::SysResult hop = JournaledRename(writer, from, temporary); !hop.ok()) return hop;
-  const platform::SysResult result = JournaledRename(writer, temporary, to);
-  if (!result.ok()) JournaledRename(writer, temporary, from);
+  if (const platform::SysResult hop = writer.Rename(from, temporary); !hop.ok()) return hop;
+  const platform::SysResult result = writer.Rename(temporary, to);
+  if (!result.ok()) writer.Rename(temporary, from);
   return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/JournalStore.h"
 #include "core/JournalText.h"
+#include "platform/FileSystem.h"
 #include "platform/SysError.h"
 
 namespace core {
@@ -97,6 +98,13 @@ bool RunJournal::BeforeRename(const std::u16string& from, const std::u16string& 
     Worker().RequestSync();
   }
   return true;
+}
+
+platform::SysResult RunJournal::Rename(const std::u16string& from, const std::u16string& to) {
+  if (!BeforeRename(from, to)) return {platform::NotFoundError()};
+  const platform::SysResult result = platform::Fs().RenameNoReplace(from, to);
+  AfterRename(from, to, result.ok());
+  return result;
 }
 
 void RunJournal::AfterRename(const std::u16string&, const std::u16string& to, bool done) {

@@ -3,6 +3,7 @@
 
 #include "core/JournalWorker.h"
 #include "core/RenameObserver.h"
+#include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
 #include "platform/PlaceholderObserver.h"
 
@@ -40,6 +41,10 @@ public:
   void AfterRename(const std::u16string& from, const std::u16string& to, bool done) override;
   bool BeforePlaceholder(const std::u16string& from, const std::u16string& made) override;
   void PlaceholderGone(const std::u16string& made) override;
+
+  // A never-replacing rename of the replay or the undo, recorded before and after like the run's own; a rename
+  // that cannot be recorded is not made.
+  platform::SysResult Rename(const std::u16string& from, const std::u16string& to);
 
   // The outcome of an earlier rename whose own outcome line is missing, as the disk shows it (after a crash).
   void RecordDone(std::uint64_t number, const std::u16string& to);
