@@ -79,6 +79,7 @@ if [ -z "$sroot" ] || [ ! -e "$cache/$sroot/.complete" ]; then
   fetch "Samba $sver" "$cache/$sroot" "${spkgs[@]}"
 fi
 sroot=$cache/$sroot
+flock -u 9
 
 # The initramfs: busybox, the program and the file-system tools with the libraries each loads, the modules.
 root=$work/root
