@@ -155,6 +155,19 @@ share() {
   share yes yes
 } >"$root/etc/samba/smb.conf"
 
+# A sanitized program takes its sanitizers' settings along (a suppressions file at its own path), so that a report
+# fails its case there too.
+: >"$root/etc/sanitizers"
+for var in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  value=${!var:-}
+  [ -n "$value" ] || continue
+  printf "export %s='%s'\n" "$var" "$value" >>"$root/etc/sanitizers"
+  supp=$(tr ':' '\n' <<<"$value" | sed -n 's/^suppressions=//p')
+  if [ -n "$supp" ] && [ -f "$supp" ]; then
+    mkdir -p "$root$(dirname "$supp")" && cp "$supp" "$root$supp"
+  fi
+done
+
 cat >"$root/init" <<'EOF'
 #!/bin/busybox sh
 /bin/busybox --install -s /bin
@@ -168,6 +181,7 @@ for module in $(cat /lib/modules/order); do
   insmod "/lib/modules/$module" 2>/dev/null || echo "vm-fs-test: FAIL insmod $module"
 done
 ip link set lo up 2>/dev/null || ifconfig lo 127.0.0.1 up
+. /etc/sanitizers
 sh /cases.sh 2>&1
 poweroff -f
 EOF
