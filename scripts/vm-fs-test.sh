@@ -208,11 +208,14 @@ cases() {  # cases FOLDER SHORTNAMES(yes|no)
   rm -f "$base/probe.txt"
 
   case=大文字; d=$base/upper; mkdir "$d"; put "$d/readme.txt"
+  cli --dry-run --mode upper "$d/readme.txt"
+  planned=$(cat /tmp/out)
   cli --mode upper "$d/readme.txt"
-  if [ "$rc" != 0 ]; then bad "exit $rc: $(why)"
+  if [ "$planned" != "$(printf '%s\t%s' "$d/readme.txt" "$d/README.TXT")" ]; then bad "the dry run planned: $planned"
+  elif [ "$rc" != 0 ]; then bad "exit $rc: $(why)"
   elif [ "$(names "$d")" != README.TXT ]; then bad "the folder holds: $(names "$d")"
   elif ! same "$d/README.TXT" readme.txt; then bad "README.TXT does not hold what readme.txt held"
-  else ok "readme.txt → README.TXT"; fi
+  else ok "readme.txt → README.TXT, as the dry run planned"; fi
 
   case=8+3-collision; d=$base/cut; mkdir "$d"; put "$d/longname1.txt"; put "$d/longname2.txt"
   cli --mode 8+3 "$d/longname1.txt" "$d/longname2.txt"
