@@ -104,6 +104,8 @@ add() {
 add "$cli" "$(command -v mkfs.fat)" "$(command -v mkfs.exfat)" "$(command -v mke2fs)" "$(command -v mkntfs)" \
   "$(command -v chattr)" "$(command -v lsattr)"
 mv "$root$cli" "$root/bin/morvane2-cli"
+# Its debugging information only lengthens the machine's start; a sanitized build keeps it for its reports.
+if command -v objcopy >/dev/null && ! ldd "$cli" | grep -q libasan; then objcopy --strip-debug "$root/bin/morvane2-cli"; fi
 # Called by these paths: busybox's shell runs its own applets (mke2fs, chattr) for bare names.
 mkdir -p "$root/opt/bin"
 for tool in mkfs.fat mkfs.exfat mke2fs mkntfs chattr lsattr; do
