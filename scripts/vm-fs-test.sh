@@ -43,7 +43,7 @@ fetch() {
   [ -e "$dir/.complete" ] && return 0
   rm -rf "$dir.part" "$work/debs" && mkdir -p "$dir.part" "$work/debs"
   if ! (cd "$work/debs" && apt-get download "$@") >"$work/download.log" 2>&1; then
-    skip "$name is not in the cache and could not be downloaded ($(grep -m1 -E '^(E|W):' "$work/download.log" || true))"
+    skip "$name is not in the cache and could not be downloaded ($(grep -m1 '^E:' "$work/download.log" || tail -n1 "$work/download.log"))"
   fi
   local deb
   for deb in "$work"/debs/*.deb; do dpkg-deb -x "$deb" "$dir.part"; done
