@@ -35,8 +35,8 @@ private:
 
   char m_separator;
   Form m_form = Form::Undecided;
-  std::string m_head;   // the first bytes while it is not yet told whether they are a byte order mark
-  std::string m_bytes;  // the entry so far (Plain, Utf8)
+  std::string m_head;      // the first bytes while it is not yet told whether they are a byte order mark
+  std::string m_bytes;     // the entry so far (Plain, Utf8)
   std::u16string m_units;  // the entry so far (Utf16)
   int m_lowByte = -1;      // Utf16: the first byte of a unit not yet complete
 };

@@ -17,7 +17,7 @@ constexpr char16_t kSeparator = names::Separator(names::NativeStyle);
 
 struct WildcardCase {
   const char* name;
-  std::u16string pattern;              // the last component
+  std::u16string pattern;               // the last component
   std::vector<std::u16string> matches;  // names, in order
 };
 

@@ -118,8 +118,8 @@ TEST(CommandLine, AWildcardAddsEveryMatchAndANoMatchIsLogged) {
   EXPECT_TRUE(core::CommandLineSplit(session, u"\"" + folder.TextOf(u"*.TXT") + u"\" " + none));
   std::vector<std::u16string> entries;
   for (int i = 0; i < session.targets.Count(); ++i) entries.push_back(session.targets.Entry(i));
-  EXPECT_EQ(entries, (std::vector<std::u16string>{folder.TextOf(u"A.TXT"), folder.TextOf(u"b.TXT"),
-                                                  folder.TextOf(u"D.TXT")}));
+  EXPECT_EQ(entries,
+            (std::vector<std::u16string>{folder.TextOf(u"A.TXT"), folder.TextOf(u"b.TXT"), folder.TextOf(u"D.TXT")}));
   ASSERT_EQ(session.log.Count(), 2);
   EXPECT_EQ(session.log.Line(0), u"[ " + none + u" ]");
   EXPECT_EQ(session.log.Line(1), core::NoMatchText());
