@@ -3,6 +3,7 @@
 #include "core/ArgumentWildcard.h"
 
 #include "core/FilePaneAdd.h"
+#include "core/res/resOwn.h"
 #include "names/FilePattern.h"
 #include "platform/ResolvedPath.h"
 
@@ -36,6 +37,6 @@ std::vector<std::u16string> ExpandWildcard(const std::u16string& path, names::Pa
   return matches;
 }
 
-std::u16string NoMatchText() { return u"　一致するファイルがありません"; }
+std::u16string NoMatchText() { return resOwn::ResText(resOwn::Id::NoMatch); }
 
 }  // namespace core

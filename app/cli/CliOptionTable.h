@@ -33,6 +33,7 @@ struct OptionSpec {
   std::string_view longName;  // without its dashes; empty: none
   std::string_view value;     // the name of its value in the help; empty: it takes none
   std::string_view help;      // what --help says of it, wrapped there to the width of a terminal
+  std::string_view helpJa;    // the same in Japanese
 };
 
 // In the order --help lists them. A new option is one row here and one case in ApplyOption (CliOptions.cpp).

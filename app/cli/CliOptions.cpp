@@ -2,6 +2,7 @@
 #include "app/cli/CliOptions.h"
 
 #include "app/cli/CliOptionTable.h"
+#include "app/cli/CliTexts.h"
 #include "core/ConvMode.h"
 #include "core/res/resMorvane.h"
 #include "platform/Cp932.h"
@@ -33,8 +34,9 @@ std::u16string AsciiLower(const std::u16string& text) {
 
 std::string Shown(const std::u16string& text) { return platform::Utf8FromText(text); }
 
-std::u16string ButtonCaption(int mode) {
-  return resMorvane::ResText(static_cast<std::int16_t>(resMorvane::id::kExeCaption + mode));
+// The button's Japanese caption, which names the conversion whatever language the window speaks.
+std::u16string ButtonCaption(int mode, core::Language language = core::Language::Japanese) {
+  return resMorvane::ResText(static_cast<std::int16_t>(resMorvane::id::kExeCaption + mode), language);
 }
 
 }  // namespace
@@ -49,7 +51,10 @@ std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
   for (int i = 0; i < core::kConvModeCount; ++i) {
     // The button's caption and the Options dialog's caption of the same conversion.
     const auto option = static_cast<std::int16_t>(resMorvane::id::kOptionExeCaption + i);
-    if (lower == kModeNames[i] || text == ButtonCaption(i) || text == resMorvane::ResText(option)) {
+    // The captions in Japanese, and the English window's too (any letter case: "Wide", "wide").
+    const std::u16string english = AsciiLower(ButtonCaption(i, core::Language::English));
+    if (lower == kModeNames[i] || text == ButtonCaption(i) || lower == english ||
+        text == resMorvane::ResText(option, core::Language::Japanese)) {
       return static_cast<std::int16_t>(i);
     }
   }
@@ -82,7 +87,7 @@ std::string Spelling(const OptionSpec& spec, bool asLong) {
 
 bool SetAction(CliOptions& options, CliAction action, std::string& error) {
   if (options.action != CliAction::Rename && options.action != action) {
-    error = "only one of --recover, --undo and --history at a time";
+    error = TextUtf8(CliText::OneAction);
     return false;
   }
   options.action = action;
@@ -94,7 +99,7 @@ bool ApplyOption(OptionId id, const std::u16string& value, CliOptions& options, 
   switch (id) {
     case OptionId::Mode:
       options.mode = ModeFromText(value);
-      if (!options.mode) error = "unknown mode '" + Shown(value) + "' (see --help)";
+      if (!options.mode) error = TextUtf8(CliText::UnknownMode, Shown(value));
       return options.mode.has_value();
     case OptionId::DryRun: options.dryRun = true; return true;
     case OptionId::Json: options.json = true; return true;
@@ -127,7 +132,7 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
     const std::u16string arg = args.at(i);
     // An empty argument names no file; most often a variable that the script left unset.
     if (arg.empty()) {
-      error = "an empty argument is not a path";
+      error = TextUtf8(CliText::EmptyArgument);
       return false;
     }
     // A lone "-" is a path like any other; "--" makes every later argument a path.
@@ -142,7 +147,7 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
 
     auto takeValue = [&](const std::string& name, std::u16string& value) {
       if (i + 1 >= args.count) {
-        error = "option " + name + " needs a value";
+        error = TextUtf8(CliText::NeedsValue, name);
         return false;
       }
       value = args.at(++i);
@@ -154,13 +159,13 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
       const std::u16string name = arg.substr(2, equals == std::u16string::npos ? equals : equals - 2);
       const OptionSpec* spec = LongOption(name);
       if (!spec) {
-        error = "unknown option --" + Shown(name) + " (see --help)";
+        error = TextUtf8(CliText::UnknownOption, "--" + Shown(name));
         return false;
       }
       const bool hasValue = equals != std::u16string::npos;
       std::u16string value = hasValue ? arg.substr(equals + 1) : std::u16string();
       if (spec->value.empty() && hasValue) {
-        error = "option " + Spelling(*spec, true) + " takes no value";
+        error = TextUtf8(CliText::TakesNoValue, Spelling(*spec, true));
         return false;
       }
       if (!spec->value.empty() && !hasValue && !takeValue(Spelling(*spec, true), value)) return false;
@@ -172,7 +177,7 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
     for (std::size_t k = 1; k < arg.size(); ++k) {
       const OptionSpec* spec = ShortOption(arg[k]);
       if (!spec) {
-        error = "unknown option -" + Shown(std::u16string(1, arg[k])) + " (see --help)";
+        error = TextUtf8(CliText::UnknownOption, "-" + Shown(std::u16string(1, arg[k])));
         return false;
       }
       if (spec->value.empty()) {
@@ -186,16 +191,16 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
     }
   }
   if (options.action != CliAction::Rename && (!options.pathArgs.empty() || options.filesFrom || options.dryRun)) {
-    error = "--recover, --undo and --history take no path, list or dry run";
+    error = TextUtf8(CliText::ActionAlone);
     return false;
   }
   // Without a list file, -0 is for the names on standard input, which are read only when no path is given.
   if (options.nulSeparated && !options.filesFrom && !options.pathArgs.empty()) {
-    error = "option -0 is for a list: --files-from, or standard input without paths";
+    error = TextUtf8(CliText::NulWithPaths);
     return false;
   }
   if (options.quiet && options.json) {
-    error = "--quiet and --json: --json is what standard output carries";
+    error = TextUtf8(CliText::QuietWithJson);
     return false;
   }
   return true;
@@ -220,7 +225,8 @@ namespace {
 constexpr std::size_t kHelpWidth = 80;
 constexpr std::size_t kHelpIndent = 24;
 
-// A term and its words, the words from the indent on and wrapped at blanks so that no line passes the width.
+// A term and its words, the words from the indent on and wrapped so that no line passes the width: at blanks,
+// and between two Japanese characters, which have none between them.
 std::string HelpEntry(const std::string& term, std::string_view words) {
   std::string text = term;
   std::size_t column = TextColumns(term);
@@ -230,23 +236,46 @@ std::string HelpEntry(const std::string& term, std::string_view words) {
   }
   text += std::string(kHelpIndent - column, ' ');
   column = kHelpIndent;
+  // The pieces that a line may end after: a word of narrow characters, or one wide character.
+  struct Piece {
+    std::string text;
+    std::size_t width;
+    bool blankBefore;
+  };
+  std::vector<Piece> pieces;
+  bool blank = false;
+  bool previousWide = false;
+  const std::u16string all = platform::TextFromUtf8(std::string(words));
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i] == u' ') {
+      blank = true;
+      continue;
+    }
+    const std::string one = Shown(all.substr(i, 1));
+    const std::size_t width = TextColumns(one);
+    // Japanese punctuation never starts a line: it stays with what comes before it.
+    const bool closing = std::u16string_view(u"、。，．）」』】ー・：").find(all[i]) != std::u16string_view::npos;
+    if (!closing && (width == 2 || pieces.empty() || blank || previousWide)) {
+      pieces.push_back({one, width, blank});
+    } else {
+      pieces.back().text += one;
+      pieces.back().width += width;
+    }
+    previousWide = width == 2;
+    blank = false;
+  }
   bool lineStart = true;
-  while (!words.empty()) {
-    const std::size_t blank = words.find(' ');
-    const std::string word(words.substr(0, blank));
-    words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
-    const std::size_t width = TextColumns(word);
-    if (!lineStart && column + 1 + width > kHelpWidth) {
+  for (const Piece& piece : pieces) {
+    const std::size_t gap = !lineStart && piece.blankBefore ? 1 : 0;
+    if (!lineStart && column + gap + piece.width > kHelpWidth) {
       text += "\n" + std::string(kHelpIndent, ' ');
       column = kHelpIndent;
-      lineStart = true;
-    }
-    if (!lineStart) {
+    } else if (gap) {
       text += ' ';
       ++column;
     }
-    text += word;
-    column += width;
+    text += piece.text;
+    column += piece.width;
     lineStart = false;
   }
   return text + "\n";
@@ -270,47 +299,78 @@ constexpr std::array<std::string_view, core::kConvModeCount> kModeHelp = {
     "full-width characters; folder and extension stay",
     "half-width characters; folder and extension stay",
 };
+constexpr std::array<std::string_view, core::kConvModeCount> kModeHelpJa = {
+    "すべて大文字に",
+    "8.3 形式の名前のときだけ大文字に",
+    "すべて小文字に",
+    "ファイルシステムが持つ短いファイル名に",
+    "8+3 形式の名前に（8文字、ドット、3文字）",
+    "全角に。フォルダと拡張子はそのまま",
+    "半角に。フォルダと拡張子はそのまま",
+};
 
 }  // namespace
 
 std::string HelpText() {
+  const bool ja = CliLanguage() == core::Language::Japanese;
   std::string text =
       "Usage: morvane2-cli [OPTIONS] PATH...\n"
       "       morvane2-cli [OPTIONS] --files-from LIST\n"
-      "       find ... | morvane2-cli [OPTIONS]\n"
-      "Renames each file to the name its conversion gives; never replaces another file.\n"
-      "Without a path, the paths are read from standard input, one per line (-0: NUL).\n"
-      "\n"
-      "Options:\n";
-  for (const OptionSpec& spec : OptionTable()) text += HelpEntry(OptionTerm(spec), spec.help);
-  text += "\nModes (an English name, a button caption or the digit):\n";
+      "       find ... | morvane2-cli [OPTIONS]\n";
+  text += ja ? "各ファイルを変換後の名前に変更します。他のファイルを上書きすることはありません。\n"
+               "パスの指定がないときは、標準入力からパスを1行ずつ読みます（-0: NUL 区切り）。\n"
+               "\n"
+               "Options:\n"
+             : "Renames each file to the name its conversion gives; never replaces another file.\n"
+               "Without a path, the paths are read from standard input, one per line (-0: NUL).\n"
+               "\n"
+               "Options:\n";
+  for (const OptionSpec& spec : OptionTable()) text += HelpEntry(OptionTerm(spec), ja ? spec.helpJa : spec.help);
+  text += ja ? "\nModes（英語名、ボタンの表示名または数字）:\n"
+             : "\nModes (an English name, a button caption or the digit):\n";
   for (int i = 0; i < core::kConvModeCount; ++i) {
     const std::string term =
         "  " + Shown(std::u16string(kModeNames[i])) + " (" + Shown(ButtonCaption(i)) + ", " + std::to_string(i) + ")";
-    text += HelpEntry(term, kModeHelp[i]);
+    text += HelpEntry(term, ja ? kModeHelpJa[i] : kModeHelp[i]);
   }
   if (platform::kCp932Names) {
     text += HelpEntry("  sjis (" + Shown(std::u16string(kSjisRepairCaption)) + ")",
-                      "names left in Shift_JIS (CP932) to UTF-8");
+                      ja ? "Shift_JIS（CP932）のままの名前を UTF-8 に" : "names left in Shift_JIS (CP932) to UTF-8");
   }
-  text +=
-      "\n"
-      "Examples:\n"
-      "  morvane2-cli -n -m lower ./*        show what lower case would do\n"
-      "  find . -name '*.TXT' | morvane2-cli -m lower\n"
-      "  find . -type f -print0 | morvane2-cli -0 -m hankaku --json\n"
-      "  morvane2-cli --undo                 take back the last run\n"
-      "\n"
-      "Folders and unreadable files are skipped. Standard output carries the run log.\n"
-      "Every run is journaled first; a run that cannot write its journal renames\n"
-      "nothing. Every start puts back what an interrupted run left under a temporary\n"
-      "name, reported on standard error.\n"
-      "\n"
-      "Exit status:\n"
-      "  0        every file bears its new name\n"
-      "  1        at least one file was not renamed, or a pattern matched no file\n"
-      "  2        usage error: unknown option or mode, unreadable list, no path\n"
-      "  128 + N  stopped by signal N (Ctrl+C: 130) after the file it was on\n";
+  text += ja ? "\n"
+               "Examples:\n"
+               "  morvane2-cli -n -m lower ./*        小文字にした場合の結果を表示\n"
+               "  find . -name '*.TXT' | morvane2-cli -m lower\n"
+               "  find . -type f -print0 | morvane2-cli -0 -m hankaku --json\n"
+               "  morvane2-cli --undo                 最後の実行を元に戻す\n"
+               "\n"
+               "フォルダと読めないファイルは飛ばします。標準出力には実行履歴を書きます。\n"
+               "実行はすべて先に記録し、記録を書けないときは何も変更しません。\n"
+               "起動時には、中断された実行が一時ファイル名で残したファイルを元に戻し、\n"
+               "標準エラー出力に報告します。\n"
+               "\n"
+               "Exit status:\n"
+               "  0        すべてのファイルが変換後の名前になった\n"
+               "  1        変更できなかったファイルがある、または一致するファイルがない\n"
+               "  2        使い方の誤り（不明なオプションや変換、読めないリスト、パスなし）\n"
+               "  128 + N  シグナル N で、処理中のファイルの後に中断（Ctrl+C: 130）\n"
+             : "\n"
+               "Examples:\n"
+               "  morvane2-cli -n -m lower ./*        show what lower case would do\n"
+               "  find . -name '*.TXT' | morvane2-cli -m lower\n"
+               "  find . -type f -print0 | morvane2-cli -0 -m hankaku --json\n"
+               "  morvane2-cli --undo                 take back the last run\n"
+               "\n"
+               "Folders and unreadable files are skipped. Standard output carries the run log.\n"
+               "Every run is journaled first; a run that cannot write its journal renames\n"
+               "nothing. Every start puts back what an interrupted run left under a temporary\n"
+               "name, reported on standard error.\n"
+               "\n"
+               "Exit status:\n"
+               "  0        every file bears its new name\n"
+               "  1        at least one file was not renamed, or a pattern matched no file\n"
+               "  2        usage error: unknown option or mode, unreadable list, no path\n"
+               "  128 + N  stopped by signal N (Ctrl+C: 130) after the file it was on\n";
   return text;
 }
 

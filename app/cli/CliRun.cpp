@@ -3,6 +3,7 @@
 
 #include "app/cli/CliOutput.h"
 #include "app/cli/CliProgress.h"
+#include "app/cli/CliTexts.h"
 #include "app/cli/CompactSet.h"
 #include "app/cli/FileIdSet.h"
 #include "core/ArgumentWildcard.h"
@@ -88,7 +89,7 @@ public:
   // An argument with wildcards (Windows): every file it matches, in the file pane's order.
   void Pattern(const std::u16string& given) {
     const std::vector<std::u16string> matches = core::ExpandWildcard(given);
-    if (matches.empty()) return Skip(given, u"no file matches, not renamed");
+    if (matches.empty()) return Skip(given, Text(CliText::NoMatch));
     for (const auto& match : matches) {
       if (!GoingOn()) return;
       Path(match);
@@ -102,11 +103,11 @@ public:
       TakeLog();
     }
     if (m_config.verbose) {
-      platform::WriteErr(u"morvane2-cli: " + Number(m_counts[0]) + u" renamed, " + Number(m_counts[1]) +
-                         u" unchanged, " + Number(m_counts[2]) + u" not renamed\n");
+      platform::WriteErr(u"morvane2-cli: " +
+                         Text(CliText::Counts, Number(m_counts[0]), Number(m_counts[1]), Number(m_counts[2])) + u"\n");
     }
     if (!m_output.Close()) {
-      Complain(u"write error", platform::ErrorText(m_output.Error()));
+      Complain(Text(CliText::WriteError), platform::ErrorText(m_output.Error()));
       m_status = ExitCode::SomeNotRenamed;
     }
     return signal != 0 ? StoppedBy(signal) : m_status;
@@ -116,19 +117,19 @@ private:
   void PathSteps(const std::u16string& given) {
     // A relative path against a current folder that is gone would name some other file, under "/" or anywhere.
     if (!IsAbsolute(given) && m_currentDir.empty()) {
-      return Skip(given, u"the current folder cannot be read, skipped");
+      return Skip(given, Text(CliText::NoCurrentFolder));
     }
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
     const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Get(resolved);
     if (longPath.empty()) {
       if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
-      return Skip(given, u"no such file, skipped");
+      return Skip(given, Text(CliText::NoSuchFile));
     }
     // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
     const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(longPath);
-    if (!info) return Skip(given, u"no such file, skipped");
-    if (info->kind == platform::EntryKind::Folder) return Skip(given, u"is a folder, skipped");
-    if (!core::FileOpenCheck(longPath)) return Skip(given, u"cannot be read, skipped");
+    if (!info) return Skip(given, Text(CliText::NoSuchFile));
+    if (info->kind == platform::EntryKind::Folder) return Skip(given, Text(CliText::IsAFolder));
+    if (!core::FileOpenCheck(longPath)) return Skip(given, Text(CliText::CannotBeRead));
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
     // of more than one hard link has an entry under each name, and each entry is converted.
     if (!m_doneFiles.Insert(info->id) && (info->links <= 1 || EntryDone(info->id, longPath))) return;
@@ -360,7 +361,7 @@ ExitCode RunCli(CliConfig config) {
     } else {
       const platform::InputFile opened = platform::OpenInputFile(*config.filesFrom);
       if (!opened.file) {
-        Complain(u"cannot read the list file " + names::VisibleText(*config.filesFrom),
+        Complain(Text(CliText::CannotReadList, names::VisibleText(*config.filesFrom)),
                  platform::ErrorText(opened.error));
         return ExitCode::UsageError;
       }
@@ -369,7 +370,7 @@ ExitCode RunCli(CliConfig config) {
   } else if (config.pathArgs.empty()) {
     // Names come from standard input, as from a find in a pipe; a terminal there would only wait for typing.
     if (platform::StdinIsTerminal()) {
-      platform::WriteErr(u"morvane2-cli: no path given (see --help)\n");
+      platform::WriteErr(u"morvane2-cli: " + Text(CliText::NoPathGiven) + u"\n");
       return ExitCode::UsageError;
     }
     list = stdin;
@@ -417,12 +418,12 @@ ExitCode RunCli(CliConfig config) {
   progress.Finish();
   ExitCode status = runner.Finish();
   if (journal && !journal->Mark("finished")) {
-    platform::WriteErr(u"morvane2-cli: the journal " + names::VisibleText(journal->Path()) +
-                       u" could not be marked finished; the next start replays it\n");
+    platform::WriteErr(u"morvane2-cli: " + Text(CliText::JournalNotMarked, names::VisibleText(journal->Path())) +
+                       u"\n");
   }
   platform::NoteFileDone();
   if (!listRead) {
-    platform::WriteErr(u"morvane2-cli: reading the list file failed\n");
+    platform::WriteErr(u"morvane2-cli: " + Text(CliText::ListReadFailed) + u"\n");
     if (status == ExitCode::AllRenamed || status == ExitCode::SomeNotRenamed) status = ExitCode::UsageError;
   }
   return status;

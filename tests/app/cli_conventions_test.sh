@@ -9,6 +9,8 @@ python=$(command -v /usr/bin/python3 || command -v python3) || { echo "SKIP: pyt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 names() { (cd "$1" && ls | LC_ALL=C sort | tr '\n' ' '); }
@@ -77,6 +79,28 @@ for old, new in ((b"Plain.TXT", b"plain.txt"), ("日本語 \"q\".TXT".encode(), 
     assert os.path.exists(name(record["old"] if dry else record["new"])), record
 PY
 done
+
+# The language from the locale: Japanese gives Japanese help and errors; C keeps the Japanese log with English help
+# and errors; any other language gives English everywhere.
+mkdir -p "$work/lang"
+for locale in ja_JP.UTF-8 C.UTF-8 en_US.UTF-8 de_DE.UTF-8; do
+  echo x >"$work/lang/F.TXT"
+  LANG=$locale "$cli" -m lower "$work/lang/F.TXT" "$work/lang/missing" >"$work/out" 2>"$work/err"
+  LANG=$locale "$cli" --help >"$work/help"
+  case $locale in
+    ja_JP.UTF-8) log='　に変更しました' error='ファイルがないため' help='各ファイルを変換後の名前に変更します' ;;
+    C.UTF-8) log='　に変更しました' error='no such file, skipped' help='Renames each file' ;;
+    *) log='　Done' error='no such file, skipped' help='Renames each file' ;;
+  esac
+  grep -qx "$log" "$work/out" || fail "$locale: the log: $(cat "$work/out")"
+  grep -q "$error" "$work/err" || fail "$locale: the error: $(cat "$work/err")"
+  grep -q "$help" "$work/help" || fail "$locale: the help: $(head -5 "$work/help")"
+  rm -f "$work/lang/"*
+done
+# LANGUAGE comes first, its first entry deciding.
+echo x >"$work/lang/F.TXT"
+LANGUAGE=en:ja LANG=ja_JP.UTF-8 "$cli" -m lower "$work/lang/F.TXT" >"$work/out" 2>&1
+grep -qx '　Done' "$work/out" || fail "LANGUAGE=en:ja: $(cat "$work/out")"
 
 [ "$failures" -eq 0 ] && echo "cli_conventions_test: all passed"
 exit $((failures > 0))

@@ -2,6 +2,7 @@
 #include "app/cli/CliConfig.h"
 #include "app/cli/CliOptionTable.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,9 @@ TEST(CliModeFromText, NamesCaptionsAndDigits) {
       {u"-1", std::nullopt},
       {u"02", std::nullopt},
       {u"", std::nullopt},
+      {u"Wide", 5},
+      {u"narrow", 6},
+      {u"Up 8.3", 1},
       {u"lowercase", std::nullopt},
       {u"ｌｏｗｅｒ", std::nullopt},
   };
@@ -286,7 +290,13 @@ TEST(CliOptionTable, TheBashCompletionOffersEveryOptionOfTheTable) {
   EXPECT_EQ(names, TableOptions());
 }
 
-TEST(CliHelp, FitsEightyColumnsAndNamesEveryOption) {
+class CliHelp : public testing::TestWithParam<core::Language> {
+protected:
+  void SetUp() override { cli::SetCliLanguage(GetParam()); }
+  void TearDown() override { cli::SetCliLanguage(core::Language::English); }
+};
+
+TEST_P(CliHelp, FitsEightyColumnsAndNamesEveryOption) {
   const std::string help = cli::HelpText();
   std::istringstream lines(help);
   std::string line;
@@ -296,6 +306,33 @@ TEST(CliHelp, FitsEightyColumnsAndNamesEveryOption) {
   for (const std::string& option : TableOptions()) EXPECT_TRUE(names.count(option)) << option;
   EXPECT_NE(help.find("Examples:"), std::string::npos);
   EXPECT_NE(help.find("Exit status:"), std::string::npos);
+  // Japanese help where Japanese was chosen, English otherwise.
+  const bool japanese = help.find("変換") != std::string::npos;
+  EXPECT_EQ(japanese, GetParam() == core::Language::Japanese);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CliHelp, testing::Values(core::Language::English, core::Language::Japanese),
+                         [](const auto& info) {
+                           return std::string(info.param == core::Language::English ? "English" : "Japanese");
+                         });
+
+// Each message has its text in both languages, and the lookup finds its own (the table is in the ids' order).
+TEST(CliTexts, EveryMessageInBothLanguages) {
+  for (int i = 0; i <= static_cast<int>(cli::CliText::Counts); ++i) {
+    SCOPED_TRACE(i);
+    const auto id = static_cast<cli::CliText>(i);
+    cli::SetCliLanguage(core::Language::English);
+    const std::u16string english = cli::Text(id, u"A", u"B", u"C");
+    cli::SetCliLanguage(core::Language::Japanese);
+    const std::u16string japanese = cli::Text(id, u"A", u"B", u"C");
+    EXPECT_FALSE(english.empty());
+    EXPECT_NE(english, japanese);
+    EXPECT_EQ(english.find(u'%'), std::u16string::npos);
+    EXPECT_EQ(japanese.find(u'%'), std::u16string::npos);
+  }
+  cli::SetCliLanguage(core::Language::English);
+  EXPECT_EQ(cli::Text(cli::CliText::NeedsValue, u"--mode"), u"option --mode needs a value");
+  EXPECT_EQ(cli::Text(cli::CliText::Counts, u"1", u"2", u"3"), u"1 renamed, 2 unchanged, 3 not renamed");
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ dir=$work/wild-absolute
 "$wine" "$cli" -m lower "$(winpath "$dir")\\*.XLS" >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] || fail "no match: exit $status, not 1"
-grep -q 'no file matches' "$work/err" || fail "no match: not reported: $(cat "$work/err")"
+# Reported in the user's language: Japanese in this Wine setup.
+grep -q 'no file matches\|一致するファイルがない' "$work/err" || fail "no match: not reported: $(cat "$work/err")"
 got=$(names "$dir")
 [ "$got" = "a.txt b.txt c.txt d.txt keep.DOC " ] || fail "no match: names changed: $got"
 
