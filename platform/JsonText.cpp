@@ -29,18 +29,26 @@ bool IsUnicode(const std::u16string& text) {
 
 std::string JsonString(const std::u16string& text) {
   constexpr char kHex[] = "0123456789abcdef";
+  const auto escape = [&kHex](std::string& json, char16_t unit) {
+    json += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) json += kHex[(unit >> shift) & 0xF];
+  };
   std::string json = "\"";
-  for (const char c : EncodeUtf8(text)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
+      json += EncodeUtf8(text.substr(i, 2));
+      ++i;
+    } else if (IsHigh(unit) || IsLow(unit)) {
+      // A lone surrogate (a byte of a name that is not UTF-8, in a reason) stays valid JSON and valid UTF-8.
+      escape(json, unit);
+    } else if (unit == u'"' || unit == u'\\') {
       json += '\\';
-      json += c;
-    } else if (byte < 0x20) {
-      json += "\\u00";
-      json += kHex[byte >> 4];
-      json += kHex[byte & 0xF];
+      json += static_cast<char>(unit);
+    } else if (unit < 0x20) {
+      escape(json, unit);
     } else {
-      json += c;
+      json += EncodeUtf8(std::u16string_view(&unit, 1));
     }
   }
   return json + "\"";

@@ -158,8 +158,9 @@ private:
     }
     core::StepReport report;
     const bool renamed = core::ExecutePlanEntry(m_context, entry, &report) == 0;
-    if (m_config.json)
+    if (m_config.json) {
       Record(entry.oldPath, entry.newPath, OutcomeOf(report.outcome, renamed), core::StepReason(report));
+    }
     Count(OutcomeOf(report.outcome, renamed));
     if (!renamed) {
       // The new name it did not take is free for the entries after it.
