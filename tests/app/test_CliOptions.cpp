@@ -200,9 +200,9 @@ TEST(ParseCliOptions, ConventionsOfOtherCommandLinePrograms) {
       {{u"--json", u"-n", u"a"}, true, true, false, false, false, false},
       {{u"-0"}, true, false, false, false, false, true},  // NUL-separated names on standard input
       {{u"-0", u"-m", u"lower"}, true, false, false, false, false, true},
-      {{u"--json", u"-q", u"a"}, false},
-      {{u"--json=yes", u"a"}, false},
-      {{u"-v0", u"a"}, false},  // -0 with a path given: there is no list to read
+      {{u"--json", u"-q", u"a"}, false, false, false, false, false, false},
+      {{u"--json=yes", u"a"}, false, false, false, false, false, false},
+      {{u"-v0", u"a"}, false, false, false, false, false, false},  // -0 with a path given: there is no list to read
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
