@@ -145,9 +145,9 @@ private:
       }
       Count(OutcomeOf(entry.outcome, renamed));
       if (renamed) {
-        Note(given, core::PlanReason(entry));
+        Note(given, core::PlanReason(entry, CliLanguage()));
       } else {
-        Fail(given, core::PlanReason(entry));
+        Fail(given, core::PlanReason(entry, CliLanguage()));
       }
       if (info->links > 1) m_linkedEntries.emplace(info->id, entry.oldPath);
       // The real run would find the file under this name from now on.
@@ -165,9 +165,9 @@ private:
     if (!renamed) {
       // The new name it did not take is free for the entries after it.
       m_planner.NotRenamed(entry);
-      Fail(given, core::StepReason(report));
+      Fail(given, core::StepReason(report, CliLanguage()));
     } else {
-      Note(given, core::StepReason(report));
+      Note(given, core::StepReason(report, CliLanguage()));
     }
     if (info->links > 1) {
       const bool moved = renamed && entry.outcome == core::PlanOutcome::Rename;

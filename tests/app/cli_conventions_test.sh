@@ -97,6 +97,14 @@ for locale in ja_JP.UTF-8 C.UTF-8 en_US.UTF-8 de_DE.UTF-8; do
   grep -q "$help" "$work/help" || fail "$locale: the help: $(head -5 "$work/help")"
   rm -f "$work/lang/"*
 done
+# The reasons too: a name taken by another file.
+echo x >"$work/lang/G.TXT"
+echo y >"$work/lang/g.txt"
+LANG=ja_JP.UTF-8 "$cli" -m lower "$work/lang/G.TXT" >"$work/out" 2>"$work/err"
+grep -q '同じ名前のファイルがあります' "$work/err" || fail "ja_JP: the reason: $(cat "$work/err")"
+LANG=C.UTF-8 "$cli" -m lower "$work/lang/G.TXT" >"$work/out" 2>"$work/err"
+grep -q 'a file of that name exists' "$work/err" || fail "C: the reason: $(cat "$work/err")"
+rm -f "$work/lang/"*
 # LANGUAGE comes first, its first entry deciding.
 echo x >"$work/lang/F.TXT"
 LANGUAGE=en:ja LANG=ja_JP.UTF-8 "$cli" -m lower "$work/lang/F.TXT" >"$work/out" 2>&1
