@@ -3,7 +3,7 @@
 
 #include "core/AutoRun.h"
 #include "core/CommandLine.h"
-#include "core/JournalRunLog.h"
+#include "core/journal/JournalRunLog.h"
 #include "core/Options.h"
 #include "core/Session.h"
 #include "core/res/resAll.h"

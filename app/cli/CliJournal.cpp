@@ -2,8 +2,8 @@
 #include "app/cli/CliJournal.h"
 
 #include "core/ConvMode.h"
-#include "core/JournalRecovery.h"
-#include "core/JournalUndo.h"
+#include "core/journal/JournalRecovery.h"
+#include "core/journal/JournalUndo.h"
 #include "core/res/resMorvane.h"
 #include "names/VisibleText.h"
 #include "platform/Console.h"
@@ -69,6 +69,10 @@ ExitCode UndoLastRun() {
     } else {
       Err(core::UndoText(item));
     }
+  }
+  if (report.markError != 0) {
+    Err(u"the journal " + names::VisibleText(report.run.path) + u" could not be marked undone (" +
+        platform::ErrorText(report.markError) + u"); the next start checks it again");
   }
   return report.Clean() ? ExitCode::AllRenamed : ExitCode::SomeNotRenamed;
 }

@@ -8,7 +8,7 @@
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
-#include "core/RunJournal.h"
+#include "core/journal/RunJournal.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
@@ -63,7 +63,7 @@ core::RunPlanner MakePlanner(const CliConfig& config) {
 
 class Runner {
 public:
-  Runner(const CliConfig& config, core::RenameObserver* journal)
+  Runner(const CliConfig& config, core::MoveRecorder* journal)
       : m_config(config), m_context{m_log, m_renamed, m_config.options, journal}, m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
@@ -353,7 +353,7 @@ ExitCode RunCli(CliConfig config) {
   }
   progress.Finish();
   ExitCode status = runner.Finish();
-  if (journal && !journal->Mark("finished")) {
+  if (journal && !journal->Mark("finished").ok()) {
     platform::WriteErr(u"morvane2-cli: the journal " + names::VisibleText(journal->Path()) +
                        u" could not be marked finished; the next start replays it\n");
   }

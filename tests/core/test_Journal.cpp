@@ -1,18 +1,22 @@
 // The run journal: its text read back exactly, the replay after a crash at every point of a hop, undo and the
 // kept runs. Every case works on real files and proves their contents are all still there.
-#include "core/JournalRecovery.h"
-#include "core/JournalRunLog.h"
-#include "core/JournalStore.h"
-#include "core/JournalText.h"
-#include "core/JournalUndo.h"
-#include "core/RunJournal.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
+#include "core/journal/FileMover.h"
+#include "core/journal/JournalRecovery.h"
+#include "core/journal/JournalRunLog.h"
+#include "core/journal/JournalStore.h"
+#include "core/journal/JournalText.h"
+#include "core/journal/JournalUndo.h"
+#include "core/journal/RunJournal.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
 #include "platform/Text.h"
+#include "platform/TextEscape.h"
+#include "tests/core/FaultFs.h"
 #include "tests/core/JournalHome.h"
+#include "tests/support/CaseBlindFs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,21 +48,12 @@ std::unique_ptr<RunJournal> StartRun(std::int16_t mode = 2) {
   return journal;
 }
 
-// One rename on disk as the step makes it: recorded before, marked after.
-bool Rename(RunJournal& journal, const std::u16string& from, const std::u16string& to) {
-  if (!journal.BeforeRename(from, to)) return false;
-  const bool done = platform::Fs().RenameNoReplace(from, to).ok();
-  journal.AfterRename(from, to, done);
-  return done;
-}
-
-// A file's hop through the temporary name, with the way back when the new name is taken.
-bool Hop(RunJournal& journal, const std::u16string& oldPath, const std::u16string& newPath) {
-  const std::u16string temporary = oldPath + kTempSuffix;
-  if (!Rename(journal, oldPath, temporary)) return false;
-  if (Rename(journal, temporary, newPath)) return true;
-  Rename(journal, temporary, oldPath);
-  return false;
+// The intent of a move as the mover records it, with the identity of the file there now.
+std::uint64_t Intent(RunJournal& journal, const std::u16string& from, const std::u16string& to,
+                     const std::u16string& temporary = {}) {
+  std::uint64_t number = 0;
+  EXPECT_TRUE(journal.Intent(number, from, to, temporary, IdentityAt(from), false).ok());
+  return number;
 }
 
 TEST(JournalText, EveryPathComesBackExactly) {
@@ -73,30 +68,83 @@ TEST(JournalText, EveryPathComesBackExactly) {
       std::u16string(u"byte") + char16_t(0xDC80) + u"x",  // a byte that is not UTF-8, as TextFromNative carries it
       u"a.txt" + kTempSuffix};
   auto journal = StartRun(5);
-  for (const auto& name : names) journal->BeforeRename(u"/d/" + name, u"/e/" + name);
+  for (const auto& name : names) Intent(*journal, u"/d/" + name, u"/e/" + name, u"/t/" + name);
   const Journal read = ParseJournal(ReadAll(journal->Path()));
   ASSERT_TRUE(read.valid);
+  EXPECT_EQ(read.version, 2);
   EXPECT_EQ(read.mode, 5);
   EXPECT_EQ(read.pid, platform::CurrentProcessId());
-  ASSERT_EQ(read.renames.size(), std::size(names));
+  ASSERT_EQ(read.moves.size(), std::size(names));
   for (std::size_t i = 0; i < std::size(names); ++i) {
-    EXPECT_EQ(read.renames[i].from, u"/d/" + names[i]);
-    EXPECT_EQ(read.renames[i].to, u"/e/" + names[i]);
+    EXPECT_EQ(read.moves[i].from, u"/d/" + names[i]);
+    EXPECT_EQ(read.moves[i].to, u"/e/" + names[i]);
+    EXPECT_EQ(read.moves[i].temporary, u"/t/" + names[i]);
   }
   // One line per record: nothing in a name breaks one.
   const std::string text = ReadAll(journal->Path());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + static_cast<long>(std::size(names)));
 }
 
-TEST(JournalText, ALineCutShortIsPassedOver) {
-  const std::string text = std::string(kJournalHeader) + "\nrun\tt\tpid 1\tmode 0\n" +
-                           JournalRenameLine(1, u"/a", u"/a" + kTempSuffix) + "ok\t1\nrename\t2\t/a";
-  const Journal read = ParseJournal(text);
-  ASSERT_EQ(read.renames.size(), 1u);
-  EXPECT_EQ(read.renames[0].outcome, RenameOutcome::Done);
-  EXPECT_TRUE(read.made[0].open);  // on the temporary name, and nothing says it moved on
-  EXPECT_FALSE(read.finished);
+// A crash cuts the journal anywhere: the torn record is passed over, and what the next writer appends stands on a
+// line of its own.
+TEST(JournalText, ATornLineIsCutOffThereAndTheNextRecordsStandAlone) {
+  const std::string head = std::string(kJournalHeader) + "\nrun\tt\tpid 1\tmode 0\n" +
+                           JournalMoveLine(7513, u"/a", u"/A", u"/a" + kTempSuffix, FileIdentity{1, 2, 3}) +
+                           JournalMoveLine(7742, u"/b", u"/B", {}, FileIdentity{1, 4, 5});
+  const struct {
+    const char* name;
+    std::string tail;
+  } cases[] = {
+      {"a line without its end", "done\t77"},
+      {"NUL bytes of blocks never written", std::string("done\t7742\n", 5) + std::string(40, '\0')},
+      {"a number cut short", "done\t75"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Journal torn = ParseJournal(head + c.tail);
+    ASSERT_EQ(torn.moves.size(), 2u);
+    EXPECT_EQ(torn.moves[0].outcome, MoveOutcome::Unknown);
+    EXPECT_EQ(torn.moves[1].outcome, MoveOutcome::Unknown);
+    EXPECT_TRUE(torn.endsTorn);
+    // What the replay appends after it.
+    const Journal mended = ParseJournal(head + c.tail + kTornLineEnd + JournalDoneLine(7513));
+    EXPECT_EQ(mended.moves[0].outcome, MoveOutcome::Done);
+    EXPECT_EQ(mended.moves[1].outcome, MoveOutcome::Unknown);
+    EXPECT_FALSE(mended.endsTorn);
+    EXPECT_FALSE(JournalTailFinished(head + c.tail + kTornLineEnd));
+  }
   EXPECT_FALSE(ParseJournal("not a journal\n").valid);
+}
+
+// Journals of the format before keep being read: a hop of three renames is one move.
+TEST(JournalText, AFormatOneHopIsOneMove) {
+  const std::u16string tmp = u"/p/a.txt" + kTempSuffix;
+  const std::string head = std::string(kJournalHeaderV1) + "\nrun\tt\tpid 1\tmode 0\n" +
+                           "rename\t1\t/p/a.txt\t/p/A.TXT\nfailed\t1\n" + "rename\t2\t/p/a.txt\t" +
+                           platform::EscapedText(tmp, false) + "\nok\t2\t1:2:3\n";
+  const std::string second = "rename\t3\t" + platform::EscapedText(tmp, false) + "\t/p/A.TXT\n";
+  const struct {
+    const char* name;
+    std::string rest;
+    MoveOutcome outcome;
+  } cases[] = {
+      {"on the temporary name", "", MoveOutcome::Unknown},
+      {"the second step not said", second, MoveOutcome::Unknown},
+      {"done", second + "ok\t3\t1:2:3\n", MoveOutcome::Done},
+      {"back after the new name was taken",
+       second + "failed\t3\nrename\t4\t" + platform::EscapedText(tmp, false) + "\t/p/a.txt\nok\t4\t1:2:3\n",
+       MoveOutcome::NotMoved},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Journal read = ParseJournal(head + c.rest + "finished\tt\n");
+    ASSERT_EQ(read.moves.size(), 2u);
+    EXPECT_EQ(read.moves[0].outcome, MoveOutcome::NotMoved);
+    EXPECT_EQ(read.moves[1].from, u"/p/a.txt");
+    EXPECT_EQ(read.moves[1].temporary, tmp);
+    EXPECT_EQ(read.moves[1].outcome, c.outcome);
+    EXPECT_EQ(read.RenamedCount(), c.outcome == MoveOutcome::Done ? 1u : 0u);
+  }
 }
 
 class JournalReplay : public testing::Test {
@@ -105,16 +153,18 @@ public:
   TempFolder folder;
   std::u16string Old() { return folder.TextOf(u"report.txt"); }
   std::u16string Temp() { return Old() + kTempSuffix; }
+  std::u16string AsciiTemp() { return Old() + kAsciiTempSuffix; }
   std::u16string New() { return folder.TextOf(u"renamed.txt"); }
   std::u16string Other() { return folder.TextOf(u"elsewhere.txt"); }
 };
 
-// How far a hop got before the process died, and what the disk holds then.
+// How far a move got before the process died, and what the disk holds then.
 struct CrashCase {
   const char* name;
   std::function<void(RunJournal&, JournalReplay&)> crash;
   std::vector<std::u16string> namesAfter;
   std::vector<RecoveryItem::Kind> report;
+  std::vector<UndoItem::Kind> undo;  // what an undo then does, file by file
 };
 
 void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
@@ -126,81 +176,112 @@ platform::SysResult DiskRename(const std::u16string& from, const std::u16string&
 const std::u16string kTmp = u"report.txt" + kTempSuffix;
 using K = RecoveryItem::Kind;
 
+using U = UndoItem::Kind;
+
 const CrashCase kCrashes[] = {
-    {"before the first rename",
-     [](RunJournal& j, JournalReplay& t) { j.BeforeRename(t.Old(), t.Temp()); },
+    {"before a direct rename",
+     [](RunJournal& j, JournalReplay& t) { Intent(j, t.Old(), t.New()); },
      {u"report.txt"},
+     {},
      {}},
-    {"the first rename made, its outcome not written",
+    {"a direct rename made, its outcome not written",
      [](RunJournal& j, JournalReplay& t) {
-       j.BeforeRename(t.Old(), t.Temp());
-       DiskRename(t.Old(), t.Temp());
-     },
-     {u"report.txt"},
-     {K::Restored}},
-    {"between the two renames",
-     [](RunJournal& j, JournalReplay& t) { Rename(j, t.Old(), t.Temp()); },
-     {u"report.txt"},
-     {K::Restored}},
-    {"the second rename recorded, not made",
-     [](RunJournal& j, JournalReplay& t) {
-       Rename(j, t.Old(), t.Temp());
-       j.BeforeRename(t.Temp(), t.New());
-     },
-     {u"report.txt"},
-     {K::Restored}},
-    {"the second rename made, its outcome not written",
-     [](RunJournal& j, JournalReplay& t) {
-       Rename(j, t.Old(), t.Temp());
-       j.BeforeRename(t.Temp(), t.New());
-       DiskRename(t.Temp(), t.New());
+       Intent(j, t.Old(), t.New());
+       (void)DiskRename(t.Old(), t.New());
      },
      {u"renamed.txt"},
-     {}},
-    {"on the way back after the new name was taken",
+     {},
+     {U::PutBack}},
+    {"a direct rename made, then another file put in its place",
      [](RunJournal& j, JournalReplay& t) {
-       Rename(j, t.Old(), t.Temp());
-       j.BeforeRename(t.Temp(), t.Other());
-       j.AfterRename(t.Temp(), t.Other(), false);
-       j.BeforeRename(t.Temp(), t.Old());
+       Intent(j, t.Old(), t.New());
+       (void)DiskRename(t.Old(), t.New());
+       (void)DiskRename(t.New(), t.Other());
+       t.folder.Write(u"renamed.txt", "a newcomer");
+     },
+     {u"elsewhere.txt", u"renamed.txt"},
+     {K::CannotTell},
+     {}},
+    {"before the hop's first step",
+     [](RunJournal& j, JournalReplay& t) { Intent(j, t.Old(), t.New(), t.Temp()); },
+     {u"report.txt"},
+     {},
+     {}},
+    {"on the temporary name",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New(), t.Temp());
+       (void)DiskRename(t.Old(), t.Temp());
      },
      {u"report.txt"},
-     {K::Restored}},
+     {K::Restored},
+     {}},
+    {"on the ASCII temporary name",
+     [](RunJournal& j, JournalReplay& t) {
+       const std::uint64_t number = Intent(j, t.Old(), t.New(), t.Temp());
+       EXPECT_TRUE(j.Temporary(number, t.AsciiTemp()).ok());
+       (void)DiskRename(t.Old(), t.AsciiTemp());
+     },
+     {u"report.txt"},
+     {K::Restored},
+     {}},
+    {"on the ASCII temporary name before its record",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New(), t.Temp());
+       (void)DiskRename(t.Old(), t.AsciiTemp());
+     },
+     {u"report.txt"},
+     {K::Restored},
+     {}},
+    {"the hop's second step made, its outcome not written",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New(), t.Temp());
+       (void)DiskRename(t.Old(), t.Temp());
+       (void)DiskRename(t.Temp(), t.New());
+     },
+     {u"renamed.txt"},
+     {},
+     {U::PutBack}},
     {"the old name taken by another file since",
      [](RunJournal& j, JournalReplay& t) {
-       Rename(j, t.Old(), t.Temp());
+       Intent(j, t.Old(), t.New(), t.Temp());
+       (void)DiskRename(t.Old(), t.Temp());
        t.folder.Write(u"report.txt", "newcomer");
      },
      {u"report.txt", kTmp},
-     {K::NameTaken}},
+     {K::NameTaken},
+     {U::NameTaken}},
     {"neither name exists any more",
      [](RunJournal& j, JournalReplay& t) {
-       Rename(j, t.Old(), t.Temp());
-       DiskRename(t.Temp(), t.Other());
+       Intent(j, t.Old(), t.New(), t.Temp());
+       (void)DiskRename(t.Old(), t.Temp());
+       (void)DiskRename(t.Temp(), t.Other());
      },
      {u"elsewhere.txt"},
-     {K::CannotTell}},
+     {K::CannotTell},
+     {}},
     {"an empty placeholder claims the new name",
      [](RunJournal& j, JournalReplay& t) {
-       j.BeforeRename(t.Old(), t.New());
+       Intent(j, t.Old(), t.New());
        j.BeforePlaceholder(t.Old(), t.New());
        t.folder.Write(u"renamed.txt", "");
      },
      {u"report.txt"},
-     {K::Removed}},
+     {K::Removed},
+     {}},
     {"the placeholder already replaced by the file",
      [](RunJournal& j, JournalReplay& t) {
-       j.BeforeRename(t.Old(), t.New());
+       Intent(j, t.Old(), t.New());
        j.BeforePlaceholder(t.Old(), t.New());
-       DiskRename(t.Old(), t.New());
+       (void)DiskRename(t.Old(), t.New());
      },
      {u"renamed.txt"},
-     {}},
+     {},
+     {U::PutBack}},
 };
 
 class CrashPoints : public JournalReplay, public testing::WithParamInterface<CrashCase> {};
 
-TEST_P(CrashPoints, TheNextStartPutsTheFileBackAndFinishesTheJournal) {
+TEST_P(CrashPoints, TheNextStartSettlesEveryMoveAndTheUndoIsExact) {
   const CrashCase& c = GetParam();
   folder.Write(u"report.txt", "the report");
   std::u16string path;
@@ -222,8 +303,22 @@ TEST_P(CrashPoints, TheNextStartPutsTheFileBackAndFinishesTheJournal) {
   auto expected = before;
   expected.erase("");
   EXPECT_EQ(after, expected);
-  EXPECT_TRUE(ParseJournal(ReadAll(path)).finished);
+  const Journal replayed = ParseJournal(ReadAll(path));
+  EXPECT_TRUE(replayed.finished);
+  for (const JournalMove& move : replayed.moves) EXPECT_NE(move.outcome, MoveOutcome::Unknown);
   EXPECT_TRUE(RecoverJournals().items.empty()) << "replayed twice";
+
+  const UndoReport undo = UndoLastRun();
+  EXPECT_EQ(undo.found, !c.undo.empty());
+  std::vector<U> undone;
+  for (const auto& item : undo.items) undone.push_back(item.kind);
+  EXPECT_EQ(undone, c.undo);
+  if (undo.found) EXPECT_EQ(undo.Clean(), c.undo == std::vector<U>{U::PutBack});
+  if (c.undo == std::vector<U>{U::PutBack}) {
+    EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"report.txt"});
+    EXPECT_EQ(folder.Contents()[u"report.txt"], "the report");
+  }
+  EXPECT_EQ(ContentSet(folder.Contents()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Journal, CrashPoints, testing::ValuesIn(kCrashes), [](const auto& info) {
@@ -236,7 +331,8 @@ TEST_F(JournalReplay, ALiveRunsJournalIsLeftToItsOwner) {
   folder.Write(u"report.txt", "the report");
   {
     auto journal = StartRun();
-    Rename(*journal, Old(), Temp());
+    Intent(*journal, Old(), New(), Temp());
+    (void)DiskRename(Old(), Temp());
     EXPECT_TRUE(RecoverJournals().items.empty());
     EXPECT_EQ(folder.Names(), std::vector<std::u16string>{kTmp});
   }
@@ -247,10 +343,38 @@ TEST_F(JournalReplay, ALiveRunsJournalIsLeftToItsOwner) {
 TEST_F(JournalReplay, AFinishedRunIsNotReplayed) {
   folder.Write(u"a.txt" + kTempSuffix, "a file of the user's that only looks like ours");
   auto journal = StartRun();
-  journal->Mark("finished");
+  EXPECT_TRUE(journal->Mark("finished").ok());
   journal.reset();
   EXPECT_TRUE(RecoverJournals().items.empty());
   EXPECT_EQ(folder.Names().size(), 1u);
+}
+
+// The journal a full disk tore: the record cut off is passed over, the replay's records stand on lines of their
+// own, and the undo takes the whole run back.
+TEST_F(JournalReplay, ATornJournalIsReplayedAndUndoneWhole) {
+  for (int i = 0; i < 3; ++i) folder.Write(u"f" + std::u16string(1, u'0' + i) + u".txt", std::to_string(i));
+  const auto contents = folder.Contents();
+  std::u16string path;
+  {
+    auto journal = StartRun();
+    path = journal->Path();
+    for (int i = 0; i < 3; ++i) {
+      const std::u16string name(1, u'0' + i);
+      (void)MoveFile(journal.get(), folder.TextOf(u"f" + name + u".txt"), folder.TextOf(u"F" + name + u".TXT"));
+    }
+  }
+  // The last record's line end never reached the disk, and its outcome with it.
+  std::string bytes = ReadAll(path);
+  bytes.resize(bytes.rfind("done\t3") + 5);
+  std::ofstream(platform::NativeFromText(path), std::ios::binary | std::ios::trunc) << bytes;
+  EXPECT_TRUE(RecoverJournals().Clean());
+  const Journal replayed = ParseJournal(ReadAll(path));
+  ASSERT_EQ(replayed.moves.size(), 3u);
+  for (const JournalMove& move : replayed.moves) EXPECT_EQ(move.outcome, MoveOutcome::Done);
+  const UndoReport undo = UndoLastRun();
+  EXPECT_TRUE(undo.Clean());
+  EXPECT_EQ(undo.items.size(), 3u);
+  EXPECT_EQ(folder.Contents(), contents);
 }
 
 class JournalUndo : public JournalReplay {
@@ -258,8 +382,8 @@ protected:
   // A finished run over the files: each old name to its new one.
   void Run(const std::vector<std::pair<std::u16string, std::u16string>>& renames) {
     auto journal = StartRun(0);
-    for (const auto& [from, to] : renames) Hop(*journal, folder.TextOf(from), folder.TextOf(to));
-    journal->Mark("finished");
+    for (const auto& [from, to] : renames) (void)MoveFile(journal.get(), folder.TextOf(from), folder.TextOf(to));
+    EXPECT_TRUE(journal->Mark("finished").ok());
   }
 };
 
@@ -331,23 +455,66 @@ TEST_F(JournalUndo, AFileChangedSinceIsSkippedAndNothingIsReplaced) {
   EXPECT_EQ(ContentSet(folder.Contents()), ContentSet(before));
 }
 
-TEST_F(JournalUndo, AFileStrandedByACrashCanBeUndoneAfterTheReplay) {
-  folder.Write(u"report.txt", "the report");
+// Where the folder ignores case, every change of letter case hops; the run and its undo each write one record per
+// hop, and a kill in the undo's hop is settled by the next start before the undo goes on.
+TEST_F(JournalUndo, ACaseOnlyRunComesBackThroughOneRecordPerHop) {
+  testsupport::CaseBlindFs caseBlind;
+  for (const char16_t* name : {u"alpha.txt", u"beta.txt", u"gamma.txt"})
+    folder.Write(name, platform::NativeFromText(name));
+  const auto contents = folder.Contents();
+  Run({{u"alpha.txt", u"ALPHA.TXT"}, {u"beta.txt", u"BETA.TXT"}, {u"gamma.txt", u"GAMMA.TXT"}});
+  ASSERT_EQ(folder.Names(), (std::vector<std::u16string>{u"ALPHA.TXT", u"BETA.TXT", u"GAMMA.TXT"}));
+  const std::u16string path = RunHistory()[0].path;
+  std::size_t hops = 0;
+  for (const JournalMove& move : ParseJournal(ReadAll(path)).moves) hops += move.Hop() ? 1 : 0;
+  EXPECT_EQ(hops, 3u);
+
+  // An undo killed on the temporary name of its second file.
+  {
+    coretest::FaultFs faults;
+    faults.beforeRename = [&](int, const std::u16string& from, const std::u16string& to) {
+      if (from == folder.TextOf(u"BETA.TXT" + kTempSuffix) && to == folder.TextOf(u"beta.txt")) throw 1;
+    };
+    EXPECT_THROW(UndoLastRun(), int);
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"ALPHA.TXT", u"BETA.TXT" + kTempSuffix, u"gamma.txt"}));
+  const RecoveryReport replay = RecoverJournals();
+  EXPECT_TRUE(replay.Clean());
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"ALPHA.TXT", u"BETA.TXT", u"gamma.txt"}));
+  const UndoReport undo = UndoLastRun();
+  EXPECT_TRUE(undo.Clean());
+  EXPECT_EQ(undo.items.size(), 2u);
+  EXPECT_EQ(folder.Contents(), contents);
+  const std::vector<RunSummary> history = RunHistory();
+  EXPECT_EQ(history[0].renamed, 3u);  // what the run renamed, undone or not
+  EXPECT_EQ(history[0].toUndo, 0u);
+  EXPECT_TRUE(history[0].undone);
+}
+
+// The undo puts back no file whose place the journal does not establish, and says so.
+TEST_F(JournalUndo, AFileTheReplayCouldNotFindIsNamedAndTheUndoFails) {
+  folder.Write(u"a.txt", "a");
+  folder.Write(u"b.txt", "b");
   {
     auto journal = StartRun();
-    Rename(*journal, Old(), Temp());
-    journal->BeforeRename(Temp(), New());
-    DiskRename(Temp(), New());
+    (void)MoveFile(journal.get(), folder.TextOf(u"a.txt"), folder.TextOf(u"a1.txt"));
+    Intent(*journal, folder.TextOf(u"b.txt"), folder.TextOf(u"b1.txt"));
+    (void)DiskRename(folder.TextOf(u"b.txt"), folder.TextOf(u"moved.txt"));  // by another program meanwhile
   }
-  EXPECT_TRUE(RecoverJournals().items.empty());
-  EXPECT_TRUE(UndoLastRun().Clean());
-  EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"report.txt"});
+  EXPECT_FALSE(RecoverJournals().Clean());
+  const UndoReport undo = UndoLastRun();
+  EXPECT_FALSE(undo.Clean());
+  ASSERT_EQ(undo.items.size(), 2u);
+  EXPECT_EQ(undo.items[0].kind, UndoItem::Kind::Unknown);
+  EXPECT_EQ(undo.items[0].oldPath, folder.TextOf(u"b.txt"));
+  EXPECT_EQ(undo.items[1].kind, UndoItem::Kind::PutBack);
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a.txt", u"moved.txt"}));
 }
 
 TEST(JournalStore, TheLastTwentyRunsAreKeptAndAnUnfinishedOneToo) {
   JournalHome home;
   auto unfinished = StartRun();  // held open: its owner is still at work
-  for (int i = 0; i < 25; ++i) StartRun()->Mark("finished");
+  for (int i = 0; i < 25; ++i) EXPECT_TRUE(StartRun()->Mark("finished").ok());
   const auto paths = JournalPaths(home.Folder());
   EXPECT_EQ(paths.size(), kKeptJournals + 1);
   EXPECT_EQ(paths.front(), unfinished->Path());

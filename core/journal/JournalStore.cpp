@@ -1,7 +1,7 @@
 // Where the run journals live: their folder, the names of new ones, and which are kept.
-#include "core/JournalStore.h"
+#include "core/journal/JournalStore.h"
 
-#include "core/JournalText.h"
+#include "core/journal/JournalText.h"
 #include "names/PathStyle.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"

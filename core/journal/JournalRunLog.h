@@ -1,8 +1,8 @@
 // What the replay and the undo did, in the run log's own lines, for the window and the silent run.
 #pragma once
 
-#include "core/JournalRecovery.h"
-#include "core/JournalUndo.h"
+#include "core/journal/JournalRecovery.h"
+#include "core/journal/JournalUndo.h"
 
 namespace core {
 

@@ -1,6 +1,8 @@
 // The replay at start-up: files a crashed run left under a name of ours go back to their old names.
 #pragma once
 
+#include "core/journal/JournalText.h"
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ struct RecoveryReport {
 // a file goes back with the never-replacing rename, and the journal is marked finished. A journal whose owner
 // is alive is left alone.
 RecoveryReport RecoverJournals();
+
+// Where the disk shows the file of a move whose outcome the journal lacks, decided by the identity in its intent
+// (where the folder ignores case, by the spelling it lists): Done, NotMoved, LeftAt `at` (a temporary name of
+// ours) or Lost.
+MoveOutcome LocateMove(const JournalMove& move, std::u16string& at);
 
 // One line per item for standard error and for the run log.
 std::u16string RecoveryText(const RecoveryItem& item);

@@ -1,9 +1,10 @@
 // What the replay and the undo did, in the run log's own lines, for the window and the silent run.
-#include "core/JournalRunLog.h"
+#include "core/journal/JournalRunLog.h"
 
 #include "core/RenamedRefresh.h"
 #include "core/RunLog.h"
 #include "core/Session.h"
+#include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "names/VisibleText.h"
 #include "names/basAll.h"
@@ -59,6 +60,8 @@ UndoReport UndoLastRunLogged(Session& session) {
       LogNotMoved(session.log, item.newPath);
     }
   }
+  // Closed as a run's lines are.
+  if (report.found) session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
   RefreshRenamed(session.renamed);
   return report;
 }

@@ -1,11 +1,14 @@
 // Taking back a run: every file it renamed goes back to its old name, the last one first.
-#include "core/JournalUndo.h"
+#include "core/journal/JournalUndo.h"
 
-#include "core/JournalStore.h"
-#include "core/JournalText.h"
-#include "core/RunJournal.h"
-#include "core/basMorvane.h"
+#include "core/journal/FileMover.h"
+#include "core/journal/JournalRecovery.h"
+#include "core/journal/JournalStore.h"
+#include "core/journal/JournalText.h"
+#include "core/journal/RunJournal.h"
+#include "names/PathStyle.h"
 #include "names/VisibleText.h"
+#include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
 #include "platform/SysError.h"
@@ -15,9 +18,10 @@ namespace core {
 namespace {
 
 RunSummary Summary(const std::u16string& path, const Journal& journal) {
-  std::size_t renamed = 0;
-  for (const JournalRenamedFile& file : journal.RenamedFiles()) renamed += file.undone ? 0 : 1;
-  return {path, journal.started, journal.mode, renamed, journal.finished, journal.undone};
+  const std::vector<JournalRenamedFile> files = journal.RenamedFiles();
+  std::size_t toUndo = 0;
+  for (const JournalRenamedFile& file : files) toUndo += file.undone ? 0 : 1;
+  return {path, journal.started, journal.mode, files.size(), toUndo, journal.finished, journal.undone};
 }
 
 std::optional<Journal> Read(const std::u16string& path) {
@@ -28,37 +32,29 @@ std::optional<Journal> Read(const std::u16string& path) {
   return journal;
 }
 
-bool Undoable(const Journal& journal) {
-  if (!journal.finished || journal.undone) return false;
-  for (const JournalRenamedFile& file : journal.RenamedFiles()) {
-    if (!file.undone) return true;
-  }
-  return false;
-}
+bool Undoable(const Journal& journal) { return journal.finished && !journal.undone && journal.RenamedCount() > 0; }
 
-// A change of letter case alone, where the folder takes both spellings for one entry, goes through the temporary
-// name as the run's did; everything else in one never-replacing rename.
-platform::SysResult Move(RunJournal& writer, const std::u16string& from, const std::u16string& to) {
-  if (!platform::Fs().SameEntry(from, to)) return writer.Rename(from, to);
-  const std::u16string temporary = from + kTempSuffix;
-  if (const platform::SysResult hop = writer.Rename(from, temporary); !hop.ok()) return hop;
-  const platform::SysResult result = writer.Rename(temporary, to);
-  if (!result.ok()) writer.Rename(temporary, from);
-  return result;
+// True when the file the run renamed is still under its new name: the very file, and where the folder ignores
+// case, the spelling it lists is the new one.
+bool StillThere(const JournalRenamedFile& file) {
+  const std::optional<FileIdentity> now = IdentityAt(file.newPath);
+  if (!now || !file.identity || !file.identity->SameFile(*now)) return false;
+  if (!platform::Fs().SameEntry(file.newPath, file.oldPath)) return true;
+  const std::optional<std::u16string> listed = platform::Fs().EntryName(file.newPath);
+  return listed && *listed == names::FileNamePart(file.newPath, names::NativeStyle);
 }
 
 UndoItem PutBack(RunJournal& writer, const JournalRenamedFile& file) {
   UndoItem item{UndoItem::Kind::PutBack, file.newPath, file.oldPath, 0};
   // Only the very file the run renamed goes back: one renamed, removed or replaced since is not ours to move.
-  const platform::EntryState now = platform::LookAtEntry(file.newPath);
-  if (!now.exists || !file.identity || !file.identity->SameFile({now.volume, now.file, now.born})) {
+  if (!StillThere(file)) {
     item.kind = UndoItem::Kind::NotThere;
     return item;
   }
-  const platform::SysResult result = Move(writer, file.newPath, file.oldPath);
-  if (!result.ok()) {
-    item.kind = platform::IsExistsError(result.error) ? UndoItem::Kind::NameTaken : UndoItem::Kind::Failed;
-    item.error = result.error;
+  const MoveReport moved = MoveFile(&writer, file.newPath, file.oldPath, file.identity);
+  if (!moved.Ok()) {
+    item.error = moved.recordError != 0 ? moved.recordError : moved.error;
+    item.kind = moved.taken ? UndoItem::Kind::NameTaken : UndoItem::Kind::Failed;
   }
   return item;
 }
@@ -66,7 +62,7 @@ UndoItem PutBack(RunJournal& writer, const JournalRenamedFile& file) {
 }  // namespace
 
 bool UndoReport::Clean() const {
-  if (busy || error != 0) return false;
+  if (busy || error != 0 || markError != 0) return false;
   for (const UndoItem& item : items) {
     if (item.kind != UndoItem::Kind::PutBack) return false;
   }
@@ -108,21 +104,36 @@ UndoReport UndoLastRun() {
     return report;
   }
   // Read again under the lock: another copy may have undone it in the meantime.
-  const auto journal = Read(run->path);
+  auto journal = Read(run->path);
   if (!journal || !Undoable(*journal)) {
     report.found = false;
     return report;
   }
-  RunJournal writer(std::move(file), run->path, journal->lastNumber);
-  if (!writer.Mark("undo")) {
-    report.error = platform::NotFoundError();
+  RunJournal writer(std::move(file), run->path, journal->lastNumber, journal->endsTorn);
+  if (const platform::SysResult marked = writer.Mark("undo"); !marked.ok()) {
+    report.error = marked.error;
     return report;
+  }
+  // A move whose outcome the journal lacks (one a replay of an older version left so) is settled from the disk
+  // first; one whose file is nowhere to be found is not reversed.
+  for (auto it = journal->moves.rbegin(); it != journal->moves.rend(); ++it) {
+    if (it->back || it->outcome != MoveOutcome::Unknown) continue;
+    it->outcome = LocateMove(*it, it->leftAt);
+    if (const platform::SysResult found = writer.Found(it->number, it->outcome, it->leftAt); !found.ok()) {
+      report.error = found.error;
+      return report;
+    }
+  }
+  for (auto it = journal->moves.rbegin(); it != journal->moves.rend(); ++it) {
+    if (!it->undo && !it->back && it->outcome == MoveOutcome::Lost) {
+      report.items.push_back({UndoItem::Kind::Unknown, it->to, it->from, 0});
+    }
   }
   const std::vector<JournalRenamedFile> files = journal->RenamedFiles();
   for (auto it = files.rbegin(); it != files.rend(); ++it) {
     if (!it->undone) report.items.push_back(PutBack(writer, *it));
   }
-  writer.Mark("undone");
+  report.markError = writer.Mark("undone").error;
   return report;
 }
 
@@ -135,6 +146,8 @@ std::u16string UndoText(const UndoItem& item) {
     case UndoItem::Kind::NameTaken: return u"skipped, the old name is taken by another file: " + now + u" -> " + old;
     case UndoItem::Kind::Failed:
       return u"could not put back: " + now + u" -> " + old + u" (" + platform::ErrorText(item.error) + u")";
+    case UndoItem::Kind::Unknown:
+      return u"could not put back, the journal does not say where the run left it: " + old + u" -> " + now;
   }
   return {};
 }
