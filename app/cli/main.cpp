@@ -41,6 +41,9 @@ int Run(const platform::ArgumentList& args) {
   if (cliOptions.help) return PrintText(cli::HelpText());
   if (cliOptions.version) return PrintText(std::string("morvane2-cli ") + core::kVersionText + "\n");
 
+  // From here on a signal stops a run between two files instead of in the middle of one, and a reader that goes
+  // away (`--undo | head -1`) makes a write fail instead of ending the process with files still to put back.
+  platform::InstallStopHandlers();
   // Every start first puts back what an interrupted run left behind.
   const cli::ExitCode recovered = cli::RecoverAtStart();
   switch (cliOptions.action) {
@@ -57,8 +60,6 @@ int Run(const platform::ArgumentList& args) {
     core::SettingsStore store(*backend);
     core::OptionLoad(store, stored);
   }
-  // From here on a signal stops the run between two files instead of in the middle of one.
-  platform::InstallStopHandlers();
   return static_cast<int>(cli::RunCli(cli::MakeCliConfig(std::move(cliOptions), stored, argument)));
 }
 

@@ -108,7 +108,7 @@ bool Replay(const Journal& journal, RunJournal& writer, RecoveryReport& report) 
 }  // namespace
 
 bool RecoveryReport::Clean() const {
-  if (!unreadable.empty()) return false;
+  if (!unreadable.empty() || !refused.empty() || !skipped.empty()) return false;
   for (const RecoveryItem& item : items) {
     if (item.kind == RecoveryItem::Kind::NameTaken || item.kind == RecoveryItem::Kind::CannotTell) return false;
   }
@@ -119,7 +119,10 @@ RecoveryReport RecoverJournals() {
   RecoveryReport report;
   const std::u16string folder = platform::JournalFolder();
   if (folder.empty()) return report;
-  for (const std::u16string& path : JournalPaths(folder)) {
+  TrustedJournals journals = TrustedJournalPaths(folder);
+  report.refused = std::move(journals.refused);
+  report.skipped = std::move(journals.skipped);
+  for (const std::u16string& path : journals.paths) {
     std::string bytes;
     // Most journals are finished: their last line says so, and the rest of them is not read.
     if (!platform::ReadJournalTail(path, kJournalTailBytes, bytes).ok()) continue;  // removed meanwhile

@@ -24,6 +24,8 @@ struct RecoveryItem {
 struct RecoveryReport {
   std::vector<RecoveryItem> items;
   std::vector<std::u16string> unreadable;  // journals that could not be read or marked finished
+  std::u16string refused;                  // the journal folder is not trusted: nothing was read or done
+  std::vector<std::u16string> skipped;     // journals left alone for not being the user's own, with the reason
   bool Clean() const;
 };
 

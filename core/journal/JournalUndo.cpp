@@ -62,18 +62,23 @@ UndoItem PutBack(RunJournal& writer, const JournalRenamedFile& file) {
 }  // namespace
 
 bool UndoReport::Clean() const {
-  if (busy || error != 0 || markError != 0) return false;
+  if (busy || error != 0 || markError != 0 || !refused.empty()) return false;
   for (const UndoItem& item : items) {
     if (item.kind != UndoItem::Kind::PutBack) return false;
   }
   return true;
 }
 
+std::u16string JournalFolderRefusal() {
+  const std::u16string folder = platform::JournalFolder();
+  return folder.empty() ? std::u16string() : platform::JournalFolderDistrust(folder);
+}
+
 std::vector<RunSummary> RunHistory() {
   std::vector<RunSummary> runs;
   const std::u16string folder = platform::JournalFolder();
   if (folder.empty()) return runs;
-  const std::vector<std::u16string> paths = JournalPaths(folder);
+  const std::vector<std::u16string> paths = TrustedJournalPaths(folder).paths;
   for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
     if (const auto journal = Read(*it)) runs.push_back(Summary(*it, *journal));
   }
@@ -83,7 +88,7 @@ std::vector<RunSummary> RunHistory() {
 std::optional<RunSummary> LastUndoableRun() {
   const std::u16string folder = platform::JournalFolder();
   if (folder.empty()) return std::nullopt;
-  const std::vector<std::u16string> paths = JournalPaths(folder);
+  const std::vector<std::u16string> paths = TrustedJournalPaths(folder).paths;
   for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
     const auto journal = Read(*it);
     if (journal && Undoable(*journal)) return Summary(*it, *journal);
@@ -93,6 +98,8 @@ std::optional<RunSummary> LastUndoableRun() {
 
 UndoReport UndoLastRun() {
   UndoReport report;
+  report.refused = JournalFolderRefusal();
+  if (!report.refused.empty()) return report;
   const std::optional<RunSummary> run = LastUndoableRun();
   if (!run) return report;
   report.found = true;

@@ -20,8 +20,11 @@ struct RunSummary {
   bool undone = false;
 };
 
-// The kept runs, newest first.
+// The kept runs, newest first; none where the journal folder is not trusted (see TrustedJournalPaths).
 std::vector<RunSummary> RunHistory();
+
+// Why the journals cannot be read (the folder is not the user's own, or others may write it); empty when they can.
+std::u16string JournalFolderRefusal();
 
 // The most recent finished run that renamed files and is not undone yet.
 std::optional<RunSummary> LastUndoableRun();
@@ -41,10 +44,11 @@ struct UndoItem {
 };
 
 struct UndoReport {
-  bool found = false;  // there was a run to undo
-  bool busy = false;   // its journal is held by another copy of the program
-  int error = 0;       // the journal could not be opened or written (before anything was moved)
-  int markError = 0;   // the end of the undo could not be recorded (the next start replays it)
+  bool found = false;      // there was a run to undo
+  bool busy = false;       // its journal is held by another copy of the program
+  int error = 0;           // the journal could not be opened or written (before anything was moved)
+  std::u16string refused;  // the journal folder is not trusted: nothing was read or done
+  int markError = 0;       // the end of the undo could not be recorded (the next start replays it)
   RunSummary run;
   std::vector<UndoItem> items;
   bool Clean() const;

@@ -15,13 +15,14 @@ constexpr std::uint64_t kMovesPerSync = 1000;
 }  // namespace
 
 std::u16string JournalOpenErrorText(const JournalOpenError& error) {
+  if (!error.why.empty()) return u"cannot keep the run's journal: " + error.why + u"; nothing renamed";
   return u"cannot keep the run's journal in " + (error.folder.empty() ? u"(no home folder)" : error.folder) + u": " +
          platform::ErrorText(error.error) + u"; nothing renamed";
 }
 
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error) {
   return u"変換の記録を保存できないため、ファイル名は変更しません。\n" + error.folder + u"\n" +
-         platform::ErrorText(error.error);
+         (error.why.empty() ? platform::ErrorText(error.error) : error.why);
 }
 
 std::u16string JournalMarkErrorMessage(const std::u16string& path, int error) {
@@ -35,6 +36,9 @@ std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenErro
     error.error = platform::NotFoundError();  // there is no home to keep it in
     return nullptr;
   }
+  // Not into a folder another user could write: the next replay would trust what they put there.
+  error.why = platform::JournalFolderDistrust(error.folder);
+  if (!error.why.empty()) return nullptr;
   if (const platform::SysResult made = platform::MakeJournalFolder(error.folder); !made.ok()) {
     error.error = made.error;
     return nullptr;

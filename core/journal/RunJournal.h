@@ -18,6 +18,7 @@ namespace core {
 struct JournalOpenError {
   std::u16string folder;
   int error = 0;
+  std::u16string why;  // the folder is not trusted (another user's, or writable by others), when not empty
 };
 
 // The line for standard error, and the text of the message box: a run that cannot keep its journal renames nothing.

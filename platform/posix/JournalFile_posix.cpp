@@ -134,9 +134,44 @@ SysResult JournalFile::Sync() {
 #if defined(__APPLE__)
   return {fsync(fd) == 0 ? 0 : errno};
 #else
-  return {fdatasync(fd) == 0 ? 0 : errno};
+  // A signal that arrives during the flush (the stop handler, the write-wakeup alarm) is no failure to flush.
+  int result;
+  do {
+    result = fdatasync(fd);
+  } while (result != 0 && errno == EINTR);
+  return {result == 0 ? 0 : errno};
 #endif
 }
+
+namespace {
+
+// Why the entry at `native` is not the user's own private one; empty when it is or when it does not exist.
+std::u16string Distrust(const std::string& native, bool folder) {
+  struct stat st;
+  if (lstat(native.c_str(), &st) != 0) return {};
+  const std::u16string where = TextFromNative(native);
+  if (S_ISLNK(st.st_mode)) return where + u" is a symbolic link";
+  // Something else where the folder should be holds no journal to read: making or reading it fails on its own.
+  if (folder && !S_ISDIR(st.st_mode)) return {};
+  if (!folder && !S_ISREG(st.st_mode)) return where + u" is not a regular file";
+  if (st.st_uid != geteuid())
+    return where + u" belongs to another user (uid " + TextFromNative(std::to_string(st.st_uid)) + u")";
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return where + u" may be written by other users";
+  return {};
+}
+
+}  // namespace
+
+std::u16string JournalFolderDistrust(const std::u16string& folder) {
+  std::string native = NativeFromText(folder);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  if (std::u16string why = Distrust(native, true); !why.empty()) return why;
+  const std::size_t slash = native.rfind('/');
+  if (slash == std::string::npos || slash == 0) return {};
+  return Distrust(native.substr(0, slash), true);
+}
+
+std::u16string JournalFileDistrust(const std::u16string& path) { return Distrust(NativeFromText(path), false); }
 
 SysResult ReadJournalBytes(const std::u16string& path, std::string& bytes) {
   return {posix::ReadWholeFile(NativeFromText(path), bytes)};

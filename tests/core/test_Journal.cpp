@@ -27,6 +27,10 @@
 #include <iterator>
 #include <set>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -519,6 +523,80 @@ TEST(JournalStore, TheLastTwentyRunsAreKeptAndAnUnfinishedOneToo) {
   EXPECT_EQ(paths.size(), kKeptJournals + 1);
   EXPECT_EQ(paths.front(), unfinished->Path());
 }
+
+#ifndef _WIN32
+// A journal planted by someone else who can write the folder would have the replay rename the user's files at
+// their will: such a folder is not read at all, and a journal that is not the user's own is left out and named.
+class PlantedJournal : public JournalReplay {
+public:
+  // An unfinished journal that would take the user's file from a temporary-looking name to one of its own.
+  void Plant(const fs::path& where) {
+    folder.Write(u"victim.txt" + kTempSuffix, "the user's");
+    std::ofstream(where, std::ios::binary) << kJournalHeader << "\nrun\tt\tpid 1\tmode 0\n"
+                                           << JournalMoveLine(1, folder.TextOf(u"planted.txt"), folder.TextOf(u"x.txt"),
+                                                              folder.TextOf(u"victim.txt" + kTempSuffix), std::nullopt);
+  }
+  fs::path JournalFolder() { return fs::path(platform::NativeFromText(home.Folder())); }
+  void ExpectUntouched() {
+    EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"victim.txt" + kTempSuffix});
+    EXPECT_TRUE(RunHistory().empty());
+  }
+};
+
+TEST_F(PlantedJournal, AFolderOthersMayWriteIsNotRead) {
+  fs::create_directories(JournalFolder());
+  Plant(JournalFolder() / "20260101-000000-000-1-0001.journal");
+  fs::permissions(JournalFolder(), fs::perms::all);
+  const RecoveryReport report = RecoverJournals();
+  EXPECT_NE(report.refused.find(u"may be written by other users"), std::u16string::npos);
+  EXPECT_FALSE(report.Clean());
+  EXPECT_TRUE(report.items.empty());
+  EXPECT_FALSE(UndoLastRun().refused.empty());
+  JournalOpenError error;
+  EXPECT_FALSE(RunJournal::Start(0, error));  // nor is a journal written there
+  EXPECT_FALSE(JournalOpenErrorText(error).empty());
+  ExpectUntouched();
+  fs::permissions(JournalFolder(), fs::perms::owner_all);
+}
+
+TEST_F(PlantedJournal, AFolderThatIsALinkIsNotRead) {
+  TempFolder elsewhere;
+  fs::create_directories(JournalFolder().parent_path());
+  fs::create_directory_symlink(elsewhere.Path(), JournalFolder());
+  Plant(elsewhere.Path() / "20260101-000000-000-1-0001.journal");
+  EXPECT_NE(RecoverJournals().refused.find(u"symbolic link"), std::u16string::npos);
+  ExpectUntouched();
+}
+
+TEST_F(PlantedJournal, AJournalThatIsALinkIsLeftOutAndNamed) {
+  TempFolder elsewhere;
+  fs::create_directories(JournalFolder());
+  fs::permissions(JournalFolder(), fs::perms::owner_all);
+  Plant(elsewhere.Path() / "planted");
+  fs::create_symlink(elsewhere.Path() / "planted", JournalFolder() / "20260101-000000-000-1-0001.journal");
+  const RecoveryReport report = RecoverJournals();
+  EXPECT_TRUE(report.refused.empty());
+  ASSERT_EQ(report.skipped.size(), 1u);
+  EXPECT_NE(report.skipped[0].find(u"symbolic link"), std::u16string::npos);
+  EXPECT_TRUE(report.items.empty());
+  ExpectUntouched();
+}
+
+TEST_F(PlantedJournal, AnotherUsersFolderIsNotRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the journal folder to another uid";
+  fs::create_directories(JournalFolder());
+  fs::permissions(JournalFolder(), fs::perms::owner_all);
+  Plant(JournalFolder() / "20260101-000000-000-1-0001.journal");
+  ASSERT_EQ(chown(JournalFolder().c_str(), 65534, 65534), 0);
+  EXPECT_NE(RecoverJournals().refused.find(u"belongs to another user"), std::u16string::npos);
+  ExpectUntouched();
+  // A journal of another user's in the user's own folder is left out the same way.
+  ASSERT_EQ(chown(JournalFolder().c_str(), 0, 0), 0);
+  ASSERT_EQ(chown((JournalFolder() / "20260101-000000-000-1-0001.journal").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(RecoverJournals().skipped.size(), 1u);
+  ExpectUntouched();
+}
+#endif
 
 #ifndef _WIN32
 TEST(JournalStore, FolderAndFilesArePrivate) {
