@@ -31,7 +31,7 @@ std::u16string JournalMarkErrorMessage(const std::u16string& path, int error) {
 }
 
 std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenError& error) {
-  error = {platform::JournalFolder(), 0};
+  error = {platform::JournalFolder(), 0, {}};
   if (error.folder.empty()) {
     error.error = platform::NotFoundError();  // there is no home to keep it in
     return nullptr;
