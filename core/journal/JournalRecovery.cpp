@@ -69,6 +69,20 @@ void ReplayPlaceholder(const JournalPlaceholder& made, RecoveryReport& report) {
   }
 }
 
+// Where the never-replacing rename has no flag for it (ntfs-3g), it links the new name and then unlinks the old
+// one: a kill in between leaves the file under both. The old name goes when both are links of the recorded file,
+// so nothing of the file is lost and the next run does not find its new name taken.
+void RemoveExtraName(const JournalMove& move, RecoveryReport& report) {
+  if (platform::Fs().SameEntry(move.from, move.to)) return;
+  const std::optional<FileIdentity> atOld = IdentityAt(move.from);
+  const std::optional<FileIdentity> atNew = IdentityAt(move.to);
+  if (!atOld || !atNew || atOld->volume != atNew->volume || atOld->file != atNew->file) return;
+  if (move.identityBefore && move.identity && !move.identity->SameFile(*atNew)) return;
+  const platform::SysResult removed = platform::RemoveFile(move.from);
+  report.items.push_back({removed.ok() ? RecoveryItem::Kind::ExtraName : RecoveryItem::Kind::NameTaken, move.from,
+                          move.to, removed.error});
+}
+
 // Settles one move: its outcome from the disk where the journal lacks it, and a file on a temporary name of
 // ours back at its old name. False when a record could not be written.
 bool ReplayMove(const JournalMove& move, RunJournal& writer, RecoveryReport& report) {
@@ -78,6 +92,7 @@ bool ReplayMove(const JournalMove& move, RunJournal& writer, RecoveryReport& rep
     where = LocateMove(move, at);
     if (where != MoveOutcome::LeftAt && !writer.Found(move.number, where, at).ok()) return false;
   }
+  if (where == MoveOutcome::Done && !move.Hop() && move.from != move.to) RemoveExtraName(move, report);
   if (where == MoveOutcome::Lost && move.outcome == MoveOutcome::Unknown) {
     report.items.push_back(
         {RecoveryItem::Kind::CannotTell, move.temporary.empty() ? move.to : move.temporary, move.from, 0});
@@ -162,6 +177,8 @@ std::u16string RecoveryText(const RecoveryItem& item) {
   switch (item.kind) {
     case RecoveryItem::Kind::Restored: return u"put back after an interrupted run: " + made + u" -> " + old;
     case RecoveryItem::Kind::Removed: return u"removed the empty placeholder an interrupted run left: " + made;
+    case RecoveryItem::Kind::ExtraName:
+      return u"removed the second name an interrupted run left to one file: " + made + u" (the file is " + old + u")";
     case RecoveryItem::Kind::NameTaken:
       return u"left under the name an interrupted run gave it: " + made + u" (" + old + u": " +
              platform::ErrorText(item.error) + u")";

@@ -12,6 +12,7 @@ struct RecoveryItem {
   enum class Kind {
     Restored,    // the file under `made` is back under `oldPath`
     Removed,     // an empty placeholder of ours under `made` was removed
+    ExtraName,   // `made`, a second link of the file now under `oldPath` (the new name), was removed
     NameTaken,   // the file stays under `made`: `oldPath` is taken by another file (or the rename failed)
     CannotTell,  // neither name exists: what became of the file cannot be told; nothing was done
   };

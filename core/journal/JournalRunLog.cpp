@@ -38,6 +38,7 @@ void LogRecovery(RunLog& log, const RecoveryReport& report) {
     switch (item.kind) {
       case RecoveryItem::Kind::Restored: LogMoved(log, item.made, item.oldPath); break;
       case RecoveryItem::Kind::Removed:
+      case RecoveryItem::Kind::ExtraName:
         // The placeholder held nothing; the file beside it never left its name.
         break;
       case RecoveryItem::Kind::NameTaken: LogNotMoved(log, item.made); break;

@@ -264,7 +264,7 @@ Journal ParseJournal(const std::string& bytes) {
       const auto number = NumberOf<std::uint64_t>(fields[1]);
       auto from = platform::UnescapedText(fields[2]);
       auto to = platform::UnescapedText(fields[3]);
-      if (!number || !from || !to) continue;
+      if (!number || !from || !to || from->empty() || to->empty()) continue;
       JournalMove move;
       move.number = *number;
       move.from = std::move(*from);

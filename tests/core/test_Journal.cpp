@@ -206,6 +206,14 @@ const CrashCase kCrashes[] = {
      {u"elsewhere.txt", u"renamed.txt"},
      {K::CannotTell},
      {}},
+    {"a link made and the old name not yet unlinked",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New());
+       fs::create_hard_link(t.folder.NativeOf(u"report.txt"), t.folder.NativeOf(u"renamed.txt"));
+     },
+     {u"renamed.txt"},
+     {K::ExtraName},
+     {U::PutBack}},
     {"before the hop's first step",
      [](RunJournal& j, JournalReplay& t) { Intent(j, t.Old(), t.New(), t.Temp()); },
      {u"report.txt"},
@@ -294,7 +302,14 @@ TEST_P(CrashPoints, TheNextStartSettlesEveryMoveAndTheUndoIsExact) {
     path = journal->Path();
     c.crash(*journal, *this);
   }  // dropped without its end, as a killed process leaves it
-  const auto before = ContentSet(folder.Contents());
+  // Every content, once: a second name of one file (a hard link) that the replay removes is no loss.
+  const auto contents = [&] {
+    const auto all = ContentSet(folder.Contents());
+    std::set<std::string> distinct(all.begin(), all.end());
+    distinct.erase("");  // nor is a placeholder removed
+    return distinct;
+  };
+  const auto expected = contents();
 
   const RecoveryReport report = RecoverJournals();
   std::vector<K> kinds;
@@ -302,11 +317,7 @@ TEST_P(CrashPoints, TheNextStartSettlesEveryMoveAndTheUndoIsExact) {
   EXPECT_EQ(kinds, c.report);
   EXPECT_TRUE(report.unreadable.empty());
   EXPECT_EQ(folder.Names(), c.namesAfter);
-  auto after = ContentSet(folder.Contents());
-  after.erase("");  // a placeholder removed is no loss
-  auto expected = before;
-  expected.erase("");
-  EXPECT_EQ(after, expected);
+  EXPECT_EQ(contents(), expected);
   const Journal replayed = ParseJournal(ReadAll(path));
   EXPECT_TRUE(replayed.finished);
   for (const JournalMove& move : replayed.moves) EXPECT_NE(move.outcome, MoveOutcome::Unknown);
@@ -322,7 +333,7 @@ TEST_P(CrashPoints, TheNextStartSettlesEveryMoveAndTheUndoIsExact) {
     EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"report.txt"});
     EXPECT_EQ(folder.Contents()[u"report.txt"], "the report");
   }
-  EXPECT_EQ(ContentSet(folder.Contents()), expected);
+  EXPECT_EQ(contents(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Journal, CrashPoints, testing::ValuesIn(kCrashes), [](const auto& info) {
@@ -364,7 +375,7 @@ TEST_F(JournalReplay, ATornJournalIsReplayedAndUndoneWhole) {
     path = journal->Path();
     for (int i = 0; i < 3; ++i) {
       const std::u16string name(1, u'0' + i);
-      (void)MoveFile(journal.get(), folder.TextOf(u"f" + name + u".txt"), folder.TextOf(u"F" + name + u".TXT"));
+      (void)MoveFile(journal.get(), folder.TextOf(u"f" + name + u".txt"), folder.TextOf(u"g" + name + u".txt"));
     }
   }
   // The last record's line end never reached the disk, and its outcome with it.
