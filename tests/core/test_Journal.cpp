@@ -41,7 +41,7 @@ using testsupport::TempFolder;
 
 std::string ReadAll(const std::u16string& path) {
   std::string bytes;
-  platform::ReadJournalBytes(path, bytes);
+  EXPECT_TRUE(platform::ReadJournalBytes(path, bytes).ok());
   return bytes;
 }
 
@@ -453,7 +453,7 @@ TEST_F(JournalUndo, AFileChangedSinceIsSkippedAndNothingIsReplaced) {
   for (const char16_t* name : {u"a.txt", u"b.txt", u"c.txt", u"d.txt"})
     folder.Write(name, platform::NativeFromText(name));
   Run({{u"a.txt", u"a1.txt"}, {u"b.txt", u"b1.txt"}, {u"c.txt", u"c1.txt"}, {u"d.txt", u"d1.txt"}});
-  DiskRename(folder.TextOf(u"a1.txt"), folder.TextOf(u"moved.txt"));  // renamed by another program
+  ASSERT_TRUE(DiskRename(folder.TextOf(u"a1.txt"), folder.TextOf(u"moved.txt")).ok());  // by another program
   fs::remove(folder.NativeOf(u"b1.txt"));                             // removed, and a new file in its place
   folder.Write(u"b1.txt", "a new b1");
   folder.Write(u"c.txt", "a new c");  // a new file under an old name
