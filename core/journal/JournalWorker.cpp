@@ -3,7 +3,7 @@
 
 namespace core {
 
-JournalWorker::JournalWorker(platform::JournalFile& file) : m_file(file), m_thread([this] { Run(); }) {}
+JournalWorker::JournalWorker(JournalOutput& file) : m_file(file), m_thread([this] { Run(); }) {}
 
 JournalWorker::~JournalWorker() {
   {

@@ -1,7 +1,7 @@
 // The journal's own thread: the flushes to disk, kept off the run's way.
 #pragma once
 
-#include "platform/JournalFile.h"
+#include "core/journal/JournalOutput.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -13,7 +13,7 @@ namespace core {
 // durable against a power cut takes a flush, which the run does not wait for.
 class JournalWorker {
 public:
-  explicit JournalWorker(platform::JournalFile& file);
+  explicit JournalWorker(JournalOutput& file);
   // Finishes a flush asked for before it ends.
   ~JournalWorker();
   JournalWorker(const JournalWorker&) = delete;
@@ -27,7 +27,7 @@ public:
 private:
   void Run();
 
-  platform::JournalFile& m_file;
+  JournalOutput& m_file;
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::condition_variable m_idle;

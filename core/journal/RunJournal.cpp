@@ -72,7 +72,7 @@ std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenErro
 
 RunJournal::RunJournal(std::unique_ptr<platform::JournalFile> file, std::u16string path, std::uint64_t lastNumber,
                        bool endsTorn)
-    : m_file(std::move(file)),
+    : m_file(JournalOutputOf(std::move(file))),
       m_path(std::move(path)),
       m_number(lastNumber),
       m_torn(endsTorn),

@@ -1,6 +1,7 @@
 // The journal a run keeps while it renames: every move recorded before it happens and marked after.
 #pragma once
 
+#include "core/journal/JournalOutput.h"
 #include "core/journal/JournalText.h"
 #include "core/journal/JournalWorker.h"
 #include "core/journal/MoveRecorder.h"
@@ -67,7 +68,7 @@ private:
   platform::SysResult Sync();
   JournalWorker& Worker();
 
-  std::unique_ptr<platform::JournalFile> m_file;
+  std::unique_ptr<JournalOutput> m_file;
   std::u16string m_path;
   std::uint64_t m_number;
   std::uint64_t m_sinceSync = 0;

@@ -3,6 +3,7 @@
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
 #include "core/journal/FileMover.h"
+#include "core/journal/JournalOutput.h"
 #include "core/journal/JournalRecovery.h"
 #include "core/journal/JournalRunLog.h"
 #include "core/journal/JournalStore.h"
@@ -454,7 +455,7 @@ TEST_F(JournalUndo, AFileChangedSinceIsSkippedAndNothingIsReplaced) {
     folder.Write(name, platform::NativeFromText(name));
   Run({{u"a.txt", u"a1.txt"}, {u"b.txt", u"b1.txt"}, {u"c.txt", u"c1.txt"}, {u"d.txt", u"d1.txt"}});
   ASSERT_TRUE(DiskRename(folder.TextOf(u"a1.txt"), folder.TextOf(u"moved.txt")).ok());  // by another program
-  fs::remove(folder.NativeOf(u"b1.txt"));                             // removed, and a new file in its place
+  fs::remove(folder.NativeOf(u"b1.txt"));  // removed, and a new file in its place
   folder.Write(u"b1.txt", "a new b1");
   folder.Write(u"c.txt", "a new c");  // a new file under an old name
   const auto before = folder.Contents();
@@ -641,6 +642,124 @@ TEST(JournalRunLog, WhatTheReplayDidIsLoggedAsRenames) {
                                                 u"　に変更しました", shown(u"c.txt" + kTempSuffix),
                                                 u"　ファイル名を変更できませんでした", shown(u"e.txt"),
                                                 u"　ファイル名を変更できませんでした"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Fails one append (whole, or after half of its bytes reached the file) or one flush, counted across every journal
+// output opened while it is set; everything else reaches the file.
+struct Faults {
+  enum class Kind { Write, ShortWrite, Sync };
+  Kind kind = Kind::Write;
+  int at = 0;  // the call that fails, from 1; 0 for none
+  int appends = 0;
+  int syncs = 0;
+  bool fired = false;
+};
+
+class FaultyOutput final : public JournalOutput {
+public:
+  FaultyOutput(std::unique_ptr<JournalOutput> inner, Faults& faults) : m_inner(std::move(inner)), m_faults(faults) {}
+  platform::SysResult Append(const std::string& bytes) override {
+    const bool fail = m_faults.kind != Faults::Kind::Sync && ++m_faults.appends == m_faults.at;
+    if (!fail) return m_inner->Append(bytes);
+    m_faults.fired = true;
+    if (m_faults.kind == Faults::Kind::ShortWrite) (void)m_inner->Append(bytes.substr(0, bytes.size() / 2));
+    return {ENOSPC};
+  }
+  platform::SysResult Sync() override {
+    if (m_faults.kind == Faults::Kind::Sync && ++m_faults.syncs == m_faults.at) {
+      m_faults.fired = true;
+      return {EIO};
+    }
+    return m_inner->Sync();
+  }
+
+private:
+  std::unique_ptr<JournalOutput> m_inner;
+  Faults& m_faults;
+};
+
+class JournalFaults : public JournalReplay {
+public:
+  void SetUp() override {
+    for (const char16_t* name : {u"alpha.txt", u"beta.txt", u"gamma.txt"})
+      folder.Write(name, platform::NativeFromText(name));
+    contents = folder.Contents();
+  }
+  // A run that hops every file (the folder ignores case here) and stops at the first record it cannot write.
+  void RunHops() {
+    JournalOpenError error;
+    auto journal = RunJournal::Start(0, error);
+    if (!journal) return;
+    for (const char16_t* name : {u"alpha.txt", u"beta.txt", u"gamma.txt"}) {
+      std::u16string upper = name;
+      for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c;
+      if (MoveFile(journal.get(), folder.TextOf(name), folder.TextOf(upper)).recordError != 0) break;
+    }
+    (void)journal->Mark("finished");
+  }
+  // With the faults gone: the next start and an undo bring every file back whole, under its old name.
+  void ExpectAllBack() {
+    (void)RecoverJournals();
+    while (UndoLastRun().found) {
+    }
+    EXPECT_EQ(folder.Contents(), contents);
+    // Every move of the run and of the undo settled (a replay's own way back needs no outcome: it is never undone).
+    for (const RunSummary& run : RunHistory()) {
+      for (const JournalMove& move : ParseJournal(ReadAll(run.path)).moves) {
+        if (!move.back) EXPECT_NE(move.outcome, MoveOutcome::Unknown);
+      }
+    }
+  }
+  std::map<std::u16string, std::string> contents;
+  testsupport::CaseBlindFs caseBlind;
+};
+
+// Every record and every flush of a run, of its undo and of a replay fails in turn, whole or cut short: the step
+// stops with the real error or goes on, and afterwards nothing is lost and everything comes back.
+TEST_F(JournalFaults, AFailedWriteOrFlushAtAnyRecordLosesNothing) {
+  for (const Faults::Kind kind : {Faults::Kind::Write, Faults::Kind::ShortWrite, Faults::Kind::Sync}) {
+    for (const char* phase : {"run", "undo", "replay"}) {
+      for (int at = 1;; ++at) {
+        SCOPED_TRACE(std::string(phase) + " call " + std::to_string(at) + " kind " + std::to_string(int(kind)));
+        Faults faults{kind, at};
+        {
+          JournalHome fresh;
+          std::optional<ScopedJournalOutputWrapper> wrap;
+          const auto arm = [&] {
+            wrap.emplace([&](std::unique_ptr<JournalOutput> inner) {
+              return std::make_unique<FaultyOutput>(std::move(inner), faults);
+            });
+          };
+          if (std::string(phase) == "run") {
+            arm();
+            RunHops();
+          } else if (std::string(phase) == "undo") {
+            RunHops();
+            arm();
+            const UndoReport undo = UndoLastRun();
+            if (faults.fired) EXPECT_FALSE(undo.Clean());
+          } else {
+            // A run killed on the temporary name of its second file, then a replay that fails.
+            coretest::FaultFs kill;
+            kill.beforeRename = [&](int, const std::u16string& from, const std::u16string&) {
+              if (from == folder.TextOf(u"beta.txt" + kTempSuffix)) throw 1;
+            };
+            EXPECT_THROW(RunHops(), int);
+            kill.beforeRename = nullptr;
+            arm();
+            (void)RecoverJournals();
+          }
+          wrap.reset();
+          ExpectAllBack();
+        }
+        if (!faults.fired) break;  // past the last call of that phase
+      }
+    }
+  }
 }
 
 }  // namespace
