@@ -237,7 +237,7 @@ Journal ParseJournal(const std::string& bytes) {
     } else if (journal.version == 2 && tag == "temp" && fields.size() == 3) {
       JournalMove* move = moveOf(fields[1]);
       const auto temporary = platform::UnescapedText(fields[2]);
-      if (move && temporary && move->Hop()) move->temporary = *temporary;
+      if (move && temporary && !temporary->empty() && move->Hop()) move->temporary = *temporary;
     } else if (journal.version == 2 && tag == "done" && fields.size() == 2) {
       if (JournalMove* move = moveOf(fields[1])) move->outcome = MoveOutcome::Done;
     } else if (journal.version == 2 && tag == "failed" && fields.size() == 3) {
@@ -245,7 +245,7 @@ Journal ParseJournal(const std::string& bytes) {
     } else if (journal.version == 2 && tag == "left" && fields.size() == 4) {
       JournalMove* move = moveOf(fields[1]);
       const auto at = platform::UnescapedText(fields[2]);
-      if (move && at) {
+      if (move && at && !at->empty()) {
         move->outcome = MoveOutcome::LeftAt;
         move->leftAt = *at;
       }
@@ -255,7 +255,7 @@ Journal ParseJournal(const std::string& bytes) {
       if (!move || !at) continue;
       if (fields[2] == "new") move->outcome = MoveOutcome::Done;
       if (fields[2] == "old") move->outcome = MoveOutcome::NotMoved;
-      if (fields[2] == "temp") {
+      if (fields[2] == "temp" && !at->empty()) {
         move->outcome = MoveOutcome::LeftAt;
         move->leftAt = *at;
       }

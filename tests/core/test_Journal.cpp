@@ -329,7 +329,9 @@ TEST_P(CrashPoints, TheNextStartSettlesEveryMoveAndTheUndoIsExact) {
   std::vector<U> undone;
   for (const auto& item : undo.items) undone.push_back(item.kind);
   EXPECT_EQ(undone, c.undo);
-  if (undo.found) EXPECT_EQ(undo.Clean(), c.undo == std::vector<U>{U::PutBack});
+  if (undo.found) {
+    EXPECT_EQ(undo.Clean(), c.undo == std::vector<U>{U::PutBack});
+  }
   if (c.undo == std::vector<U>{U::PutBack}) {
     EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"report.txt"});
     EXPECT_EQ(folder.Contents()[u"report.txt"], "the report");
