@@ -67,6 +67,12 @@ struct EntryState {
   std::uint64_t volume = 0;
   std::uint64_t file = 0;
   std::uint64_t born = 0;
+  std::uint64_t size = 0;
+  std::uint64_t modified = 0;  // nanoseconds since 1970 (POSIX), 100 ns since 1601 (Windows)
+  // The volume may give the file another number when it is renamed (FAT and exFAT, which have no file numbers
+  // of their own; FUSE file systems that number files as they meet them): there, which file a name holds is
+  // told by its size and modification time.
+  bool looseNumbers = false;
 };
 EntryState LookAtEntry(const std::u16string& path);
 

@@ -32,7 +32,9 @@ std::optional<FileIdentity> IdentityAt(const std::u16string& path) {
   // One statx gives the birth time too, which tells a file from a newer one given the same inode number after
   // the first was removed.
   const platform::EntryState state = platform::LookAtEntry(path);
-  if (state.exists) return FileIdentity{state.volume, state.file, state.born};
+  if (state.exists) {
+    return FileIdentity{state.volume, state.file, state.born, state.size, state.modified, state.looseNumbers};
+  }
   // A file system in front of the disk (a test's case-blind one) may find it under another spelling.
   const std::optional<platform::EntryInfo> entry = platform::Fs().Lookup(path);
   if (!entry) return std::nullopt;

@@ -34,19 +34,32 @@ std::optional<Number> NumberOf(const std::string& text) {
 }
 
 std::string IdentityText(const FileIdentity& identity) {
-  return std::to_string(identity.volume) + ":" + std::to_string(identity.file) + ":" + std::to_string(identity.born);
+  std::string text =
+      std::to_string(identity.volume) + ":" + std::to_string(identity.file) + ":" + std::to_string(identity.born);
+  if (identity.looseNumbers) text += ":" + std::to_string(identity.size) + ":" + std::to_string(identity.modified);
+  return text;
 }
 
-// "volume:file:born".
+// "volume:file:born", and ":size:modified" where the volume may number a file anew.
 std::optional<FileIdentity> IdentityOf(const std::string& text) {
-  const std::size_t first = text.find(':');
-  const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
-  if (second == std::string::npos) return std::nullopt;
-  const auto volume = NumberOf<std::uint64_t>(text.substr(0, first));
-  const auto file = NumberOf<std::uint64_t>(text.substr(first + 1, second - first - 1));
-  const auto born = NumberOf<std::uint64_t>(text.substr(second + 1));
-  if (!volume || !file || !born) return std::nullopt;
-  return FileIdentity{*volume, *file, *born};
+  std::vector<std::uint64_t> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t colon = text.find(':', start);
+    const auto part = NumberOf<std::uint64_t>(text.substr(start, colon == std::string::npos ? colon : colon - start));
+    if (!part) return std::nullopt;
+    parts.push_back(*part);
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  if (parts.size() != 3 && parts.size() != 5) return std::nullopt;
+  FileIdentity identity{parts[0], parts[1], parts[2]};
+  if (parts.size() == 5) {
+    identity.size = parts[3];
+    identity.modified = parts[4];
+    identity.looseNumbers = true;
+  }
+  return identity;
 }
 
 // "pid 4242" gives 4242.

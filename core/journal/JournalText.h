@@ -41,8 +41,15 @@ struct FileIdentity {
   std::uint64_t volume = 0;
   std::uint64_t file = 0;
   std::uint64_t born = 0;
+  std::uint64_t size = 0;
+  std::uint64_t modified = 0;
+  bool looseNumbers = false;  // the volume may number the file anew on a rename (FAT, exFAT, FUSE)
   bool SameFile(const FileIdentity& other) const {
-    return volume == other.volume && file == other.file && (born == 0 || other.born == 0 || born == other.born);
+    if (volume != other.volume) return false;
+    if (file == other.file && (born == 0 || other.born == 0 || born == other.born)) return true;
+    // Where a rename may give the file another number (as the hop's longer name does on FAT and exFAT), the
+    // file at the recorded name is the one of the record when its size and modification time are.
+    return (looseNumbers || other.looseNumbers) && modified != 0 && size == other.size && modified == other.modified;
   }
 };
 

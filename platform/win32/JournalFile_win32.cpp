@@ -8,6 +8,8 @@
 #include <aclapi.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,21 @@ std::u16string Distrust(const std::u16string& path, bool folder) {
 
 }  // namespace
 
+// FAT and exFAT have no file numbers: Windows makes one up from where the entry lies, and a rename that lengthens
+// the name (as the hop does) may move it. Decided once per volume.
+static bool LooseNumbers(HANDLE handle, DWORD volume) {
+  static std::mutex mutex;
+  static std::map<DWORD, bool> known;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (const auto found = known.find(volume); found != known.end()) return found->second;
+  wchar_t name[MAX_PATH + 1] = {};
+  if (!GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH + 1)) return false;
+  const std::wstring type = name;
+  const bool loose = type == L"FAT" || type == L"FAT32" || type == L"exFAT";
+  known[volume] = loose;
+  return loose;
+}
+
 std::u16string JournalFolderDistrust(const std::u16string& folder) {
   std::u16string path = folder;
   while (path.size() > 3 && (path.back() == u'\\' || path.back() == u'/')) path.pop_back();
@@ -267,6 +284,10 @@ EntryState LookAtEntry(const std::u16string& path) {
     state.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     state.born =
         (static_cast<std::uint64_t>(info.ftCreationTime.dwHighDateTime) << 32) | info.ftCreationTime.dwLowDateTime;
+    state.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    state.modified =
+        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    state.looseNumbers = LooseNumbers(handle, info.dwVolumeSerialNumber);
   }
   CloseHandle(handle);
   return state;

@@ -121,6 +121,35 @@ TEST(JournalText, ATornLineIsCutOffThereAndTheNextRecordsStandAlone) {
   EXPECT_FALSE(ParseJournal("not a journal\n").valid);
 }
 
+// Which file a name holds: by its number, and where the volume numbers files anew on a rename (FAT, exFAT, FUSE:
+// exfat-fuse does so for the hop's temporary name), by size and modification time too; it reads back exactly.
+TEST(JournalText, IdentityPerFileSystem) {
+  const FileIdentity recorded{7, 100, 0, 42, 1700000000123456789u, true};
+  const struct {
+    const char* name;
+    FileIdentity now;
+    bool same;
+  } cases[] = {
+      {"the same number", {7, 100, 0, 99, 5, false}, true},
+      {"renumbered, same size and time", {7, 231, 0, 42, 1700000000123456789u, true}, true},
+      {"renumbered, written since", {7, 231, 0, 42, 1700000000999999999u, true}, false},
+      {"renumbered, another size", {7, 231, 0, 43, 1700000000123456789u, true}, false},
+      {"another volume", {8, 100, 0, 42, 1700000000123456789u, true}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(recorded.SameFile(c.now), c.same);
+  }
+  // Where numbers are kept (ext4, NTFS), a renumbered file of the same size and time is another file.
+  EXPECT_FALSE((FileIdentity{7, 100, 0, 42, 5, false}).SameFile({7, 231, 0, 42, 5, false}));
+  const Journal read =
+      ParseJournal(std::string(kJournalHeader) + "\n" + JournalMoveLine(1, u"/a", u"/b", {}, recorded));
+  ASSERT_EQ(read.moves.size(), 1u);
+  ASSERT_TRUE(read.moves[0].identity);
+  EXPECT_EQ(read.moves[0].identity->modified, recorded.modified);
+  EXPECT_TRUE(read.moves[0].identity->looseNumbers);
+}
+
 // Journals of the format before keep being read: a hop of three renames is one move.
 TEST(JournalText, AFormatOneHopIsOneMove) {
   const std::u16string tmp = u"/p/a.txt" + kTempSuffix;
@@ -712,7 +741,9 @@ public:
     // Every move of the run and of the undo settled (a replay's own way back needs no outcome: it is never undone).
     for (const RunSummary& run : RunHistory()) {
       for (const JournalMove& move : ParseJournal(ReadAll(run.path)).moves) {
-        if (!move.back) EXPECT_NE(move.outcome, MoveOutcome::Unknown);
+        if (!move.back) {
+          EXPECT_NE(move.outcome, MoveOutcome::Unknown);
+        }
       }
     }
   }
@@ -743,7 +774,9 @@ TEST_F(JournalFaults, AFailedWriteOrFlushAtAnyRecordLosesNothing) {
             RunHops();
             arm();
             const UndoReport undo = UndoLastRun();
-            if (faults.fired) EXPECT_FALSE(undo.Clean());
+            if (faults.fired) {
+              EXPECT_FALSE(undo.Clean());
+            }
           } else {
             // A run killed on the temporary name of its second file, then a replay that fails.
             coretest::FaultFs kill;
