@@ -47,6 +47,14 @@ void LogRecovery(RunLog& log, const RecoveryReport& report) {
   }
 }
 
+std::u16string RecoveryRefusalMessage(const RecoveryReport& report) {
+  if (report.refused.empty() && report.skipped.empty()) return {};
+  std::u16string text = u"他のユーザーが書き換えられる変換の記録は読み込みません（元に戻す操作もできません）。";
+  if (!report.refused.empty()) text += u"\n" + names::VisibleText(report.refused);
+  for (const std::u16string& why : report.skipped) text += u"\n" + names::VisibleText(why);
+  return text;
+}
+
 std::u16string UndoQuestion(std::size_t files) {
   const std::string count = std::to_string(files);
   return u"直前の変換（" + std::u16string(count.begin(), count.end()) + u"件）を元に戻しますか？";

@@ -13,6 +13,10 @@ class Session;
 // one left alone as "[ name ]" and "　ファイル名を変更できませんでした".
 void LogRecovery(RunLog& log, const RecoveryReport& report);
 
+// The message box of the window's start when journals were not read for being open to other users (the folder,
+// or single journals); empty when there is nothing to say.
+std::u16string RecoveryRefusalMessage(const RecoveryReport& report);
+
 // The question of the window's undo command: "直前の変換（N件）を元に戻しますか？".
 std::u16string UndoQuestion(std::size_t files);
 

@@ -595,6 +595,7 @@ TEST_F(PlantedJournal, AFolderOthersMayWriteIsNotRead) {
   EXPECT_FALSE(report.Clean());
   EXPECT_TRUE(report.items.empty());
   EXPECT_FALSE(UndoLastRun().refused.empty());
+  EXPECT_NE(RecoveryRefusalMessage(report).find(home.Folder()), std::u16string::npos);
   JournalOpenError error;
   EXPECT_FALSE(RunJournal::Start(0, error));  // nor is a journal written there
   EXPECT_FALSE(JournalOpenErrorText(error).empty());
