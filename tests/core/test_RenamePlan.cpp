@@ -414,7 +414,11 @@ TEST(MoveRecorder, ARefusedTemporaryNameGivesWayToTheAsciiOne) {
   testsupport::CaseBlindFs caseBlind;
   coretest::FaultFs fs;
   const std::u16string from = folder.TextOf(u"readme.txt");
+#ifdef _WIN32
+  fs.renameError = 123;  // ERROR_INVALID_NAME
+#else
   fs.renameError = EPERM;
+#endif
   fs.failRename = [&](int, const std::u16string&, const std::u16string& to) { return to == from + kTemp; };
   EXPECT_EQ(core::FileNameChange(context, from, 0), 0);
   EXPECT_EQ(recorder.events[3], u"temporary " + from + core::kAsciiTempSuffix);
