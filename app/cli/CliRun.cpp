@@ -100,16 +100,17 @@ private:
       return Fail(given, u"the current folder cannot be read, skipped");
     }
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
-    const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Get(resolved);
-    if (longPath.empty()) {
+    // One look tells the name's stored spelling, that the file is there, that it is no folder, that it can be
+    // read, and which file it is; the plan uses it too.
+    std::optional<platform::EntryLook> look;
+    const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Look(resolved, look);
+    if (longPath.empty() || !look) {
       if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
       return Fail(given, u"no such file, skipped");
     }
-    // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
-    const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(longPath);
-    if (!info) return Fail(given, u"no such file, skipped");
+    const platform::EntryInfo* info = &look->info;
     if (info->kind == platform::EntryKind::Folder) return Fail(given, u"is a folder, skipped");
-    if (!core::FileOpenCheck(longPath)) return Fail(given, u"cannot be read, skipped");
+    if (!look->readable) return Fail(given, u"cannot be read, skipped");
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
     // of more than one hard link has an entry under each name, and each entry is converted.
     if (!m_doneFiles.Insert(info->id) && (info->links <= 1 || EntryDone(info->id, longPath))) return;
