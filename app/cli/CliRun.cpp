@@ -23,6 +23,7 @@
 #include "platform/SysError.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
@@ -75,9 +76,22 @@ public:
     if (given.empty()) return;
     if (m_progress) m_progress->Step();
     PathSteps(given);
-    // The file's lines go out once its steps are done, so a run killed at any moment has printed all it did.
-    m_output.Flush();
+    // The lines go out a batch of files at a time, one write for many. The batches start at one file and
+    // double up to their size, so that an output that cannot be written ends the run after the first file and
+    // a short run writes as it goes. At once on a terminal, where someone watches them come, and once a stop
+    // is asked for, which ends the run after this file. A run killed without a chance to stop (SIGKILL) may
+    // miss the batch's lines on its output; its journal has them all.
+    if (++m_filesPending >= m_batch || m_outputIsTerminal || platform::StopSignal() != 0) {
+      FlushOutput();
+      m_batch = std::min(m_batch * 2, kFilesPerWrite);
+    }
     platform::NoteFileDone();
+  }
+
+  // Writes out the lines of the files done so far (before the list is read further, which may wait).
+  void FlushOutput() {
+    m_output.Flush();
+    m_filesPending = 0;
   }
 
   ExitCode Finish() {
@@ -237,6 +251,10 @@ private:
   std::unordered_multimap<platform::FileId, std::u16string, FileIdHash> m_linkedEntries;
   CompactSet<std::uint64_t, PathKeyHash> m_plannedNames{0};  // dry run: the new names planned, by PathKey
   ExitCode m_status = ExitCode::AllRenamed;
+  static constexpr int kFilesPerWrite = 256;
+  int m_filesPending = 0;  // files whose lines are not yet written out
+  int m_batch = 1;         // files of the batch under way
+  const bool m_outputIsTerminal = platform::StdoutIsTerminal();
   const std::u16string m_currentDir = platform::Fs().CurrentDir();
   core::LongPathCache m_longPaths;
 };
@@ -247,6 +265,7 @@ bool StreamList(std::FILE* list, char separator, Runner& runner) {
   std::string piece;
   char buffer[1 << 16];
   for (;;) {
+    runner.FlushOutput();
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, list);
     const int readError = std::ferror(list) ? errno : 0;
     for (std::size_t i = 0; i < got; ++i) {
