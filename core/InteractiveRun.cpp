@@ -61,13 +61,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   }
 
   // The renamed entries leave; failures and entries not reached stay, in their order.
-  for (int i = 0; i < targets.Count();) {
-    if (targets.Selected(i)) {
-      ++i;
-    } else {
-      targets.Remove(i);
-    }
-  }
+  targets.RemoveUnselected();
   journal->Mark("finished");
   targets.SelectClear();
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
