@@ -164,6 +164,17 @@ public:
     std::string nativeFrom, nativeTo;
     if (!ToNative(from, nativeFrom) || !ToNative(to, nativeTo)) return {EINVAL};
     if (FoldedSpelling(nativeFrom, nativeTo)) return {EEXIST};
+    // Within the folder that the lookups of a run hold open, relative to it.
+    const posix::PathParts fromParts = posix::SplitPath(nativeFrom);
+    const posix::PathParts toParts = posix::SplitPath(nativeTo);
+    if (nativeFrom.back() != '/' && nativeTo.back() != '/' && fromParts.folder == toParts.folder) {
+      if (const std::shared_ptr<const OpenFolder> folder = HeldFolder(fromParts.folder)) {
+        const SysResult moved =
+            posix::RenameNoReplaceInFolder(folder->fd, fromParts.name, toParts.name, nativeFrom, nativeTo);
+        // The folder held may have left its path since: the path as it is now decides.
+        if (moved.error != ENOENT) return moved;
+      }
+    }
     return posix::RenameNoReplaceNative(nativeFrom, nativeTo);
   }
 
@@ -224,6 +235,13 @@ public:
     OpenFolder(const OpenFolder&) = delete;
     OpenFolder& operator=(const OpenFolder&) = delete;
   };
+
+  // The folder that LookAt holds open, when it is that one; nothing otherwise (nothing is opened for it).
+  std::shared_ptr<const OpenFolder> HeldFolder(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(m_folderMutex);
+    if (m_folder && m_folderPath == folder) return m_folder;
+    return nullptr;
+  }
 
   // The folder of the lookup before while the lookups stay in it; `again` opens it anew through its path.
   std::shared_ptr<const OpenFolder> FolderOf(const std::string& folder, bool again) {

@@ -371,6 +371,29 @@ TEST(LookAt, FollowsTheLookupsFromFolderToFolder) {
   EXPECT_EQ(again->info.id, Fs().Identity(dir.TextOf(u"b/same.txt")));
 }
 
+// A rename in the folder that the lookups hold open goes relative to it, and is as safe as by the paths.
+TEST(LookAt, RenamesInTheFolderHeldNeverReplaceAndFollowTheFolder) {
+  TempFolder dir;
+  dir.MakeFolder(u"f");
+  dir.Write(u"f/a.txt", "a");
+  dir.Write(u"f/taken.txt", "taken");
+  ASSERT_TRUE(Fs().LookAt(dir.TextOf(u"f/a.txt")).has_value());
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/a.txt"), dir.TextOf(u"f/taken.txt")).error, EEXIST);
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/missing.txt"), dir.TextOf(u"f/new.txt")).error, ENOENT);
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/a.txt"), dir.TextOf(u"f/b.txt")).error, 0);
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"f/b.txt")), "a");
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"f/taken.txt")), "taken");
+  EXPECT_FALSE(fs::exists(dir.NativeOf(u"f/a.txt")));
+  // The folder made anew under its name after the lookup: the rename finds the file there.
+  fs::rename(dir.NativeOf(u"f"), dir.NativeOf(u"old"));
+  dir.MakeFolder(u"f");
+  dir.Write(u"f/c.txt", "c");
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/c.txt"), dir.TextOf(u"f/d.txt")).error, 0);
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"f/d.txt")), "c");
+  EXPECT_FALSE(fs::exists(dir.NativeOf(u"f/c.txt")));
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"old/b.txt")), "a");
+}
+
 TEST(LookAt, AFileWithoutReadPermissionIsNotReadable) {
   TempFolder dir;
   dir.Write(u"locked.txt", "x");
