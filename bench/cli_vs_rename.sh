@@ -86,15 +86,18 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 syscalls() {
   local tool=$1 mode=$2 count=10000 perlexpr=perl_$2
   fresh "$count"
-  local -a run
-  case $tool in
-    cli) run=("$cli" --mode "$mode" FILE*.TXT) ;;
-    before) run=("$MORVANE2_BENCH_BEFORE" --mode "$mode" FILE*.TXT) ;;
-    floor) run=("$minimal" "$mode" FILE*.TXT) ;;
-    perl) run=("$perlrename" "${!perlexpr}" FILE*.TXT) ;;
-    mmv) run=(mmv -r 'FILE*.TXT' 'file#l1.txt') ;;
-  esac
-  (cd "$work/files" && strace -c -f -o "$work/strace" "${run[@]}" >/dev/null)
+  (
+    cd "$work/files"
+    files=(FILE*.TXT)
+    trace=(strace -c -f -o "$work/strace")
+    case $tool in
+      cli) "${trace[@]}" "$cli" --mode "$mode" "${files[@]}" ;;
+      before) "${trace[@]}" "$MORVANE2_BENCH_BEFORE" --mode "$mode" "${files[@]}" ;;
+      floor) "${trace[@]}" "$minimal" "$mode" "${files[@]}" ;;
+      perl) "${trace[@]}" "$perlrename" "${!perlexpr}" "${files[@]}" ;;
+      mmv) "${trace[@]}" mmv -r 'FILE*.TXT' 'file#l1.txt' ;;
+    esac
+  ) >/dev/null
   awk -v n="$count" '$NF == "total" { printf "%.1f", $(NF - 2) / n }' "$work/strace"
 }
 
