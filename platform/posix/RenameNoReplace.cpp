@@ -153,7 +153,13 @@ SysResult RenameNoReplaceInFolder(int folder, const std::string& fromName, const
                                   const std::string& from, const std::string& to) {
   if (fromName.empty() || toName.empty()) return {ENOENT};
   if (RenameWithoutReplacing(fromName.c_str(), toName.c_str(), folder) == 0) return SysResult::Ok();
-  if (!FlagRefused(errno)) return {errno};
+  int error = errno;
+  // As through the paths: a name the SMB client still holds though its server has it no more.
+  if (error == EEXIST && GoneOnSmbServer(to)) {
+    if (RenameWithoutReplacing(fromName.c_str(), toName.c_str(), folder) == 0) return SysResult::Ok();
+    error = errno;
+  }
+  if (!FlagRefused(error)) return {error};
   return {MoveToFreeName(from, to, RenameStrategy::HardLink)};
 }
 
