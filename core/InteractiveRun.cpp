@@ -14,11 +14,10 @@ namespace core {
 
 namespace {
 
-// The Shift_JIS repair has no button index; every other value is planned as a button's (outside 0 to 6: no name).
+// The repairs have no button index; every other value is planned as a button's (outside 0 to 6: no name).
 RunPlanner PlannerFor(std::int16_t mode, const Options& options) {
-  if (mode == static_cast<std::int16_t>(ConvMode::SjisRepair)) {
-    return RunPlanner(ConvMode::SjisRepair, options, PlanDepth::Run);
-  }
+  const std::optional<ConvMode> repair = ConvModeFromValue(mode);
+  if (repair && IsRepair(*repair)) return RunPlanner(*repair, options, PlanDepth::Run);
   return RunPlanner(mode, options, PlanDepth::Run);
 }
 

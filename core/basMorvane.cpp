@@ -10,6 +10,7 @@
 #include "core/SjisRepair.h"
 #include "core/res/resMorvane.h"
 #include "names/Hankaku.h"
+#include "names/Nfc.h"
 #include "names/ShortNames.h"
 #include "names/VisibleText.h"
 #include "names/Zenkaku.h"
@@ -142,6 +143,9 @@ std::u16string NewPathGet(const std::u16string& strPathData, ConvMode mode, cons
     case ConvMode::SjisRepair:
       // A valid UTF-8 name comes back as it is (the same name); bytes of no known encoding give no name.
       return SjisRepairName(strPathData).newPath;
+    case ConvMode::EucJpRepair: return {};
+    case ConvMode::MojibakeRepair: return {};
+    case ConvMode::Nfc: return names::NfcName(strPathData, kStyle);
   }
   return {};
 }

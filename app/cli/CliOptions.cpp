@@ -18,9 +18,27 @@ const std::array<std::u16string_view, core::kConvModeCount> kModeNames = {
     u"upper", u"upper-unless-lfn", u"lower", u"sfn", u"8+3", u"zenkaku", u"hankaku",
 };
 
-// The Shift_JIS repair: a ConvMode after the seven buttons, with no button and no digit; only where names are bytes.
-constexpr std::u16string_view kSjisRepairName = u"sjis";
-constexpr std::u16string_view kSjisRepairCaption = u"文字コード修復";
+// The repairs: ConvModes after the seven buttons, with no button and no digit; by name or the pop-up item's caption.
+struct Repair {
+  std::u16string_view name;
+  std::u16string_view caption;
+  std::u16string_view shortCaption;  // also taken: the caption without the brackets
+  core::ConvMode mode;
+  bool bytesOnly;  // only where names are bytes (not on Windows, whose names are UTF-16)
+  const char* help;
+};
+
+const Repair kRepairs[] = {
+    {u"sjis", u"文字コード修復（Shift_JIS→UTF-8）", u"文字コード修復", core::ConvMode::SjisRepair, true,
+     "names left in Shift_JIS (CP932) to UTF-8"},
+    {u"eucjp", u"文字コード修復（EUC-JP→UTF-8）", u"", core::ConvMode::EucJpRepair, true,
+     "names left in EUC-JP to UTF-8"},
+    {u"mojibake", u"文字化け修復", u"", core::ConvMode::MojibakeRepair, false,
+     "UTF-8 names read as CP932 and saved again as UTF-8, mended"},
+    {u"nfc", u"NFC正規化", u"", core::ConvMode::Nfc, false, "decomposed names (a Mac's) composed"},
+};
+
+bool Offered(const Repair& repair) { return !repair.bytesOnly || platform::kCp932Names; }
 
 std::u16string AsciiLower(const std::u16string& text) {
   std::u16string lower = text;
@@ -43,11 +61,15 @@ std::string ButtonCaptions() {
   return Shown(list);
 }
 
-// The help's line for the Shift_JIS repair, where it is offered.
-std::string SjisRepairHelp() {
-  if (!platform::kCp932Names) return {};
-  return "                       or sjis (" + Shown(std::u16string(kSjisRepairCaption)) +
-         "): names left in Shift_JIS (CP932) to UTF-8;\n";
+// The help's lines for the repairs offered here.
+std::string RepairHelp() {
+  std::string help;
+  for (const Repair& repair : kRepairs) {
+    if (!Offered(repair)) continue;
+    help += "                       or " + Shown(std::u16string(repair.name)) + " (" +
+            Shown(std::u16string(repair.caption)) + "): " + repair.help + ";\n";
+  }
+  return help;
 }
 
 }  // namespace
@@ -66,8 +88,12 @@ std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
       return static_cast<std::int16_t>(i);
     }
   }
-  if (platform::kCp932Names && (lower == kSjisRepairName || text == kSjisRepairCaption)) {
-    return static_cast<std::int16_t>(core::ConvMode::SjisRepair);
+  for (const Repair& repair : kRepairs) {
+    if (!Offered(repair)) continue;
+    if (lower == repair.name || text == repair.caption ||
+        (!repair.shortCaption.empty() && text == repair.shortCaption)) {
+      return static_cast<std::int16_t>(repair.mode);
+    }
   }
   return std::nullopt;
 }
@@ -190,7 +216,7 @@ std::string HelpText() {
          "\n"
          "  -m, --mode MODE      upper, upper-unless-lfn, lower, sfn, 8+3, zenkaku, hankaku,\n"
          "                       a button caption (" +
-         ButtonCaptions() + ") or 0 to 6;\n" + SjisRepairHelp() +
+         ButtonCaptions() + ") or 0 to 6;\n" + RepairHelp() +
          "                       default: the conversion of the silent run in the settings (lower case)\n"
          "  -n, --dry-run        print each old path, a TAB and the new path; change nothing\n"
          "      --hira           the half-width conversion also converts hiragana\n"

@@ -32,7 +32,8 @@ struct CliOptions {
 };
 
 // A mode by English name (any letter case), button caption ("大文字", "LFN除", ...) or digit 0 to 6, as a ConvMode
-// value; where names are bytes also the Shift_JIS repair ("sjis", "文字コード修復"), which has no digit.
+// value; also the repairs, which have no digit: "mojibake" (文字化け修復), "nfc" (NFC正規化) and, where names are
+// bytes, "sjis" (文字コード修復（Shift_JIS→UTF-8）, also 文字コード修復) and "eucjp" (文字コード修復（EUC-JP→UTF-8）).
 std::optional<std::int16_t> ModeFromText(const std::u16string& text);
 
 // The arguments after the program's name as the parser reads them: their number and the text of one.

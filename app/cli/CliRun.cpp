@@ -48,11 +48,8 @@ struct PathKeyHash {
   std::uint64_t operator()(std::uint64_t key) const noexcept { return key; }
 };
 
-// The CLI's modes are ConvMode values: the seven buttons' and the Shift_JIS repair, which is no button index.
-std::optional<core::ConvMode> ModeOf(std::int16_t value) {
-  if (value == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) return core::ConvMode::SjisRepair;
-  return core::ConvModeFromIndex(value);
-}
+// The CLI's modes are ConvMode values: the seven buttons' and the repairs, which are no button index.
+std::optional<core::ConvMode> ModeOf(std::int16_t value) { return core::ConvModeFromValue(value); }
 
 core::RunPlanner MakePlanner(const CliConfig& config) {
   const core::PlanDepth depth = config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run;

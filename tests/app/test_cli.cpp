@@ -499,10 +499,40 @@ TEST(Cli, TheShiftJisRepair) {
   EXPECT_EQ(ContentsOf(folder), before);
 
   // Journaled as every run is: the history names it, and undo gives the file its CP932 bytes back.
-  EXPECT_NE(cli.Run({"--history"}).out.find("\tsjis (文字コード修復)\t1 renamed\tnot undone"), std::string::npos);
+  EXPECT_NE(cli.Run({"--history"}).out.find("\tsjis (文字コード修復（Shift_JIS→UTF-8）)\t1 renamed\tnot undone"),
+            std::string::npos);
   const CliResult undo = cli.Run({"--undo"});
   EXPECT_EQ(undo.status, 0) << undo.err;
   std::vector<std::u16string> undone = {cp932, u"テスト.txt", neither};
+  std::sort(undone.begin(), undone.end());
+  EXPECT_EQ(folder.Names(), undone);
+  EXPECT_EQ(ContentsOf(folder), before);
+}
+
+// A Mac's decomposed names composed (NFC正規化); the extension too, a composed twin beside it left with both.
+TEST(Cli, TheNfcRepair) {
+  TempFolder folder;
+  const std::u16string decomposed = u"cafe\u0301 \u30E1\u30CB\u30E5\u30FC.pdf";  // café メニュー.pdf
+  const std::u16string kana = u"\u30AB\u3099\u30A4\u30C8\u3099.txe\u0301";       // ガイド.txé
+  const std::u16string twin = u"re\u0301sume\u0301.doc";
+  MakeTree(folder, {decomposed, kana, twin, u"r\u00E9sum\u00E9.doc", u"plain.txt"});
+  const auto before = ContentsOf(folder);
+  Cli cli;
+  const CliResult result = cli.Run({"-m", "nfc", Native(folder, decomposed), Native(folder, kana), Native(folder, twin),
+                                    Native(folder, u"plain.txt")});
+  EXPECT_EQ(result.out, RenamedLines(folder, decomposed, u"caf\u00E9 メニュー.pdf") +
+                            RenamedLines(folder, kana, u"ガイド.tx\u00E9") + FailedLines(folder, twin, kFailed) +
+                            FailedLines(folder, u"plain.txt", kSame) + kDone);
+  EXPECT_EQ(result.status, 1);
+  std::vector<std::u16string> after = {u"caf\u00E9 メニュー.pdf", u"ガイド.tx\u00E9", twin, u"r\u00E9sum\u00E9.doc",
+                                       u"plain.txt"};
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(folder.Names(), after);
+  EXPECT_EQ(ContentsOf(folder), before);
+
+  EXPECT_NE(cli.Run({"--history"}).out.find("\tnfc (NFC正規化)\t2 renamed\tnot undone"), std::string::npos);
+  EXPECT_EQ(cli.Run({"--undo"}).status, 0);
+  std::vector<std::u16string> undone = {decomposed, kana, twin, u"r\u00E9sum\u00E9.doc", u"plain.txt"};
   std::sort(undone.begin(), undone.end());
   EXPECT_EQ(folder.Names(), undone);
   EXPECT_EQ(ContentsOf(folder), before);
