@@ -1,8 +1,11 @@
 // The plan of a run: each target's outcome decided from the names and the file system's lookups only.
 #include "core/RenamePlan.h"
 
+#include "core/MojibakeRepair.h"
 #include "core/Options.h"
+#include "core/SjisRepair.h"
 #include "core/basMorvane.h"
+#include "names/VisibleText.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
@@ -43,8 +46,16 @@ std::optional<std::u16string> NameInFolder(const std::u16string& folder, const s
 constexpr std::uint64_t kFree = 0;
 constexpr std::uint64_t kGivenBack = 1;
 
-// Every conversion but the short name, which the file system gives, and the repair, which is for such names.
-bool ChangesCharacters(ConvMode mode) { return mode != ConvMode::Sfn && mode != ConvMode::SjisRepair; }
+// Every conversion but the short name, which the file system gives, and the repairs of bytes, which are for such
+// names.
+bool ChangesCharacters(ConvMode mode) {
+  return mode != ConvMode::Sfn && mode != ConvMode::SjisRepair && mode != ConvMode::EucJpRepair;
+}
+
+// The visible name of a path, for a reason.
+std::u16string Quoted(const std::u16string& path) {
+  return u"\"" + names::VisibleText(names::FileNamePart(path, kStyle)) + u"\"";
+}
 
 std::uint64_t HashOf(const std::u16string& path) {
   const std::uint64_t hash = std::hash<std::u16string_view>{}(path);
@@ -123,13 +134,34 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   }
   if (mode == ConvMode::UpperUnlessLfn && !names::Is83Name(path, kStyle)) return decide(PlanOutcome::NoName);
 
-  entry.newPath = NewPathGet(path, mode, m_options);
+  switch (mode) {
+    case ConvMode::SjisRepair:
+    case ConvMode::EucJpRepair: {
+      const SjisRepairResult repair =
+          mode == ConvMode::SjisRepair ? SjisRepairName(path, m_force) : EucJpRepairName(path);
+      entry.newPath = repair.newPath;
+      // A name that is neither UTF-8 nor of the repair's encoding: no text to give it.
+      if (repair.outcome == SjisRepairOutcome::NotCp932) return decide(PlanOutcome::NoName, platform::NotTextError());
+      if (repair.outcome == SjisRepairOutcome::MaybeEucJp) {
+        entry.otherPath = repair.otherPath;
+        return decide(PlanOutcome::Ambiguous);
+      }
+      break;
+    }
+    case ConvMode::MojibakeRepair: {
+      const MojibakeResult repair = MojibakeRepairName(path, m_force);
+      entry.newPath = repair.newPath;
+      if (repair.outcome == MojibakeOutcome::NoRoundTrip) return decide(PlanOutcome::NoName);
+      if (repair.outcome == MojibakeOutcome::ReadsAsJapanese) {
+        entry.otherPath = path;
+        return decide(PlanOutcome::Ambiguous);
+      }
+      break;
+    }
+    default: entry.newPath = NewPathGet(path, mode, m_options); break;
+  }
   if (entry.newPath.empty() && (mode == ConvMode::Name83 || mode == ConvMode::Sfn)) {
     return decide(PlanOutcome::NoName);
-  }
-  // The Shift_JIS repair of a name that is neither UTF-8 nor CP932: no text to give it.
-  if (entry.newPath.empty() && mode == ConvMode::SjisRepair) {
-    return decide(PlanOutcome::NoName, platform::NotTextError());
   }
   if (entry.newPath == path) return decide(PlanOutcome::Unchanged);
 
@@ -161,6 +193,8 @@ NoNameReason NoNameReasonOf(ConvMode mode) {
   if (mode == ConvMode::UpperUnlessLfn) return NoNameReason::LfnKept;
   if (mode == ConvMode::Name83) return NoNameReason::No83Form;
   if (mode == ConvMode::SjisRepair) return NoNameReason::NotCp932;
+  if (mode == ConvMode::EucJpRepair) return NoNameReason::NotEucJp;
+  if (mode == ConvMode::MojibakeRepair) return NoNameReason::NoRoundTrip;
   return NoNameReason::NoShortName;
 }
 
@@ -171,7 +205,10 @@ std::u16string StepReason(const StepReport& report) {
       if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
-      if (report.error == platform::NotTextError()) return u"the name is not valid UTF-8, left as it is";
+      if (report.error == platform::NotTextError()) {
+        return u"the name is not valid UTF-8, left as it is (--mode sjis or eucjp repairs a name in Shift_JIS or "
+               u"EUC-JP bytes)";
+      }
       return {};
     case PlanOutcome::NoName:
       switch (NoNameReasonOf(report.mode)) {
@@ -179,6 +216,9 @@ std::u16string StepReason(const StepReport& report) {
         case NoNameReason::No83Form: return u"no 8.3 form of the name";
         case NoNameReason::NoShortName: return u"no short name";
         case NoNameReason::NotCp932: return u"the name is neither UTF-8 nor CP932";
+        case NoNameReason::NotEucJp: return u"the name is neither UTF-8 nor EUC-JP";
+        case NoNameReason::NoRoundTrip:
+          return u"its characters read back as CP932 give another name (no exact round trip), not mended";
       }
       return {};
     case PlanOutcome::TakenByOther: return u"a file of that name exists";
@@ -187,12 +227,19 @@ std::u16string StepReason(const StepReport& report) {
     case PlanOutcome::InvalidName: return u"the conversion gives no valid name";
     case PlanOutcome::TemporaryName: return u"under a temporary name left by an interrupted run, not converted";
     case PlanOutcome::NotAFile: return report.error == platform::IsFolderError() ? u"is a folder" : u"file gone";
+    case PlanOutcome::Ambiguous:
+      if (report.mode == ConvMode::MojibakeRepair) {
+        return u"reads as Japanese as it stands; mended it would be " + Quoted(report.newPath) +
+               u", which is no CP932 text (--force mends it)";
+      }
+      return u"may be EUC-JP: as CP932 " + Quoted(report.newPath) + u", as EUC-JP " + Quoted(report.otherPath) +
+             u" (--force repairs it as CP932, --mode eucjp as EUC-JP)";
   }
   return {};
 }
 
 std::u16string PlanReason(const PlanEntry& entry) {
-  return StepReason({entry.outcome, entry.error, {}, false, entry.mode});
+  return StepReason({entry.outcome, entry.error, {}, false, entry.mode, entry.newPath, entry.otherPath});
 }
 
 }  // namespace core

@@ -18,6 +18,8 @@ CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored,
   if (cliOptions.hira) config.options.Hira = *cliOptions.hira;
   if (cliOptions.dblExt) config.options.DblExp = *cliOptions.dblExt;
   config.dryRun = cliOptions.dryRun;
+  config.force = cliOptions.force;
+  config.recursive = cliOptions.recursive;
   config.pathArgs = std::move(cliOptions.pathArgs);
   config.argument = std::move(argument);
   config.filesFrom = std::move(cliOptions.filesFrom);

@@ -17,6 +17,8 @@ struct CliConfig {
   std::int16_t mode = 2;
   core::Options options;  // the stored Options with Hira and DblExp as the command line says
   bool dryRun = false;
+  bool force = false;
+  bool recursive = false;
   std::vector<std::uint32_t> pathArgs;                  // the paths given as arguments, by index
   std::function<std::u16string(std::size_t)> argument;  // the text of an argument
   std::optional<std::u16string> filesFrom;

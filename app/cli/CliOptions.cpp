@@ -155,6 +155,10 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
       }
       if (name == u"--dry-run") {
         options.dryRun = true;
+      } else if (name == u"--force") {
+        options.force = true;
+      } else if (name == u"--recursive") {
+        options.recursive = true;
       } else if (name == u"--hira" || name == u"--no-hira") {
         options.hira = name == u"--hira";
       } else if (name == u"--dblext" || name == u"--no-dblext") {
@@ -189,6 +193,8 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
       }
       if (c == u'n') {
         options.dryRun = true;
+      } else if (c == u'r') {
+        options.recursive = true;
       } else if (c == u'0') {
         options.nulSeparated = true;
       } else if (c == u'h') {
@@ -201,6 +207,10 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
   }
   if (options.action != CliAction::Rename && (!options.pathArgs.empty() || options.filesFrom || options.dryRun)) {
     error = "--recover, --undo and --history take no path, list or dry run";
+    return false;
+  }
+  if (options.action != CliAction::Rename && (options.force || options.recursive)) {
+    error = "--force and --recursive are for a run";
     return false;
   }
   if (options.nulSeparated && !options.filesFrom) {
@@ -219,6 +229,11 @@ std::string HelpText() {
          ButtonCaptions() + ") or 0 to 6;\n" + RepairHelp() +
          "                       default: the conversion of the silent run in the settings (lower case)\n"
          "  -n, --dry-run        print each old path, a TAB and the new path; change nothing\n"
+         "  -r, --recursive      a repair takes each folder given and renames every name under it, folders\n"
+         "                       included, deepest first, the folder's own name last; never through a\n"
+         "                       symbolic link or into another mount\n"
+         "      --force          a repair renames an ambiguous name all the same: Shift_JIS that may be\n"
+         "                       EUC-JP, a name that reads as Japanese as it stands\n"
          "      --hira           the half-width conversion also converts hiragana\n"
          "      --no-hira        it leaves hiragana alone\n"
          "      --dblext         full-width and half-width keep double extensions such as .tar.gz\n"

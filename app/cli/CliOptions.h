@@ -22,6 +22,8 @@ struct CliOptions {
   CliAction action = CliAction::Rename;     // --recover, --undo, --history
   std::optional<std::int16_t> mode;         // -m, --mode, a ConvMode value; nothing: the stored AutoExe
   bool dryRun = false;                      // -n, --dry-run
+  bool force = false;                       // --force: the repairs rename an ambiguous name all the same
+  bool recursive = false;                   // -r, --recursive: the repairs take a folder and all under it
   std::optional<bool> hira;                 // --hira / --no-hira; nothing: the stored option
   std::optional<bool> dblExt;               // --dblext / --no-dblext
   std::optional<std::u16string> filesFrom;  // --files-from FILE ("-" is standard input)

@@ -54,8 +54,10 @@ std::optional<core::ConvMode> ModeOf(std::int16_t value) { return core::ConvMode
 core::RunPlanner MakePlanner(const CliConfig& config) {
   const core::PlanDepth depth = config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run;
   const std::optional<core::ConvMode> mode = ModeOf(config.mode);
-  if (mode) return core::RunPlanner(*mode, config.options, depth);
-  return core::RunPlanner(config.mode, config.options, depth);
+  core::RunPlanner planner =
+      mode ? core::RunPlanner(*mode, config.options, depth) : core::RunPlanner(config.mode, config.options, depth);
+  planner.SetForce(config.force);
+  return planner;
 }
 
 class Runner {
@@ -115,7 +117,8 @@ private:
     if (m_config.dryRun) {
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
-      m_output.Add(names::VisibleText(entry.oldPath) + u"\t" + (renamed ? names::VisibleText(entry.newPath) : u""));
+      // The old path's bytes that are not text are shown as \xNN, so that two such names can be told apart.
+      m_output.Add(names::VisibleBytes(entry.oldPath) + u"\t" + (renamed ? names::VisibleBytes(entry.newPath) : u""));
       if (renamed) {
         Note(given, core::PlanReason(entry));
       } else {

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {u"-n", u"--mode"}},
         ParseCase{"unknown_mode", {u"-m", u"title", u"a"}, false, {}, false, {}, {}, {}, false, {}},
         ParseCase{"mode_without_value", {u"a", u"--mode"}, false, {}, false, {}, {}, {}, false, {}},
-        ParseCase{"unknown_long_option", {u"--force", u"a"}, false, {}, false, {}, {}, {}, false, {}},
+        ParseCase{"unknown_long_option", {u"--overwrite", u"a"}, false, {}, false, {}, {}, {}, false, {}},
         ParseCase{"unknown_short_option", {u"-x", u"a"}, false, {}, false, {}, {}, {}, false, {}},
         ParseCase{"switch_with_value", {u"--dry-run=yes", u"a"}, false, {}, false, {}, {}, {}, false, {}},
         ParseCase{"files_from_without_value", {u"--files-from"}, false, {}, false, {}, {}, {}, false, {}},

@@ -286,7 +286,7 @@ TEST(Cli, UsageErrorsExitWith2AndOneLineOnStandardError) {
       {"only options", {"-m", "lower"}},
       {"unknown mode", {"-m", "title", file}},
       {"mode digit beyond six", {"-m", "7", file}},
-      {"unknown option", {"--force", file}},
+      {"unknown option", {"--overwrite", file}},
       {"mode without value", {file, "--mode"}},
       {"unreadable list file", {"--files-from", Native(folder, u"no-such-list"), file}},
       {"a folder as the list file", {"--files-from", folder.Path().string(), file}},
@@ -486,7 +486,8 @@ TEST(Cli, TheShiftJisRepair) {
   const auto before = ContentsOf(folder);
   Cli cli;
   const CliResult dry = cli.Run({"-n", "-m", "sjis", Native(folder, cp932)});
-  EXPECT_EQ(dry.out, U8(names::VisibleText(folder.TextOf(cp932))) + "\t" + U8(folder.TextOf(u"テスト～①.txt")) + "\n");
+  EXPECT_EQ(dry.out, U8(names::VisibleBytes(folder.TextOf(cp932))) + "\t" + U8(folder.TextOf(u"テスト～①.txt")) + "\n");
+  EXPECT_NE(dry.out.find("/\\x83e\\x83X\\x83g\\x81`\\x87@.txt\t"), std::string::npos) << dry.out;
   EXPECT_EQ(dry.status, 0);
   const CliResult result = cli.Run(
       {"--mode", "文字コード修復", Native(folder, cp932), Native(folder, u"テスト.txt"), Native(folder, neither)});
@@ -504,6 +505,41 @@ TEST(Cli, TheShiftJisRepair) {
   const CliResult undo = cli.Run({"--undo"});
   EXPECT_EQ(undo.status, 0) << undo.err;
   std::vector<std::u16string> undone = {cp932, u"テスト.txt", neither};
+  std::sort(undone.begin(), undone.end());
+  EXPECT_EQ(folder.Names(), undone);
+  EXPECT_EQ(ContentsOf(folder), before);
+}
+
+// An EUC-JP name is not given its CP932 reading: refused with both readings, repaired by --mode eucjp; an old
+// half-width name that reads as EUC-JP too is repaired as CP932 with --force.
+TEST(Cli, TheEucJpGuardForceAndTheEucJpRepair) {
+  TempFolder folder;
+  const std::u16string euc = platform::TextFromNative("\xBB\xD9\xB1\xE7\xB2\xC4\xC7\xBD.txt");  // 支援可能
+  const std::u16string halfWidth = platform::TextFromNative("\xC3\xDE\xB0\xC0.csv");            // ﾃﾞｰﾀ
+  MakeTree(folder, {euc, halfWidth});
+  const auto before = ContentsOf(folder);
+  Cli cli;
+  const CliResult dry = cli.Run({"-n", "-m", "sjis", Native(folder, euc), Native(folder, halfWidth)});
+  EXPECT_EQ(dry.status, 1);
+  EXPECT_NE(dry.err.find(": may be EUC-JP: as CP932 \"ｻﾙｱ邊ﾄﾇｽ.txt\", as EUC-JP \"支援可能.txt\""), std::string::npos)
+      << dry.err;
+  EXPECT_NE(dry.err.find(": may be EUC-JP: as CP932 \"ﾃﾞｰﾀ.csv\", as EUC-JP \"筑粟.csv\""), std::string::npos)
+      << dry.err;
+  // The dry run's old name shows its bytes, so that two names of stray bytes can be told apart.
+  // (D9 B1 and C7 BD happen to be UTF-8 and are shown as their characters.)
+  EXPECT_NE(dry.out.find("/\\xBB\u0671\\xE7\\xB2\\xC4\u01FD.txt\t\n"), std::string::npos) << dry.out;
+
+  const CliResult refused = cli.Run({"-m", "sjis", Native(folder, euc), Native(folder, halfWidth)});
+  EXPECT_EQ(refused.out, FailedLines(folder, euc, kFailed) + FailedLines(folder, halfWidth, kFailed) + kDone);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(cli.Run({"-m", "sjis", "--force", Native(folder, halfWidth)}).status, 0);
+  EXPECT_EQ(cli.Run({"-m", "eucjp", Native(folder, euc)}).status, 0);
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"支援可能.txt", u"ﾃﾞｰﾀ.csv"}));
+  EXPECT_EQ(ContentsOf(folder), before);
+  EXPECT_NE(cli.Run({"--history"}).out.find("\teucjp (文字コード修復（EUC-JP→UTF-8）)\t1 renamed"), std::string::npos);
+  EXPECT_EQ(cli.Run({"--undo"}).status, 0);
+  EXPECT_EQ(cli.Run({"--undo"}).status, 0);
+  std::vector<std::u16string> undone = {euc, halfWidth};
   std::sort(undone.begin(), undone.end());
   EXPECT_EQ(folder.Names(), undone);
   EXPECT_EQ(ContentsOf(folder), before);
