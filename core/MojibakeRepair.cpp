@@ -6,7 +6,9 @@
 #include "platform/Cp932.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace core {
 
@@ -25,13 +27,39 @@ bool HoldsLoneSurrogate(const std::u16string& text) {
   return false;
 }
 
+// The characters that CP932 reads from more than one code (∪ from 81 BE and 87 9B, the NEC-selected and the IBM
+// copies of the IBM extensions): where a name holds one, the bytes it was read from cannot be told.
+bool HasTwoCodes(char16_t c) {
+  static const std::vector<char16_t> twice = [] {
+    std::vector<char16_t> decoded;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+      if (lead >= 0xA0 && lead < 0xE0) continue;
+      for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+        if (trail == 0x7F) continue;
+        const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+        const std::optional<std::u16string> text = platform::TextFromWindowsCp932(code);
+        if (text && text->size() == 1) decoded.push_back((*text)[0]);
+      }
+    }
+    std::sort(decoded.begin(), decoded.end());
+    std::vector<char16_t> duplicates;
+    for (std::size_t i = 1; i < decoded.size(); ++i) {
+      if (decoded[i] == decoded[i - 1] && (duplicates.empty() || duplicates.back() != decoded[i])) {
+        duplicates.push_back(decoded[i]);
+      }
+    }
+    return duplicates;
+  }();
+  return std::binary_search(twice.begin(), twice.end(), c);
+}
+
 }  // namespace
 
 bool MendedReadingIsJapanese(const std::u16string& mended) {
   // Exact: a character that CP932 only writes as a look-alike (¥ as \) has no code of its own.
   const std::optional<std::string> bytes = platform::Cp932FromText(mended);
   if (!bytes) return false;
-  const std::optional<std::u16string> back = platform::TextFromCp932(*bytes);
+  const std::optional<std::u16string> back = platform::TextFromWindowsCp932(*bytes);
   return back && *back == mended;
 }
 
@@ -45,8 +73,10 @@ MojibakeResult MojibakeRepairName(const std::u16string& path, bool force) {
   const std::u16string newPath = names::FolderWithSeparator(path, names::NativeStyle) + mended;
   // Encoded back and compared: where the bytes read as CP932 give another name (a character of a table with other
   // duplicates), the mended name would be a guess.
-  const std::optional<std::u16string> reread = platform::TextFromCp932(*bytes);
-  if (!reread || *reread != name) return {MojibakeOutcome::NoRoundTrip, newPath};
+  const std::optional<std::u16string> reread = platform::TextFromWindowsCp932(*bytes);
+  if (!reread || *reread != name || std::any_of(name.begin(), name.end(), HasTwoCodes)) {
+    return {MojibakeOutcome::NoRoundTrip, newPath};
+  }
   if (!force && !MendedReadingIsJapanese(mended)) return {MojibakeOutcome::ReadsAsJapanese, newPath};
   return {MojibakeOutcome::Mended, newPath};
 }

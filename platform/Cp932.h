@@ -24,7 +24,12 @@ std::optional<std::u16string> TextFromEucJp(std::string_view bytes);
 // its trail byte) or the system cannot convert from CP932.
 std::optional<std::u16string> TextFromCp932(std::string_view bytes);
 
-// The CP932 bytes of a text; nothing when a character has no CP932 code (no best fit, no '?').
+// The same as Windows reads it, where the single bytes 80, A0, FD, FE and FF are U+0080 and U+F8F0 to U+F8F3: the
+// text a name in UTF-8 was given when Windows read it as CP932.
+std::optional<std::u16string> TextFromWindowsCp932(std::string_view bytes);
+
+// The CP932 bytes of a text, U+0080 and U+F8F0 to U+F8F3 as 80, A0, FD, FE and FF as Windows writes them; nothing when
+// a character has no CP932 code (no best fit, no '?').
 std::optional<std::string> Cp932FromText(std::u16string_view text);
 
 }  // namespace platform

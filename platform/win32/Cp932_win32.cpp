@@ -22,6 +22,8 @@ std::optional<std::u16string> TextFromCp932(std::string_view bytes) {
   return std::u16string(wide.begin(), wide.end());
 }
 
+std::optional<std::u16string> TextFromWindowsCp932(std::string_view bytes) { return TextFromCp932(bytes); }
+
 std::optional<std::string> Cp932FromText(std::u16string_view text) {
   if (text.empty()) return std::string();
   const std::wstring wide(text.begin(), text.end());
