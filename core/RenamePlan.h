@@ -61,6 +61,8 @@ public:
 
   // A repair renames an Ambiguous name all the same: CP932 that may be EUC-JP, a name that reads as Japanese.
   void SetForce(bool force) { m_force = force; }
+  // A repair over a folder's tree renames folders too; otherwise a folder is NotAFile.
+  void SetFolders(bool folders) { m_folders = folders; }
 
 private:
   PlanEntry PlanWith(const std::u16string& path, const platform::EntryInfo* justLookedUp);
@@ -72,6 +74,7 @@ private:
   const Options& m_options;
   PlanDepth m_depth;
   bool m_force = false;
+  bool m_folders = false;
   std::vector<std::uint64_t> m_given;  // open addressing over the hashes of the new paths given
   std::size_t m_usedSlots = 0;
 };

@@ -88,6 +88,11 @@ bool RunJournal::Sync() {
   return m_error == 0;
 }
 
+bool RunJournal::Settle() {
+  if (m_error == 0 && m_worker) m_error = m_worker->Drain();
+  return m_error == 0;
+}
+
 bool RunJournal::BeforeRename(const std::u16string& from, const std::u16string& to) {
   // A write or flush that failed on the journal's thread stops the run as one that failed here would.
   if (m_error == 0 && m_worker) m_error = m_worker->Error();

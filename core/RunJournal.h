@@ -53,6 +53,10 @@ public:
   // not be written (then the next start replays the journal, which finds nothing left to put back).
   bool Mark(const char* mark);
 
+  // Waits until the journal's thread has recorded the outcome of every rename so far with the identity it finds
+  // at the new path: before a folder is renamed, whose renamed entries would no longer be found there. False
+  // when recording failed.
+  bool Settle();
   const std::u16string& Path() const { return m_path; }
 
 private:

@@ -30,7 +30,8 @@ struct FileId {
 struct EntryInfo {
   EntryKind kind = EntryKind::Other;
   FileId id;
-  std::uint32_t links = 1;  // the directory entries (hard links) of the file; one identity is one entry only at 1
+  std::uint32_t links = 1;    // the directory entries (hard links) of the file; one identity is one entry only at 1
+  bool reparsePoint = false;  // Windows: a symbolic link, junction or mount point (POSIX: such a link is Other)
 };
 
 struct DirEntry {

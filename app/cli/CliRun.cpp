@@ -6,6 +6,7 @@
 #include "app/cli/CompactSet.h"
 #include "app/cli/FileIdSet.h"
 #include "core/FileNames.h"
+#include "core/FolderTree.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunJournal.h"
@@ -57,13 +58,17 @@ core::RunPlanner MakePlanner(const CliConfig& config) {
   core::RunPlanner planner =
       mode ? core::RunPlanner(*mode, config.options, depth) : core::RunPlanner(config.mode, config.options, depth);
   planner.SetForce(config.force);
+  planner.SetFolders(config.recursive);
   return planner;
 }
 
 class Runner {
 public:
-  Runner(const CliConfig& config, core::RenameObserver* journal)
-      : m_config(config), m_context{m_log, m_renamed, m_config.options, journal}, m_planner(MakePlanner(config)) {}
+  Runner(const CliConfig& config, core::RunJournal* journal)
+      : m_config(config),
+        m_journal(journal),
+        m_context{m_log, m_renamed, m_config.options, journal},
+        m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 
@@ -107,13 +112,41 @@ private:
     // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
     const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(longPath);
     if (!info) return Fail(given, u"no such file, skipped");
-    if (info->kind == platform::EntryKind::Folder) return Fail(given, u"is a folder, skipped");
+    if (info->kind == platform::EntryKind::Folder) {
+      if (m_config.recursive) return TreeSteps(longPath);
+      return Fail(given, u"is a folder, skipped");
+    }
     if (!core::FileOpenCheck(longPath)) return Fail(given, u"cannot be read, skipped");
+    EntrySteps(given, longPath, *info);
+  }
+
+  // A repair of a folder and every name under it, deepest first and the folder's own name last, each entry
+  // planned, renamed and logged as a file given on its own is.
+  void TreeSteps(const std::u16string& folder) {
+    const core::FolderTree tree = core::TreeDeepestFirst(folder);
+    for (const std::u16string& unreadable : tree.unreadable) {
+      Fail(names::VisibleText(unreadable), u"the folder cannot be listed, the names in it are left as they are");
+    }
+    for (const std::u16string& path : tree.paths) {
+      if (!GoingOn()) return;
+      const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(path);
+      if (!info) {
+        Fail(path, u"no such file, skipped");
+        continue;
+      }
+      // The entries renamed inside the folder are recorded under their paths before the folder's name changes.
+      if (info->kind == platform::EntryKind::Folder && m_journal) m_journal->Settle();
+      EntrySteps(path, path, *info);
+      m_output.Flush();
+    }
+  }
+
+  void EntrySteps(const std::u16string& given, const std::u16string& longPath, const platform::EntryInfo& info) {
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
     // of more than one hard link has an entry under each name, and each entry is converted.
-    if (!m_doneFiles.Insert(info->id) && (info->links <= 1 || EntryDone(info->id, longPath))) return;
+    if (!m_doneFiles.Insert(info.id) && (info.links <= 1 || EntryDone(info.id, longPath))) return;
 
-    const core::PlanEntry entry = m_planner.Plan(longPath, *info);
+    const core::PlanEntry entry = m_planner.Plan(longPath, info);
     if (m_config.dryRun) {
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
@@ -124,7 +157,7 @@ private:
       } else {
         Fail(given, core::PlanReason(entry));
       }
-      if (info->links > 1) m_linkedEntries.emplace(info->id, entry.oldPath);
+      if (info.links > 1) m_linkedEntries.emplace(info.id, entry.oldPath);
       // The real run would find the file under this name from now on.
       if (entry.outcome == core::PlanOutcome::Rename && entry.newPath != entry.oldPath) {
         m_plannedNames.Insert(PathKey(entry.newPath));
@@ -140,9 +173,9 @@ private:
     } else {
       Note(given, core::StepReason(report));
     }
-    if (info->links > 1) {
+    if (info.links > 1) {
       const bool moved = renamed && entry.outcome == core::PlanOutcome::Rename;
-      m_linkedEntries.emplace(info->id, moved ? entry.newPath : entry.oldPath);
+      m_linkedEntries.emplace(info.id, moved ? entry.newPath : entry.oldPath);
     }
     TakeLog();
     // The renamed files are not shown: emptied, the list stays one file long.
@@ -225,6 +258,7 @@ private:
   }
 
   const CliConfig& m_config;
+  core::RunJournal* m_journal;
   CliProgress* m_progress = nullptr;
   CliOutput m_output;
   core::RunLog m_log;
@@ -314,6 +348,14 @@ ExitCode RunCli(CliConfig config) {
     }
   } else if (config.pathArgs.empty()) {
     platform::WriteErr(u"morvane2-cli: no path given (see --help)\n");
+    return ExitCode::UsageError;
+  }
+  const std::optional<core::ConvMode> mode = ModeOf(config.mode);
+  if (config.recursive && !(mode && core::IsRepair(*mode))) {
+    platform::WriteErr(
+        u"morvane2-cli: --recursive is for the repairs (sjis, eucjp, mojibake, nfc); the seven "
+        u"conversions rename files only\n");
+    if (list && list != stdin) std::fclose(list);
     return ExitCode::UsageError;
   }
 

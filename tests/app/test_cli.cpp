@@ -545,6 +545,68 @@ TEST(Cli, TheEucJpGuardForceAndTheEucJpRepair) {
   EXPECT_EQ(ContentsOf(folder), before);
 }
 
+// Every path under a folder in its bytes, with each file's content (a link: where it points), links not followed.
+std::map<std::string, std::string> TreeOf(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string relative = it->path().lexically_relative(root).string();
+    if (it->is_symlink()) {
+      tree[relative] = "-> " + fs::read_symlink(it->path()).string();
+    } else if (it->is_directory()) {
+      tree[relative] = "folder";
+    } else {
+      tree[relative] = ReadAll(it->path());
+    }
+  }
+  return tree;
+}
+
+// A share of CP932 folders and files: every name under the folder given repaired, the folder's own last, a link
+// renamed but not followed; undone, every byte of every name is back.
+TEST(Cli, TheRecursiveRepairOfAFolderAndItsUndo) {
+  TempFolder folder;
+  const std::string top = "\x8B\xA4\x97\x4C";                   // 共有
+  const std::string docs = top + "/\x8E\x91\x97\xBF";           // 資料
+  const std::string soft = docs + "/\x83\x5C\x83\x74\x83\x67";  // ソフト
+  fs::create_directories(folder.Path() / soft);
+  fs::create_directories(folder.Path() / (top + "/utf8-\xE3\x81\x82"));
+  std::ofstream(folder.Path() / (soft + "/\x95\x5C.csv")) << "table";  // 表.csv
+  std::ofstream(folder.Path() / (docs + "/readme.txt")) << "readme";
+  std::ofstream(folder.Path() / (top + "/utf8-\xE3\x81\x82/\x8E\x86.txt")) << "paper";  // 紙.txt
+  fs::create_directory_symlink("..", folder.Path() / (docs + "/\x8F\xE3"));             // 上 -> ..
+  std::ofstream(folder.Path() / "outside-\x8A\x4F.txt") << "outside";                   // not under the folder given
+  const auto before = TreeOf(folder.Path());
+  Cli cli;
+  const std::string given = (folder.Path() / top).string();
+
+  EXPECT_EQ(cli.Run({"-m", "lower", "-r", given}).status, 2);
+  const CliResult dry = cli.Run({"-n", "-m", "sjis", "-r", given});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(TreeOf(folder.Path()), before);
+  const CliResult run = cli.Run({"-m", "sjis", "--recursive", given});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::map<std::string, std::string> repaired = {
+      {"outside-\x8A\x4F.txt", "outside"},
+      {"共有", "folder"},
+      {"共有/utf8-あ", "folder"},
+      {"共有/utf8-あ/紙.txt", "paper"},
+      {"共有/資料", "folder"},
+      {"共有/資料/readme.txt", "readme"},
+      {"共有/資料/上", "-> .."},
+      {"共有/資料/ソフト", "folder"},
+      {"共有/資料/ソフト/表.csv", "table"},
+  };
+  EXPECT_EQ(TreeOf(folder.Path()), repaired);
+  // The log: deepest first, the folder given last.
+  const std::size_t table = run.out.find("表.csv");
+  const std::size_t soft16 = run.out.find("　[ ソフト ]");
+  const std::size_t topName = run.out.find("　[ 共有 ]");
+  EXPECT_TRUE(table < soft16 && soft16 < topName && topName != std::string::npos) << run.out;
+  const CliResult undo = cli.Run({"--undo"});
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_EQ(TreeOf(folder.Path()), before);
+}
+
 // A Mac's decomposed names composed (NFC正規化); the extension too, a composed twin beside it left with both.
 TEST(Cli, TheNfcRepair) {
   TempFolder folder;
