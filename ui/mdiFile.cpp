@@ -1,6 +1,7 @@
 // The target list pane.
 #include "ui/mdiFile.h"
 
+#include "core/RepairTexts.h"
 #include "core/Session.h"
 #include "core/WindowLayout.h"
 #include "core/res/resAll.h"
@@ -131,10 +132,9 @@ void mdiFile::SetCaptions() {
   mnuAll->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectAllMenu)));
   mnuClear->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectClearMenu)));
   mnuInCopy->setText(Morvane(3007));
-  if (mnuSjis) mnuSjis->setText(QStringLiteral("文字コード修復（Shift_JIS→UTF-8）"));
-  if (mnuEucJp) mnuEucJp->setText(QStringLiteral("文字コード修復（EUC-JP→UTF-8）"));
-  mnuMojibake->setText(QStringLiteral("文字化け修復"));
-  mnuNfc->setText(QStringLiteral("NFC正規化"));
+  for (const RepairItem& repair : m_repairs) {
+    repair.action->setText(QString::fromStdU16String(core::RepairCaption(repair.mode)));
+  }
 }
 
 void mdiFile::SetToolTip(bool blnToolTip) {
