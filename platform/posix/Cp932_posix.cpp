@@ -3,6 +3,8 @@
 // ① is U+2460).
 #include "platform/Cp932.h"
 
+#include "platform/Cp932Codec.h"
+
 #include "platform/Utf8.h"
 
 #include <iconv.h>
@@ -51,56 +53,9 @@ std::optional<std::u16string> Decoded(std::string_view bytes, const char* charse
   return DecodeUtf8(*utf8);
 }
 
-// Windows reads the single bytes 80, A0, FD, FE and FF as U+0080 and U+F8F0 to U+F8F3 and writes them back;
-// glibc has no code for them. So that a name reads here as it does there, they are taken apart from the rest.
-struct SingleByte {
-  unsigned char byte;
-  char16_t c;
-};
-constexpr SingleByte kSingles[] = {{0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}};
-
-const SingleByte* SingleOfByte(unsigned char byte) {
-  for (const SingleByte& single : kSingles) {
-    if (single.byte == byte) return &single;
-  }
-  return nullptr;
-}
-
-const SingleByte* SingleOfChar(char16_t c) {
-  for (const SingleByte& single : kSingles) {
-    if (single.c == c) return &single;
-  }
-  return nullptr;
-}
-
-bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
 }  // namespace
 
 std::optional<std::u16string> TextFromCp932(std::string_view bytes) { return Decoded(bytes, "CP932"); }
-
-std::optional<std::u16string> TextFromWindowsCp932(std::string_view bytes) {
-  std::u16string text;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (IsLeadByte(byte)) {
-      i += 2;  // a lead byte and its trail byte, which may be A0 (a cut-off one fails below)
-      continue;
-    }
-    if (const SingleByte* single = SingleOfByte(byte)) {
-      const std::optional<std::u16string> before = Decoded(bytes.substr(start, i - start), "CP932");
-      if (!before) return std::nullopt;
-      text += *before;
-      text += single->c;
-      start = i + 1;
-    }
-    ++i;
-  }
-  const std::optional<std::u16string> rest = Decoded(bytes.substr(std::min(start, bytes.size())), "CP932");
-  if (!rest) return std::nullopt;
-  return text + *rest;
-}
 
 std::optional<std::u16string> TextFromEucJp(std::string_view bytes) {
   static const char* const charset = [] {
@@ -117,7 +72,7 @@ std::optional<std::u16string> TextFromEucJp(std::string_view bytes) {
   return text;
 }
 
-std::optional<std::string> Cp932FromText(std::u16string_view text) {
+std::optional<std::string> Cp932FromTextOnly(std::u16string_view text) {
   // A lone surrogate (a byte of a name that is not UTF-8) is no character, and has no code.
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
@@ -126,17 +81,11 @@ std::optional<std::string> Cp932FromText(std::u16string_view text) {
       return std::nullopt;
     }
   }
-  std::string bytes;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    const SingleByte* single = i < text.size() ? SingleOfChar(text[i]) : nullptr;
-    if (!single && i < text.size()) continue;
-    const std::optional<std::string> piece = Convert(EncodeUtf8(text.substr(start, i - start)), "UTF-8", "CP932");
-    if (!piece) return std::nullopt;
-    bytes += *piece;
-    if (single) bytes += static_cast<char>(single->byte);
-    start = i + 1;
-  }
+  // glibc also writes look-alikes (〜 as the code of ～, ¥ as \); Windows without best fit does not, nor do we.
+  std::optional<std::string> bytes = Convert(EncodeUtf8(text), "UTF-8", "CP932");
+  if (!bytes) return std::nullopt;
+  const std::optional<std::u16string> back = TextFromCp932(*bytes);
+  if (!back || *back != text) return std::nullopt;
   return bytes;
 }
 

@@ -2,6 +2,8 @@
 // CP932 through the system's own code page 932, the table the names in question were written with.
 #include "platform/Cp932.h"
 
+#include "platform/Cp932Codec.h"
+
 #include <windows.h>
 
 namespace platform {
@@ -22,9 +24,7 @@ std::optional<std::u16string> TextFromCp932(std::string_view bytes) {
   return std::u16string(wide.begin(), wide.end());
 }
 
-std::optional<std::u16string> TextFromWindowsCp932(std::string_view bytes) { return TextFromCp932(bytes); }
-
-std::optional<std::string> Cp932FromText(std::u16string_view text) {
+std::optional<std::string> Cp932FromTextOnly(std::u16string_view text) {
   if (text.empty()) return std::string();
   const std::wstring wide(text.begin(), text.end());
   const int size = static_cast<int>(wide.size());

@@ -36,8 +36,8 @@ const Case kCases[] = {
     {"user-defined character in the garble", u"\u7AED\uF8F0\u9021\uFF6A", PlanOutcome::Rename, u"①番"},
     // 厚釜: 87 9C reads as ∪, which CP932 writes back as 81 BE: the round trip is not exact.
     {"NEC duplicate breaks the round trip", u"\u8734\u5910\u222A", PlanOutcome::NoName, u""},
-    // ぁ` read by a JIS table (〜, U+301C) where CP932 reads ～ (U+FF5E).
-    {"another table's wave dash", u"\u7E3A\u301C", PlanOutcome::NoName, u""},
+    // ぁ` read by a JIS table (〜, U+301C) where CP932 reads ～ (U+FF5E): CP932 has no code of its own for 〜.
+    {"another table's wave dash", u"\u7E3A\u301C", PlanOutcome::Unchanged, u"\u7E3A\u301C"},
     // 蝸角's CP932 bytes are UTF-8 too, for 嗊p, which CP932 cannot write: the name as it stands is the real one.
     {"a genuine name whose bytes are UTF-8", u"蝸角", PlanOutcome::Ambiguous, u"\u55CAp"},
     {"a genuine name", u"議事録.txt", PlanOutcome::Unchanged, u"議事録.txt"},
