@@ -9,6 +9,7 @@
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
+#include "core/res/resOwn.h"
 #include "names/VisibleText.h"
 #include "platform/FileSystem.h"
 
@@ -37,8 +38,8 @@ int AmbiguousCount(ConvMode mode, const Options& options, const FolderTree& tree
 }
 
 std::u16string FolderRepairTallyLine(const FolderRepairTally& tally) {
-  return u"　修復 " + Number(tally.renamed) + u"件、変更なし " + Number(tally.unchanged) + u"件、修復できず " +
-         Number(tally.failed) + u"件";
+  return resOwn::ResText(resOwn::Id::FolderRepairTally, Number(tally.renamed), Number(tally.unchanged),
+                         Number(tally.failed));
 }
 
 FolderRepairTally RunFolderRepair(Session& session, ConvMode mode, const FolderTree& tree, bool force, RunView& view) {
@@ -59,7 +60,7 @@ FolderRepairTally RunFolderRepair(Session& session, ConvMode mode, const FolderT
 
   for (const std::u16string& unreadable : tree.unreadable) {
     session.log.ListInAdd(u"[ " + names::VisibleText(unreadable) + u" ]");
-    session.log.ListInAdd(u"　フォルダの中を読めませんでした");
+    session.log.ListInAdd(resOwn::ResText(resOwn::Id::FolderNotListed));
     ++tally.failed;
   }
   RenameContext context{session.log, session.renamed, session.options, journal.get()};

@@ -200,48 +200,70 @@ NoNameReason NoNameReasonOf(ConvMode mode) {
   return NoNameReason::NoShortName;
 }
 
-std::u16string StepReason(const StepReport& report) {
+std::u16string StepReason(const StepReport& report, Language language) {
+  const auto pick = [language](std::u16string_view english, std::u16string_view japanese) {
+    return std::u16string(language == Language::Japanese ? japanese : english);
+  };
   switch (report.outcome) {
     case PlanOutcome::Rename:
-      if (report.stopped) return u"the rename could not be recorded, so it was not made";
-      if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
+      if (report.stopped) {
+        return pick(u"the rename could not be recorded, so it was not made", u"記録を書けないため、変更しません");
+      }
+      if (!report.leftAs.empty()) {
+        return platform::ErrorText(report.error) + pick(u"; left as ", u"。残っている名前: ") + report.leftAs;
+      }
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
       if (report.error == platform::NotTextError()) {
-        return u"the name is not valid UTF-8, left as it is (--mode sjis or eucjp repairs a name in Shift_JIS or "
-               u"EUC-JP bytes)";
+        return pick(
+            u"the name is not valid UTF-8, left as it is (--mode sjis or eucjp repairs a name in Shift_JIS "
+            u"or EUC-JP bytes)",
+            u"名前が UTF-8 ではないため、そのままにします（Shift_JIS や EUC-JP "
+            u"のバイトの名前は文字コード修復で直せます）");
       }
       return {};
     case PlanOutcome::NoName:
       switch (NoNameReasonOf(report.mode)) {
-        case NoNameReason::LfnKept: return u"a long name, kept in this mode";
-        case NoNameReason::No83Form: return u"no 8.3 form of the name";
-        case NoNameReason::NoShortName: return u"no short name";
-        case NoNameReason::NotCp932: return u"the name is neither UTF-8 nor CP932";
-        case NoNameReason::NotEucJp: return u"the name is neither UTF-8 nor EUC-JP";
+        case NoNameReason::LfnKept: return pick(u"a long name, kept in this mode", u"ＬＦＮの為変更しません");
+        case NoNameReason::No83Form: return pick(u"no 8.3 form of the name", u"８＋３形式の名前になりません");
+        case NoNameReason::NoShortName: return pick(u"no short name", u"短いファイル名がありません");
+        case NoNameReason::NotCp932:
+          return pick(u"the name is neither UTF-8 nor CP932", u"UTF-8でもShift_JISでもありません");
+        case NoNameReason::NotEucJp:
+          return pick(u"the name is neither UTF-8 nor EUC-JP", u"UTF-8でもEUC-JPでもありません");
         case NoNameReason::NoRoundTrip:
-          return u"its characters read back as CP932 give another name (no exact round trip), not mended";
+          return pick(u"its characters read back as CP932 give another name (no exact round trip), not mended",
+                      u"Shift_JISに戻すと別の名前になります");
       }
       return {};
-    case PlanOutcome::TakenByOther: return u"a file of that name exists";
-    case PlanOutcome::TakenInRun: return u"an earlier file of this run takes that name";
-    case PlanOutcome::TooLong: return u"name too long";
-    case PlanOutcome::InvalidName: return u"the conversion gives no valid name";
-    case PlanOutcome::TemporaryName: return u"under a temporary name left by an interrupted run, not converted";
-    case PlanOutcome::NotAFile: return report.error == platform::IsFolderError() ? u"is a folder" : u"file gone";
+    case PlanOutcome::TakenByOther: return pick(u"a file of that name exists", u"同じ名前のファイルがあります");
+    case PlanOutcome::TakenInRun:
+      return pick(u"an earlier file of this run takes that name", u"前の対象ファイルと同じ名前になります");
+    case PlanOutcome::TooLong: return pick(u"name too long", u"名前が長すぎます");
+    case PlanOutcome::InvalidName: return pick(u"the conversion gives no valid name", u"有効な名前になりません");
+    case PlanOutcome::TemporaryName:
+      return pick(u"under a temporary name left by an interrupted run, not converted",
+                  u"中断された実行の一時ファイル名のため、変換しません");
+    case PlanOutcome::NotAFile:
+      return report.error == platform::IsFolderError() ? pick(u"is a folder", u"フォルダです")
+                                                       : pick(u"file gone", u"ファイルがありません");
     case PlanOutcome::Ambiguous:
       if (report.mode == ConvMode::MojibakeRepair) {
-        return u"reads as Japanese as it stands; mended it would be " + Quoted(report.newPath) +
-               u", which is no CP932 text (--force mends it)";
+        return pick(u"reads as Japanese as it stands; mended it would be ",
+                    u"このままで日本語として読めます。修復すると ") +
+               Quoted(report.newPath) +
+               pick(u", which is no CP932 text (--force mends it)", u"（--force で修復します）");
       }
-      return u"may be EUC-JP: as CP932 " + Quoted(report.newPath) + u", as EUC-JP " + Quoted(report.otherPath) +
-             u" (--force repairs it as CP932, --mode eucjp as EUC-JP)";
+      return pick(u"may be EUC-JP: as CP932 ", u"EUC-JPかもしれません。Shift_JISでは ") + Quoted(report.newPath) +
+             pick(u", as EUC-JP ", u"、EUC-JPでは ") + Quoted(report.otherPath) +
+             pick(u" (--force repairs it as CP932, --mode eucjp as EUC-JP)",
+                  u"（--force で Shift_JIS として、--mode eucjp で EUC-JP として修復します）");
   }
   return {};
 }
 
-std::u16string PlanReason(const PlanEntry& entry) {
-  return StepReason({entry.outcome, entry.error, {}, false, entry.mode, entry.newPath, entry.otherPath});
+std::u16string PlanReason(const PlanEntry& entry, Language language) {
+  return StepReason({entry.outcome, entry.error, {}, false, entry.mode, entry.newPath, entry.otherPath}, language);
 }
 
 }  // namespace core

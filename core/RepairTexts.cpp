@@ -2,6 +2,7 @@
 // The window's words for the repairs.
 #include "core/RepairTexts.h"
 
+#include "core/res/resOwn.h"
 #include "platform/Cp932.h"
 
 namespace core {
@@ -26,25 +27,22 @@ std::vector<ConvMode> OfferedRepairs() {
 
 std::u16string RepairCaption(ConvMode mode) {
   switch (mode) {
-    case ConvMode::SjisRepair: return u"文字コード修復（Shift_JIS→UTF-8）";
-    case ConvMode::EucJpRepair: return u"文字コード修復（EUC-JP→UTF-8）";
-    case ConvMode::MojibakeRepair: return u"文字化け修復";
-    case ConvMode::Nfc: return u"NFC正規化";
+    case ConvMode::SjisRepair: return resOwn::ResText(resOwn::Id::SjisRepairMenu);
+    case ConvMode::EucJpRepair: return resOwn::ResText(resOwn::Id::EucJpRepairMenu);
+    case ConvMode::MojibakeRepair: return resOwn::ResText(resOwn::Id::MojibakeRepairMenu);
+    case ConvMode::Nfc: return resOwn::ResText(resOwn::Id::NfcMenu);
     default: return {};
   }
 }
 
 std::u16string FolderRepairQuestion(ConvMode mode, const std::u16string& shownFolder, std::size_t count) {
-  return Digits(count) + u"個の名前（「" + shownFolder + u"」とその中の全てのファイルとフォルダ）を" +
-         RepairCaption(mode) + u"します。よろしいですか？";
+  return resOwn::ResText(resOwn::Id::FolderRepairQuestion, Digits(count), shownFolder, RepairCaption(mode));
 }
 
 std::u16string ForceQuestion(ConvMode mode, int count) {
-  const std::u16string what = mode == ConvMode::MojibakeRepair ? u"個の名前は、このままで日本語として読めます。"
-                                                               : u"個の名前は、EUC-JPかもしれません。";
-  const std::u16string how =
-      mode == ConvMode::MojibakeRepair ? u"それでも修復しますか？" : u"Shift_JISとして修復しますか？";
-  return Digits(count) + what + how + u"（いいえ: その名前は変更しません）";
+  const resOwn::Id id =
+      mode == ConvMode::MojibakeRepair ? resOwn::Id::ReadsAsJapaneseQuestion : resOwn::Id::MaybeEucJpQuestion;
+  return resOwn::ResText(id, Digits(count));
 }
 
 }  // namespace core

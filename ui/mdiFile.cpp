@@ -6,6 +6,7 @@
 #include "core/WindowLayout.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "core/res/resOwn.h"
 #include "kit/FileDrop.h"
 #include "names/basAll.h"
 #include "platform/Cp932.h"

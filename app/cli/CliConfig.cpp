@@ -20,6 +20,9 @@ CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored,
   config.dryRun = cliOptions.dryRun;
   config.force = cliOptions.force;
   config.recursive = cliOptions.recursive;
+  config.json = cliOptions.json;
+  config.quiet = cliOptions.quiet;
+  config.verbose = cliOptions.verbose;
   config.pathArgs = std::move(cliOptions.pathArgs);
   config.argument = std::move(argument);
   config.filesFrom = std::move(cliOptions.filesFrom);
