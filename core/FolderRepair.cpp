@@ -4,14 +4,13 @@
 
 #include "core/InteractiveRun.h"
 #include "core/RenamePlan.h"
-#include "core/RunJournal.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
+#include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
 #include "core/res/resOwn.h"
 #include "names/VisibleText.h"
-#include "platform/FileSystem.h"
 
 #include <memory>
 #include <string>
@@ -71,9 +70,6 @@ FolderRepairTally RunFolderRepair(Session& session, ConvMode mode, const FolderT
     // The only place a click on the cancel button gets through; it takes effect before the next entry.
     view.ProcessEvents();
     if (session.blnCancel) break;
-    const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(path);
-    // The entries renamed inside a folder are recorded under their paths before the folder's name changes.
-    if (info && info->kind == platform::EntryKind::Folder) journal->Settle();
     const PlanEntry entry = planner.Plan(path);
     if (ExecutePlanEntry(context, entry) == 0) {
       if (entry.outcome == PlanOutcome::Rename) {
@@ -87,7 +83,9 @@ FolderRepairTally RunFolderRepair(Session& session, ConvMode mode, const FolderT
       ++tally.failed;
     }
   }
-  journal->Mark("finished");
+  if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
+    session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
+  }
   session.log.ListInAdd(FolderRepairTallyLine(tally));
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
   session.blnCancel = false;

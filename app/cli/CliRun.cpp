@@ -11,9 +11,9 @@
 #include "core/FolderTree.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
-#include "core/RunJournal.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
+#include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
 #include "names/PathStyle.h"
 #include "names/VisibleText.h"
@@ -70,11 +70,8 @@ core::RunPlanner MakePlanner(const CliConfig& config) {
 
 class Runner {
 public:
-  Runner(const CliConfig& config, core::RunJournal* journal)
-      : m_config(config),
-        m_journal(journal),
-        m_context{m_log, m_renamed, m_config.options, journal},
-        m_planner(MakePlanner(config)) {}
+  Runner(const CliConfig& config, core::MoveRecorder* journal)
+      : m_config(config), m_context{m_log, m_renamed, m_config.options, journal}, m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 
@@ -152,8 +149,6 @@ private:
         Skip(path, Text(CliText::NoSuchFile));
         continue;
       }
-      // The entries renamed inside the folder are recorded under their paths before the folder's name changes.
-      if (info->kind == platform::EntryKind::Folder && m_journal) m_journal->Settle();
       EntrySteps(path, path, *info);
       m_output.Flush();
     }
@@ -322,7 +317,6 @@ private:
   }
 
   const CliConfig& m_config;
-  core::RunJournal* m_journal;
   CliProgress* m_progress = nullptr;
   CliOutput m_output;
   core::RunLog m_log;
@@ -456,7 +450,7 @@ ExitCode RunCli(CliConfig config) {
   }
   progress.Finish();
   ExitCode status = runner.Finish();
-  if (journal && !journal->Mark("finished")) {
+  if (journal && !journal->Mark("finished").ok()) {
     platform::WriteErr(u"morvane2-cli: " + Text(CliText::JournalNotMarked, names::VisibleText(journal->Path())) +
                        u"\n");
   }

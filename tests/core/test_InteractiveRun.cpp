@@ -3,8 +3,8 @@
 
 #include "core/FolderRepair.h"
 
-#include "core/JournalUndo.h"
 #include "core/Session.h"
+#include "core/journal/JournalUndo.h"
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/JournalHome.h"
