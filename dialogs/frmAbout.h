@@ -1,4 +1,4 @@
-// frmAbout: the About box with the program's name, version, title and contact lines.
+// frmAbout: the About box with the program's name, version, title, contact lines, licence and Qt.
 #pragma once
 
 #include "kit/CommonWindow.h"
@@ -38,6 +38,9 @@ public:
   QLineEdit* txtMail;
   QLineEdit* txtHttp;
   QPushButton* btnOK;
+  QLabel* lblAboutLicence;  // the licence and Qt, one row below the designed ones
+
+  static constexpr int kLicenceRowHeight = 255;  // twips, as the labels above
 
 private:
   void btnOK_Click();

@@ -39,7 +39,9 @@ int Run(const platform::ArgumentList& args) {
     return static_cast<int>(cli::ExitCode::UsageError);
   }
   if (cliOptions.help) return PrintText(cli::HelpText());
-  if (cliOptions.version) return PrintText(std::string("morvane2-cli ") + core::kVersionText + "\n");
+  if (cliOptions.version) {
+    return PrintText(std::string("morvane2-cli ") + core::kVersionText + "\n" + core::kLicenceNotice);
+  }
 
   // Every start first puts back what an interrupted run left behind.
   const cli::ExitCode recovered = cli::RecoverAtStart();

@@ -62,8 +62,9 @@ check_tree() {
   done
   local cli=$prefix/bin/morvane2-cli
   local out
-  out=$("$cli" --version 2>&1)
+  out=$("$cli" --version 2>&1 | head -n 1)
   [ "$out" = "morvane2-cli $version" ] || fail "$label: morvane2-cli --version printed '$out'"
+  "$cli" --version 2>&1 | grep -qx 'License GPL-3.0-or-later: .*' || fail "$label: morvane2-cli --version names no licence"
   local helpText
   helpText=$("$cli" --help 2>&1) || fail "$label: morvane2-cli --help failed"
   # The long options, and the short ones (-m, -n, -0, -h), that --help lists.
