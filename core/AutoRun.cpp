@@ -75,6 +75,10 @@ StartUpResult StartUp(Session& session, const AutoRunHooks& hooks) {
     return StartUpResult::EndProgram;
   }
   OptionLoad(session.store, session.options);
+  // A second start gives its paths to the window already open and touches neither journals nor settings.
+  if (!session.options.Auto && !session.argumentText.empty() && hooks.handOver && hooks.handOver()) {
+    return StartUpResult::EndProgram;
+  }
   // Before anything else is renamed: what an interrupted run left under a name of ours goes back first.
   session.recovered = RecoverJournals();
   // A silent run ends the program without saving anything: the store is not flushed.

@@ -279,6 +279,7 @@ void frmMorvane::RunConversion(core::ConvMode mode) {
   m_running = false;
   UpdateUndoEnabled();
   SetFramePacing(false);
+  AddHandedOver();
   UpdatePreview();  // the pointer may still rest on a button: the rest of the list, previewed anew
 }
 

@@ -39,6 +39,7 @@ int RunProgram(int argc, char** argv, const ExitHook& atExit) {
   session.argumentText = argumentText;
 
   ui::frmMorvane window(session);
+  window.EnableHandOver();
   switch (window.MDIForm_Load()) {
     case ui::frmMorvane::LoadResult::EndProgram:
       // A silent run's log may be on the clipboard: leaving QApplication hands it to the clipboard manager.

@@ -116,6 +116,43 @@ TEST(StartUp, TheSilentRunRenamesWithAutoExeCopiesTheLogAndSavesNothing) {
   EXPECT_EQ(f.session.renamed.Count(), 2);
 }
 
+// A second start hands its paths to the window already open, but only a windowed start with paths does.
+TEST(StartUp, OnlyAWindowedStartWithPathsHandsThemOver) {
+  struct Case {
+    const char* name;
+    bool autoOn;
+    bool withPaths;
+    bool taken;  // what the window already open answers
+    bool asked;
+    core::StartUpResult result;
+  };
+  const Case cases[] = {
+      {"taken by the open window", false, true, true, true, core::StartUpResult::EndProgram},
+      {"no window open", false, true, false, true, core::StartUpResult::Windowed},
+      {"no paths", false, false, true, false, core::StartUpResult::Windowed},
+      {"automatic execution runs silently", true, true, true, false, core::StartUpResult::EndProgram},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    if (c.autoOn) f.settings.Put(kAppCurrent, u"Auto", u"True");
+    if (c.withPaths) f.session.argumentText = f.Paths({u"one.txt"});
+    bool asked = false;
+    core::AutoRunHooks hooks;
+    hooks.handOver = [&] {
+      asked = true;
+      return c.taken;
+    };
+    EXPECT_EQ(core::StartUp(f.session, hooks), c.result);
+    EXPECT_EQ(asked, c.asked);
+    // Handed over, the file is neither renamed here nor in this start's list.
+    if (c.asked && c.taken) {
+      EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"one.txt"}));
+      EXPECT_EQ(f.session.targets.Count(), 0);
+    }
+  }
+}
+
 TEST(StartUp, WithoutAutoLogTheClipboardIsLeftAlone) {
   Fixture f;
   f.settings.Put(kAppCurrent, u"Auto", u"True");
