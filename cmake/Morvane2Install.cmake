@@ -19,6 +19,7 @@ if(WIN32)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION help COMPONENT gui)
     install(FILES ${PROJECT_BINARY_DIR}/app/qt.conf DESTINATION . COMPONENT gui)
     install(DIRECTORY ${PROJECT_BINARY_DIR}/app/translations/ DESTINATION translations COMPONENT gui)
+    include(${CMAKE_CURRENT_LIST_DIR}/Morvane2WindowsNotices.cmake)
   endif()
   install(FILES ${PROJECT_SOURCE_DIR}/docs/windows/README-ja.txt ${PROJECT_SOURCE_DIR}/COPYING DESTINATION .
     COMPONENT cli)
