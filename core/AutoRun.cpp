@@ -7,6 +7,7 @@
 #include "core/RenamePlan.h"
 #include "core/RunJournal.h"
 #include "core/Session.h"
+#include "core/UninstallJournals.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
@@ -72,6 +73,8 @@ StartUpResult StartUp(Session& session, const AutoRunHooks& hooks) {
     if (session.ui.Question(question)) {
       IgnoreFailure([&] { return session.store.DeleteSection(kAppCurrent) && session.store.Flush(); });
     }
+    // After the settings, the journals: a question of their own, since they can still take runs back.
+    UninstallJournals(session);
     return StartUpResult::EndProgram;
   }
   OptionLoad(session.store, session.options);

@@ -3,6 +3,7 @@
 
 #include "core/Session.h"
 #include "tests/core/FaultFs.h"
+#include "tests/core/JournalHome.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -47,6 +48,7 @@ struct Fixture {
     for (int i = 0; i < session.log.Count(); ++i) lines.push_back(session.log.Line(i));
     return lines;
   }
+  coretest::JournalHome journals;  // runs of earlier tests leave no journals for "/U" to ask about
   TempFolder folder;
   testsupport::RecordingUi ui;
   CountingSettings settings;
