@@ -15,8 +15,8 @@ namespace ui {
 // a window of its own.
 QString HandOverAddress();
 
-// Sends the paths of the argument text (the command line's splitting rules; relative paths made absolute in
-// this start's current folder) to the window listening at the address; true once it confirmed taking them.
+// Sends the paths of the argument text (split by the command line's rules) to the window listening at the
+// address; true once it confirmed taking them.
 bool HandOverPaths(const std::u16string& argumentText, const QString& address = HandOverAddress());
 
 // The open window's end: receives the paths of every later start and passes them on, on the user-interface

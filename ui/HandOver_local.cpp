@@ -2,7 +2,6 @@
 #include "ui/HandOver.h"
 
 #include "core/CommandLine.h"
-#include "platform/FileSystem.h"
 
 #include <QFileInfo>
 #include <QLocalServer>
@@ -81,10 +80,10 @@ QString HandOverAddress() {
 
 bool HandOverPaths(const std::u16string& argumentText, const QString& address) {
   if (address.isEmpty()) return false;
+  // The argument text holds full paths: relative ones were made absolute in this start's current folder.
   std::vector<std::u16string> paths;
-  const std::u16string current = platform::Fs().CurrentDir();
   const bool split = core::CommandLineTokens(argumentText, [&](const std::u16string& token) {
-    paths.push_back(token.front() == u'/' || current.empty() ? token : current + u"/" + token);
+    paths.push_back(token);
     return true;
   });
   // A text the window would refuse is left to this start, which shows the refusal itself.

@@ -4,6 +4,7 @@
 
 #include "core/Session.h"
 #include "core/res/resMorvane.h"
+#include "platform/Process.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/frmMorvane.h"
@@ -101,9 +102,13 @@ private slots:
     for (const char16_t* name : {u"a.txt", u"b b.txt", u"c.txt"}) files.Write(name, "x");
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(Q(files.Text())));
-    const bool taken = HandOver(files.TextOf(u"a.txt") + u" \"" + files.TextOf(u"b b.txt") + u"\" c.txt",
-                                ui::HandOverAddress());
+    // The second start's command line, as it makes its argument text.
+    const QByteArray a = QFile::encodeName(Q(files.TextOf(u"a.txt"))), b = QFile::encodeName(Q(files.TextOf(u"b b.txt")));
+    char program[] = "morvane2", relative[] = "c.txt";
+    char* argv[] = {program, const_cast<char*>(a.constData()), const_cast<char*>(b.constData()), relative, nullptr};
+    const std::u16string text = platform::ArgumentText(4, argv);
     QDir::setCurrent(before);
+    const bool taken = HandOver(text, ui::HandOverAddress());
     QVERIFY(taken);
     QTRY_COMPARE(h.session.targets.Count(), 3);
     QCOMPARE(Targets(h), QStringList({Q(files.TextOf(u"a.txt")), Q(files.TextOf(u"b b.txt")),
