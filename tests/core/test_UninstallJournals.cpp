@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -83,7 +84,7 @@ const Case kCases[] = {
      [](TempFolder&) {
        EXPECT_TRUE(platform::MakeJournalFolder(platform::JournalFolder()).ok());
        const std::u16string path = JoinJournalPath(platform::JournalFolder(), NewJournalName());
-       std::ofstream(platform::NativeFromText(path)) << "not a journal\n";
+       std::ofstream(std::filesystem::path(platform::NativeFromText(path))) << "not a journal\n";
        return std::unique_ptr<RunJournal>();
      },
      0, 1},
