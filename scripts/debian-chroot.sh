@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Prints the folder of a minimal Debian 12 (debootstrap --variant=minbase) for installing the packages into,
-# making it the first time into the user's cache; prints nothing where it cannot be made (not root, no
-# debootstrap, no mirror). The folder is never changed afterwards: users copy it.
+# with the Debian packages named as arguments (and what they need) installed too, making it the first time into
+# the user's cache; prints nothing where it cannot be made (not root, no debootstrap, no mirror). The folder is
+# never changed afterwards: users copy it.
+# Usage: scripts/debian-chroot.sh [PACKAGE...]
 set -u
 cache=${MORVANE2_CHROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvane2-chroot}
 target=$cache/bookworm-minbase
+include=()
+if [ $# -gt 0 ]; then
+  mapfile -t include < <(printf '%s\n' "$@" | sort -u)
+  # One folder per set of packages.
+  target=$target-$(printf '%s\n' "${include[@]}" | sha256sum | cut -c1-12)
+fi
 mirror=${MORVANE2_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
 if [ -x "$target/usr/bin/dpkg" ]; then
@@ -18,7 +26,9 @@ exec 9> "$cache/.lock"
 flock 9
 if [ ! -x "$target/usr/bin/dpkg" ]; then
   rm -rf "$target.part"
-  if debootstrap --variant=minbase bookworm "$target.part" "$mirror" > "$cache/debootstrap.log" 2>&1; then
+  options=(--variant=minbase)
+  [ ${#include[@]} -eq 0 ] || options+=("--include=$(IFS=,; echo "${include[*]}")")
+  if debootstrap "${options[@]}" bookworm "$target.part" "$mirror" > "$cache/debootstrap.log" 2>&1; then
     mv "$target.part" "$target"
   else
     rm -rf "$target.part"

@@ -353,6 +353,41 @@ if [ "$(id -u)" -eq 0 ]; then
   else
     echo "no minimal Debian could be made (debootstrap or the mirror missing): morvane2-cli not installed in one" >&2
   fi
+  # The window package into a minimal Debian that has what it depends on (the first of each alternative): both
+  # packages install, and the installed morvane2 renames a file in a silent run and keeps its window open.
+  if [ "$gui" = ON ]; then
+    mapfile -t needed < <(dpkg-deb -f "${debOf[morvane2]}" Depends | tr ',' '\n' | sed 's/|.*//; s/(.*//; s/ //g' |
+      grep -vx 'morvane2-cli')
+    chroot=$("$source/scripts/debian-chroot.sh" "${needed[@]}")
+    if [ -n "$chroot" ] && [ -d "$chroot" ]; then
+      guest=$work/guest
+      cp -a "$chroot" "$guest"
+      cp "${debOf[morvane2-cli]}" "${debOf[morvane2]}" "$guest/tmp/"
+      if ! chroot "$guest" dpkg -i "/tmp/$(basename "${debOf[morvane2-cli]}")" "/tmp/$(basename "${debOf[morvane2]}")" \
+        > "$work/chroot.log" 2>&1; then
+        fail "morvane2 does not install in a Debian with its dependencies: $(cat "$work/chroot.log")"
+      else
+        mkdir -p "$guest/tmp/config/Pelkora's Soft" "$guest/tmp/files"
+        printf '[Morvane2]\nAuto=True\nAutoExe=0\nAutoLog=False\n' > "$guest/tmp/config/Pelkora's Soft/settings.ini"
+        printf 'third\n' > "$guest/tmp/files/notes.txt"
+        run_guest() {
+          chroot "$guest" env -i PATH=/usr/bin:/bin HOME=/tmp XDG_CONFIG_HOME=/tmp/config XDG_STATE_HOME=/tmp/state \
+            QT_QPA_PLATFORM=offscreen timeout "$@"
+        }
+        run_guest 30 /usr/bin/morvane2 /tmp/files/notes.txt > "$work/guest.log" 2>&1 ||
+          fail "the installed morvane2's silent run failed: $(cat "$work/guest.log")"
+        [ "$(cat "$guest/tmp/files/NOTES.TXT" 2> /dev/null)" = third ] ||
+          fail "the installed morvane2 did not rename notes.txt: $(ls "$guest/tmp/files") $(cat "$work/guest.log")"
+        printf '[Morvane2]\nAuto=False\n' > "$guest/tmp/config/Pelkora's Soft/settings.ini"
+        run_guest 5 /usr/bin/morvane2 > "$work/guest.log" 2>&1
+        status=$?
+        [ $status -eq 124 ] || fail "the installed morvane2's window did not stay open (exit $status): $(cat "$work/guest.log")"
+      fi
+      rm -rf "$guest"
+    else
+      echo "no Debian with the window's dependencies could be made: morvane2 not installed in one" >&2
+    fi
+  fi
 else
   echo "not root: the packages are not installed into a minimal Debian" >&2
 fi
