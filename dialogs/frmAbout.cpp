@@ -131,9 +131,9 @@ void frmAbout::UnloadWindow() { kit::SavePosition(*this, m_session, Position());
 
 void frmAbout::SetFontData() {
   const QFont font = kit::OptionsFont(m_session.options);
-  for (QWidget* control : std::initializer_list<QWidget*>{this, btnOK, lblAboutTitle, lblAboutName, lblAboutVersion,
-                                                          lblAboutProgName, txtTorvelMail, txtMail, txtHttp,
-                                                          lblAboutLicence}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{this, btnOK, lblAboutTitle, lblAboutName, lblAboutVersion, lblAboutProgName,
+                                       txtTorvelMail, txtMail, txtHttp, lblAboutLicence}) {
     control->setFont(font);
   }
 }

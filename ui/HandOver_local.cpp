@@ -105,8 +105,7 @@ struct HandOverServer::Impl {
   QLocalServer server;
 };
 
-HandOverServer::HandOverServer(Receiver receiver, QObject* parent)
-    : QObject(parent), m_impl(std::make_unique<Impl>()) {
+HandOverServer::HandOverServer(Receiver receiver, QObject* parent) : QObject(parent), m_impl(std::make_unique<Impl>()) {
   m_impl->receiver = std::move(receiver);
   connect(&m_impl->server, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = m_impl->server.nextPendingConnection()) {

@@ -8,8 +8,8 @@
 namespace ui {
 
 void frmMorvane::ListenForHandOver() {
-  m_handOverServer = new HandOverServer([this](const std::vector<std::u16string>& paths) { HandOverReceived(paths); },
-                                        this);
+  m_handOverServer =
+      new HandOverServer([this](const std::vector<std::u16string>& paths) { HandOverReceived(paths); }, this);
   // Where the socket cannot be had (another window listens, no private runtime folder), later starts open
   // windows of their own, as without a hand-over.
   m_handOverServer->Listen();

@@ -2,12 +2,11 @@
 #include "core/UninstallJournals.h"
 
 #include "core/JournalStore.h"
-#include "core/basMorvane.h"
 #include "core/RunJournal.h"
 #include "core/Session.h"
+#include "core/basMorvane.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
-#include "platform/Text.h"
 #include "tests/core/JournalHome.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
@@ -15,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -84,7 +81,9 @@ const Case kCases[] = {
      [](TempFolder&) {
        EXPECT_TRUE(platform::MakeJournalFolder(platform::JournalFolder()).ok());
        const std::u16string path = JoinJournalPath(platform::JournalFolder(), NewJournalName());
-       std::ofstream(std::filesystem::path(platform::NativeFromText(path))) << "not a journal\n";
+       platform::SysResult made;
+       auto file = platform::JournalFile::Create(path, made);
+       EXPECT_TRUE(file && file->Append("not a journal\n").ok());
        return std::unique_ptr<RunJournal>();
      },
      0, 1},

@@ -103,7 +103,8 @@ private slots:
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(Q(files.Text())));
     // The second start's command line, as it makes its argument text.
-    const QByteArray a = QFile::encodeName(Q(files.TextOf(u"a.txt"))), b = QFile::encodeName(Q(files.TextOf(u"b b.txt")));
+    const QByteArray a = QFile::encodeName(Q(files.TextOf(u"a.txt"))),
+                     b = QFile::encodeName(Q(files.TextOf(u"b b.txt")));
     char program[] = "morvane2", relative[] = "c.txt";
     char* argv[] = {program, const_cast<char*>(a.constData()), const_cast<char*>(b.constData()), relative, nullptr};
     const std::u16string text = platform::ArgumentText(4, argv);
@@ -111,8 +112,8 @@ private slots:
     const bool taken = HandOver(text, ui::HandOverAddress());
     QVERIFY(taken);
     QTRY_COMPARE(h.session.targets.Count(), 3);
-    QCOMPARE(Targets(h), QStringList({Q(files.TextOf(u"a.txt")), Q(files.TextOf(u"b b.txt")),
-                                      Q(files.TextOf(u"c.txt"))}));
+    QCOMPARE(Targets(h),
+             QStringList({Q(files.TextOf(u"a.txt")), Q(files.TextOf(u"b b.txt")), Q(files.TextOf(u"c.txt"))}));
     QVERIFY(window->btnExe[0]->isEnabled());
   }
 
@@ -153,9 +154,9 @@ private slots:
     QTRY_COMPARE(received.size(), std::size_t(1));
     QCOMPARE(Q(received[0]), QStringLiteral("/x/y.txt"));
     // Only the user may connect.
-    QCOMPARE(QFile::permissions(address) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup |
-                                            QFile::WriteGroup),
-             QFile::Permissions());
+    QCOMPARE(
+        QFile::permissions(address) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+        QFile::Permissions());
   }
 
   // During a run the files wait; they are added once it ends.
