@@ -6,7 +6,8 @@
 set -euo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 tag='SPDX-License-Identifier: GPL-3.0-or-later'
-"$root/scripts/check-spdx.sh" "$root" | sed -n 's/^no SPDX-License-Identifier on line [12]: //p' |
+# The check fails while files lack the identifier: that is what this script is for.
+{ "$root/scripts/check-spdx.sh" "$root" || true; } | sed -n 's/^no SPDX-License-Identifier on line [12]: //p' |
   while IFS= read -r file; do
     case "$file" in
       *.cpp | *.h | *.inc | *.h.in | *.rc.in) comment="// $tag" ;;
