@@ -1,9 +1,9 @@
 // The journals' part of "/U": the replay first, then the removal of what no one needs any more.
 #include "core/UninstallJournals.h"
 
-#include "core/JournalRecovery.h"
-#include "core/JournalStore.h"
-#include "core/JournalText.h"
+#include "core/journal/JournalRecovery.h"
+#include "core/journal/JournalStore.h"
+#include "core/journal/JournalText.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "platform/JournalFile.h"
@@ -31,7 +31,8 @@ JournalRemoval RemoveJournals() {
   if (removal.folder.empty()) return removal;
   // What an interrupted run left under a name of ours goes back before its journal can go.
   RecoverJournals();
-  for (const std::u16string& path : JournalPaths(removal.folder)) {
+  // Only the user's own private journals are removed; anything else in the folder is not ours to remove.
+  for (const std::u16string& path : TrustedJournalPaths(removal.folder).paths) {
     platform::SysResult opened;
     bool busy = false;
     auto lock = platform::JournalFile::OpenExisting(path, opened, busy);
@@ -43,12 +44,9 @@ JournalRemoval RemoveJournals() {
     }
     // The lock goes first: Windows removes no file that is open.
     lock.reset();
-    if (finished && platform::RemoveFile(path).ok()) {
-      ++removal.removed;
-    } else {
-      ++removal.kept;
-    }
+    if (finished && platform::RemoveFile(path).ok()) ++removal.removed;
   }
+  removal.kept = static_cast<int>(JournalPaths(removal.folder).size());
   return removal;
 }
 

@@ -10,7 +10,7 @@ class Session;
 struct JournalRemoval {
   std::u16string folder;  // where the journals are; empty when there is no such folder
   int removed = 0;
-  int kept = 0;  // unfinished even after the replay, held by a running copy, unreadable, or not removable
+  int kept = 0;  // unfinished even after the replay, held by a running copy, unreadable, not the user's own
 };
 
 // Replays every unfinished journal whose owner is gone, then removes each journal that is finished and held by

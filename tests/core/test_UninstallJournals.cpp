@@ -1,8 +1,9 @@
 // The journals' part of "/U": what is replayed, what goes, what stays, and what the user is asked and told.
 #include "core/UninstallJournals.h"
 
-#include "core/JournalStore.h"
-#include "core/RunJournal.h"
+#include "core/journal/FileMover.h"
+#include "core/journal/JournalStore.h"
+#include "core/journal/RunJournal.h"
 #include "core/Session.h"
 #include "core/basMorvane.h"
 #include "platform/FileSystem.h"
@@ -31,13 +32,12 @@ std::unique_ptr<RunJournal> StartRun() {
   return journal;
 }
 
-// A file's first hop to the temporary name, journaled, as a run killed there leaves it.
+// A file moved to its temporary name, journaled, as a run killed there leaves it.
 void StrandFile(RunJournal& journal, const std::u16string& from) {
-  const std::u16string to = from + kTempSuffix;
-  ASSERT_TRUE(journal.BeforeRename(from, to));
-  const bool done = platform::Fs().RenameNoReplace(from, to).ok();
-  journal.AfterRename(from, to, done);
-  ASSERT_TRUE(done);
+  const std::u16string temporary = from + kTempSuffix;
+  std::uint64_t number = 0;
+  ASSERT_TRUE(journal.Intent(number, from, from + u".new", temporary, IdentityAt(from), false).ok());
+  ASSERT_TRUE(platform::Fs().RenameNoReplace(from, temporary).ok());
 }
 
 struct Case {
@@ -51,7 +51,7 @@ struct Case {
 const Case kCases[] = {
     {"a finished run goes",
      [](TempFolder&) {
-       StartRun()->Mark("finished");
+       EXPECT_TRUE(StartRun()->Mark("finished").ok());
        return std::unique_ptr<RunJournal>();
      },
      1, 0},
@@ -73,7 +73,7 @@ const Case kCases[] = {
     {"a running copy's finished run stays while it holds it",
      [](TempFolder&) {
        auto journal = StartRun();
-       journal->Mark("finished");
+       EXPECT_TRUE(journal->Mark("finished").ok());
        return journal;
      },
      0, 1},
@@ -121,7 +121,7 @@ TEST(UninstallJournals, NoJournalsNoQuestion) {
 
 TEST(UninstallJournals, NoKeepsThemYesTellsWhatStayedAndWhere) {
   JournalHome home;
-  StartRun()->Mark("finished");
+  EXPECT_TRUE(StartRun()->Mark("finished").ok());
   auto running = StartRun();  // another copy at work
   {
     Asked a;
