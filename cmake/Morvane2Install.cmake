@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where: both programs, the help document, and on free desktops the launcher, the
 # software-centre entry, the icons, the manual pages and the bash completion; then the package rules.
 # Two components, one package each: cli (morvane2-cli, its manual page and completion, the licence) and gui

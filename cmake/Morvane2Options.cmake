@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Build switches and the warning flags every target gets.
 option(MORVANE2_TESTS "Build the tests" ON)
 if(CMAKE_CROSSCOMPILING)

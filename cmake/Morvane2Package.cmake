@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The packages `cpack` makes from the install rules: on Linux two Debian packages (cpack -G DEB), morvane2-cli
 # from the cli component and morvane2 from the gui one; on Windows one ZIP holding both.
 set(CPACK_PACKAGE_NAME morvane2)

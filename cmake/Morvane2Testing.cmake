@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GoogleTest from the distribution's sources (the same for native and cross builds) and one helper to register a test.
 if(MORVANE2_TESTS)
   enable_testing()

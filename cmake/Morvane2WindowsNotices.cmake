@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the Windows ZIP carries beside the programs for their licences: Qt's licence texts and the notices of the
 # third-party code the static Qt links in (its bundled libraries, found in the Qt build), and SOURCE.txt, which
 # says where the corresponding source of Morvane2 and of that Qt is.

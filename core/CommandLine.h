@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line step: the argument text split into paths for the target list.
 #pragma once
 

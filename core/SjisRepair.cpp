@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Shift_JIS repair's new name, from the name's own bytes read as CP932.
 #include "core/SjisRepair.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new name of the Shift_JIS repair: a name left in CP932 bytes (unpacked from a Windows archive) in UTF-8.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journals' part of "/U": the replay first, then the removal of what no one needs any more.
 #include "core/UninstallJournals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journals' part of "/U": after the settings, the run journals may go too, once nothing in them is owed.
 #pragma once
 

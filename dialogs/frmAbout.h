@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmAbout: the About box with the program's name, version, title, contact lines, licence and Qt.
 #pragma once
 

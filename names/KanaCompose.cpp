@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kana composition from a table generated from the Unicode character data.
 #include "KanaCompose.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading names written in CP932 (Shift_JIS as Windows writes it), as archives made on Windows leave them.
 #pragma once
 

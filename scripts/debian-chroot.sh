@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the folder of a minimal Debian 12 (debootstrap --variant=minbase) for installing the packages into,
 # with the Debian packages named as arguments (and what they need) installed too, making it the first time into
 # the user's cache; prints nothing where it cannot be made (not root, no debootstrap, no mirror). The folder is

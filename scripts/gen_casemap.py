@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes names/CaseTable.inc: the simple upper- and lower-case mappings of UnicodeData.txt as compact ranges.
 
 Only mappings of one UTF-16 unit to one UTF-16 unit are kept (a code point of the BMP, outside the surrogates,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes names/KanaComposeTable.inc: every kana that is a letter followed by U+3099 or U+309A, composed.
 
 A row is kept for each character of UnicodeData.txt whose canonical decomposition is exactly two code points, the

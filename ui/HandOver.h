@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HandOver: a second start gives its files to the window already open, through a socket of the user's own.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HandOver through QLocalSocket: a Unix socket in the user's runtime folder, open to the user alone.
 #include "ui/HandOver.h"
 

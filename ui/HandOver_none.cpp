@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HandOver where the toolkit has no local sockets (the static Qt for Windows): every start opens its window.
 #include "ui/HandOver.h"
 

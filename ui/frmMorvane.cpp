@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: construction of the frame, its panes and dialogs, and the run view of the interactive run.
 #include "ui/frmMorvane.h"
 

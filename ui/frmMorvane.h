@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: the main window, a multiple-document frame with the conversion buttons above its five panes.
 #pragma once
 

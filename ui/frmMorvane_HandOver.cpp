@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: the files a later start of the program hands to this window.
 #include "ui/frmMorvane.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: start-up (MDIForm_Load), the first activation and shutdown (MDIForm_QueryUnload).
 #include "ui/frmMorvane.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windowed program from start to exit: the silent run that renames the command-line files without a window,
 // or the main window and its event loop.
 #include "app/gui/GuiProgram.h"

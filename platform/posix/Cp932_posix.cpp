@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CP932 names decoded with iconv: the C library's table is the one Windows uses (～ is U+FF5E, ① is U+2460).
 #include "platform/Cp932.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvane2-cli end to end: build a tree of real files, run the binary, compare the names on disk and the output.
 #include "tests/app/CliProcess.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a temporary root, builds the Debian packages, and checks what both hold: the
 # programs run, the launcher, software-centre entry, icons, manual pages and completion fit the programs; the
 # packages pass lintian and the command-line one installs into a minimal Debian.

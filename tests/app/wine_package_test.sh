@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows ZIP package (cpack -G ZIP): its files, no DLL beyond Windows' own, and, unpacked into a fresh Wine
 # prefix on a real X server, morvane2-cli.exe --version and morvane2.exe opening its main window.
 # Usage: wine_package_test.sh WINE64 BUILD_DIR VERSION CPACK OBJDUMP   (exit 77: skipped, no xvfb-run)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of start-up: the "/U" switch, the silent run and the batch behind it, on real files.
 #include "core/AutoRun.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journals' part of "/U": what is replayed, what goes, what stays, and what the user is asked and told.
 #include "core/UninstallJournals.h"
 

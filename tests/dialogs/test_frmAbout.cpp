@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its texts, colours and places, how it closes, and the place it keeps.
 #include "dialogs/frmAbout.h"
 

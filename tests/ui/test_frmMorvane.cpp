@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up decisions, the window-position family, shutdown order, fonts, tooltips, menus.
 #include "ui/frmMorvane.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A later start hands its files to the window already open: through the user's own socket, at once or when the
 // run under way ends, and only as far as the target list has room.
 #include "ui/HandOver.h"
