@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan of a run: each target's outcome decided from the names and the file system's lookups only.
 #include "core/RenamePlan.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan of a run: for each target the outcome decided before anything is renamed, and its execution.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam over the operating system's file calls. Core code calls Fs(); tests can substitute it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PaneHost: what a pane needs of the frame it sits in, and of the other panes through it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of a conversion over the target list.
 #include "ui/TargetPreview.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: construction of the frame, its panes and dialogs, and the run view of the interactive run.
 #include "ui/frmMorvane.h"
 
@@ -293,6 +294,7 @@ void frmMorvane::RunConversion(core::ConvMode mode) {
   m_running = false;
   UpdateUndoEnabled();
   SetFramePacing(false);
+  AddHandedOver();
   UpdatePreview();  // the pointer may still rest on a button: the rest of the list, previewed anew
 }
 

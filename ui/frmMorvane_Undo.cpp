@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: the undo command of the (L)og menu, which takes back the most recent run through its journal.
 #include "ui/frmMorvane.h"
 

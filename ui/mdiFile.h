@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target list pane: the files the next conversion renames, shown in lstFile with extended selection; the two
 // delete buttons, the pop-up, Enter to the run log, and files dropped from other programs.
 #pragma once

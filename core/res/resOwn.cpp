@@ -38,6 +38,7 @@ constexpr std::array<Row, static_cast<std::size_t>(Id::Count)> kTexts = {{
     {u"リフレッシュ", u"Refresh"},
     {u"作者：Pelkora's Soft", u"Author: Pelkora's Soft"},
     {u"\u3000一致するファイルがありません", u"\u3000No file matches"},
+    {u"%1・Qt %2 使用", u"%1, uses Qt %2"},
 }};
 
 }  // namespace

@@ -26,6 +26,7 @@ enum class Id {
   RefreshMenu,
   AboutCredit,
   NoMatch,  // the run log's line under a command-line pattern that matched no file
+  AboutLicence,  // the About box's row below the designed ones: %1 the licence, %2 Qt's version
   Count,    // the number of texts, not a text
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvane2-cli end to end: build a tree of real files, run the binary, compare the names on disk and the output.
 #include "tests/app/CliProcess.h"
 
@@ -330,7 +331,12 @@ TEST(Cli, UsageErrorsExitWith2AndOneLineOnStandardError) {
 TEST(Cli, HelpAndVersion) {
   Cli cli;
   const CliResult version = cli.Run({"--version"});
-  EXPECT_EQ(version.out, "morvane2-cli 1.02\n");
+  EXPECT_EQ(version.out,
+            "morvane2-cli 1.02\n"
+            "Copyright (C) 2026 Morvane2 developers\n"
+            "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_EQ(version.status, 0);
   const CliResult help = cli.Run({"-h"});
   EXPECT_EQ(help.status, 0);

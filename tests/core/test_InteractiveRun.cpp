@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the interactive run: the order of its steps, cancelling between files, and what stays in the list.
 #include "core/InteractiveRun.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Shift_JIS repair: CP932 names renamed to UTF-8 on disk, UTF-8 names left alone, bytes of neither refused,
 // and a UTF-8 spelling already taken leaving both files as they were.
 #include "core/SjisRepair.h"

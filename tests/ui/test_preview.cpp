@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of a conversion in the target list, on real files: every outcome of the plan as the list shows it,
 // pointer and focus starting and ending it, a press that still runs at once, and a long list planned lazily.
 #include "ui/frmMorvane.h"
