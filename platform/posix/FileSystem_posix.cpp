@@ -6,6 +6,7 @@
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FolderCase.h"
 #include "platform/posix/RenameNoReplace.h"
+#include "platform/posix/StoredSpelling.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -113,23 +114,10 @@ public:
     if (parts.name.empty()) return u"/";
     // POSIX names are literal (no wildcards), so an existing entry is its own spelling, except where the file
     // system found it regardless of letter case; only there is the folder read.
-    if (parts.name == "." || parts.name == ".." || !IgnoresCase(parts.folder, entry.st_dev)) {
+    if (parts.name == "." || parts.name == ".." || !posix::FolderIgnoresCase(parts.folder)) {
       return TextFromNative(parts.name);
     }
     return TextFromNative(posix::StoredSpelling(parts.folder, parts.name, entry));
-  }
-
-  // A run looks up one folder's files one after another: its answer is kept while the folder and the file
-  // system of the entries found in it stay the same, which saves four system calls per file.
-  bool IgnoresCase(const std::string& folder, dev_t device) {
-    const std::lock_guard<std::mutex> lock(m_caseMutex);
-    if (!m_caseKnown || device != m_caseDevice || folder != m_caseFolder) {
-      m_caseIgnored = posix::FolderIgnoresCase(folder);
-      m_caseFolder = folder;
-      m_caseDevice = device;
-      m_caseKnown = true;
-    }
-    return m_caseIgnored;
   }
 
   std::optional<std::u16string> ShortPath(const std::u16string& path) override {
@@ -162,7 +150,9 @@ public:
     std::string nativeFrom, nativeTo;
     if (!ToNative(from, nativeFrom) || !ToNative(to, nativeTo)) return {EINVAL};
     if (FoldedSpelling(nativeFrom, nativeTo)) return {EEXIST};
-    return posix::RenameNoReplaceNative(nativeFrom, nativeTo);
+    const SysResult result = posix::RenameNoReplaceNative(nativeFrom, nativeTo);
+    if (result.ok()) posix::NoteRenamed(nativeFrom, nativeTo);
+    return result;
   }
 
   std::optional<EntryInfo> Lookup(const std::u16string& path) override {
@@ -197,7 +187,7 @@ public:
 
   // pathconf per folder, kept while the run stays in one folder; 255 where the system does not say.
   NameLimit NameMax(const std::string& folder) {
-    const std::lock_guard<std::mutex> lock(m_caseMutex);
+    const std::lock_guard<std::mutex> lock(m_nameMaxMutex);
     if (folder != m_nameMaxFolder) {
       errno = 0;
       const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
@@ -294,7 +284,7 @@ public:
   }
 
 private:
-  std::mutex m_caseMutex;
+  std::mutex m_nameMaxMutex;
   bool m_caseKnown = false;
   bool m_caseIgnored = false;
   std::string m_caseFolder;
