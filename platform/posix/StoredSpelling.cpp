@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,10 +19,11 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// The listing of the folder last asked about. A change by another program shows in the folder's times, which a
-// file system such as FAT keeps to two seconds only; a name changed meanwhile by another program then keeps its
-// old spelling here for that long, which can make a rename of the run go through the temporary name needlessly
-// but never lets it take another file's name: that decision never reads this listing.
+// The listing of the folder last asked about, kept for two seconds at most: a change by another program shows
+// in the folder's times on the kernel's drivers (FAT keeps them to two seconds), but exfat-fuse never changes
+// them. A name another program changed within that time may keep its old spelling here, as it may in a target
+// list made a moment before; it can make a rename of a run go through the temporary name needlessly, or find the
+// name unchanged, but never lets it take another file's name: that decision never reads this listing.
 class FolderListing {
 public:
   std::string Spelling(const std::string& folder, const std::string& name, const struct stat& entry) {
@@ -58,8 +60,9 @@ public:
 
 private:
   bool Holds(const std::string& folder, const struct stat& now) const {
-    return !m_folder.empty() && folder == m_folder && now.st_dev == m_stat.st_dev && now.st_ino == m_stat.st_ino &&
-           SameTime(now.st_mtim, m_stat.st_mtim) && SameTime(now.st_ctim, m_stat.st_ctim);
+    return !m_folder.empty() && folder == m_folder && std::chrono::steady_clock::now() - m_listedAt < kKept &&
+           now.st_dev == m_stat.st_dev && now.st_ino == m_stat.st_ino && SameTime(now.st_mtim, m_stat.st_mtim) &&
+           SameTime(now.st_ctim, m_stat.st_ctim);
   }
 
   bool Read(const std::string& folder, const struct stat& now) {
@@ -81,6 +84,7 @@ private:
     if (!complete) return false;
     m_folder = folder;
     m_stat = now;
+    m_listedAt = std::chrono::steady_clock::now();
     return true;
   }
 
@@ -100,7 +104,9 @@ private:
     if (folded != m_byFolded.end() && folded->second == name) m_byFolded.erase(folded);
   }
 
+  static constexpr std::chrono::seconds kKept{2};
   std::string m_folder;  // empty: nothing kept
+  std::chrono::steady_clock::time_point m_listedAt;
   struct stat m_stat {};
   std::unordered_map<std::string, ino_t> m_inodes;  // every listed name, with its inode (0: not known)
   std::unordered_map<std::u16string, std::string> m_byFolded;
