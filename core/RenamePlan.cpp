@@ -142,6 +142,12 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   const std::optional<platform::EntryInfo> old = justLookedUp ? *justLookedUp : fs.Lookup(path);
   if (!old) return decide(PlanOutcome::NotAFile, platform::NotFoundError());
   if (old->kind == platform::EntryKind::Folder) return decide(PlanOutcome::NotAFile, platform::IsFolderError());
+  // A folder that takes no rename fails every file in it the same way: said before, not found out by trying.
+  switch (fs.RenameAccessOf(path)) {
+    case platform::RenameAccess::Allowed: break;
+    case platform::RenameAccess::FolderReadOnly: return decide(PlanOutcome::FolderReadOnly);
+    case platform::RenameAccess::OtherUsersFile: return decide(PlanOutcome::OtherUsersFile);
+  }
   if (!fs.NameFits(folder, *name)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
   if (TakenEarlier(entry.newPath)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
 
@@ -187,6 +193,8 @@ std::u16string StepReason(const StepReport& report) {
     case PlanOutcome::InvalidName: return u"the conversion gives no valid name";
     case PlanOutcome::TemporaryName: return u"under a temporary name left by an interrupted run, not converted";
     case PlanOutcome::NotAFile: return report.error == platform::IsFolderError() ? u"is a folder" : u"file gone";
+    case PlanOutcome::FolderReadOnly: return u"the folder cannot be written";
+    case PlanOutcome::OtherUsersFile: return u"another user's file in a folder that only its owner may change";
   }
   return {};
 }

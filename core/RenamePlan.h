@@ -27,6 +27,8 @@ enum class PlanOutcome {
   InvalidName,    // the conversion gives no valid name: empty, "." or "..", a separator in it
   TemporaryName,  // the file bears a temporary name left by an interrupted run: never converted
   NotAFile,       // the path names no file now: gone, or a folder in its place
+  FolderReadOnly,  // the folder takes no rename: a read-only mount, no write or search permission
+  OtherUsersFile,  // a sticky folder, and the file is another user's
 };
 
 struct PlanEntry {

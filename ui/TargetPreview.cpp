@@ -49,6 +49,8 @@ QString TargetPreview::Reason(const core::PlanEntry& entry) {
     case PlanOutcome::InvalidName: return QStringLiteral("有効な名前になりません");
     case PlanOutcome::TemporaryName: return QStringLiteral("中断された実行の一時ファイル名です");
     case PlanOutcome::NotAFile: return QStringLiteral("ファイルがありません");
+    case PlanOutcome::FolderReadOnly: return QStringLiteral("書き込みできないフォルダのため変更できません");
+    case PlanOutcome::OtherUsersFile: return QStringLiteral("他のユーザーのファイルのため変更できません");
   }
   return {};
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -171,6 +172,51 @@ public:
     return FoldedSpelling(nativePath, nativeOther) || posix::SameEntryNative(nativePath, nativeOther);
   }
 
+  RenameAccess RenameAccessOf(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return RenameAccess::Allowed;
+    const posix::PathParts parts = posix::SplitPath(native);
+    const FolderAccess folder = AccessOf(parts.folder);
+    if (!folder.writable) return RenameAccess::FolderReadOnly;
+    // In a sticky folder the file's owner decides, file by file; root may rename any.
+    if (!folder.sticky) return RenameAccess::Allowed;
+    const uid_t me = geteuid();
+    struct stat st;
+    if (me == 0 || me == folder.owner || lstat(native.c_str(), &st) != 0 || st.st_uid == me) {
+      return RenameAccess::Allowed;
+    }
+    return RenameAccess::OtherUsersFile;
+  }
+
+  struct FolderAccess {
+    bool writable = true;
+    bool sticky = false;
+    uid_t owner = 0;
+  };
+
+  // Asked once for the folder of a run's files one after another: kept for the last folder while the mounts stay
+  // and for two seconds at most, since a change of its permissions shows nowhere cheaper than in asking again.
+  FolderAccess AccessOf(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(m_accessMutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (m_accessMounts.Changed() || folder != m_accessFolder || now - m_accessAskedAt >= std::chrono::seconds(2)) {
+      FolderAccess access;
+      // The effective user's write and search permission, with ACLs, a read-only mount (EROFS) and an immutable
+      // folder (EPERM) refused alike; a folder gone leaves the decision to the rename.
+      const bool refused = faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOENT;
+      access.writable = !refused;
+      struct stat st;
+      if (stat(folder.c_str(), &st) == 0) {
+        access.sticky = (st.st_mode & S_ISVTX) != 0;
+        access.owner = st.st_uid;
+      }
+      m_access = access;
+      m_accessFolder = folder;
+      m_accessAskedAt = now;
+    }
+    return m_access;
+  }
+
   bool NameFits(const std::u16string& folder, const std::u16string& name) override {
     std::string nativeFolder;
     if (!ToNative(folder, nativeFolder)) return false;
@@ -285,6 +331,11 @@ public:
 
 private:
   std::mutex m_nameMaxMutex;
+  std::mutex m_accessMutex;
+  posix::MountTableWatch m_accessMounts;
+  std::string m_accessFolder;
+  std::chrono::steady_clock::time_point m_accessAskedAt;
+  FolderAccess m_access;
   bool m_caseKnown = false;
   bool m_caseIgnored = false;
   std::string m_caseFolder;

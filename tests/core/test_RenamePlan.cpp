@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/RenameRun.h"
+#include "tests/platform/ReadOnlyFolder.h"
 #include "tests/support/CaseBlindFs.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -42,6 +43,8 @@ const char* Name(PlanOutcome outcome) {
     case PlanOutcome::InvalidName: return "InvalidName";
     case PlanOutcome::TemporaryName: return "TemporaryName";
     case PlanOutcome::NotAFile: return "NotAFile";
+    case PlanOutcome::FolderReadOnly: return "FolderReadOnly";
+    case PlanOutcome::OtherUsersFile: return "OtherUsersFile";
   }
   return "?";
 }
@@ -277,6 +280,51 @@ TEST(RunPlan, TheRenamesNameTooLongIsTooLong) {
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "precious"}}));
 }
 
+// Records every rename it is told of; refuses the ones it is told to.
+class RecordingObserver : public core::RenameObserver {
+public:
+  bool BeforeRename(const std::u16string& from, const std::u16string& to) override {
+    events.push_back(u"before " + from + u" -> " + to);
+    return !refuse;
+  }
+  void AfterRename(const std::u16string& from, const std::u16string& to, bool done) override {
+    events.push_back(std::u16string(done ? u"done " : u"failed ") + from + u" -> " + to);
+  }
+  bool refuse = false;
+  std::vector<std::u16string> events;
+};
+
+// A folder that takes no rename is predicted alike by the preview and the run, with its reason, and the run
+// tries nothing on disk; the file keeps its name and content.
+TEST(RunPlan, AFolderThatTakesNoRenameIsPredictedWithItsReason) {
+  TempFolder folder;
+  folder.Write(u"ro_a.txt", "precious");
+  testplatform::ReadOnlyFolder readOnly(folder.Path());
+  if (!readOnly.Active()) GTEST_SKIP() << "cannot make a folder read-only here";
+  const core::Options options = core::DefaultOptions();
+  for (const auto depth : {core::PlanDepth::Preview, core::PlanDepth::Run}) {
+    SCOPED_TRACE(depth == core::PlanDepth::Preview ? "preview" : "run");
+    core::RunPlanner planner(core::ConvMode::Upper, options, depth);
+    const core::PlanEntry entry = planner.Plan(folder.TextOf(u"ro_a.txt"));
+    EXPECT_STREQ(Name(entry.outcome), "FolderReadOnly");
+    EXPECT_EQ(core::PlanReason(entry), u"the folder cannot be written");
+    RecordingObserver observer;
+    core::RunLog log;
+    core::RenamedList renamed;
+    core::RenameContext context{log, renamed, options, &observer};
+    core::StepReport report;
+    EXPECT_EQ(core::ExecutePlanEntry(context, entry, &report), 1);
+    EXPECT_EQ(core::StepReason(report), u"the folder cannot be written");
+    EXPECT_TRUE(observer.events.empty());
+    ASSERT_EQ(log.Count(), 2);
+    EXPECT_EQ(log.Line(1), kFailed);
+  }
+  core::PlanEntry other;
+  other.outcome = PlanOutcome::OtherUsersFile;
+  EXPECT_EQ(core::PlanReason(other), u"another user's file in a folder that only its owner may change");
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"ro_a.txt", "precious"}}));
+}
+
 // The one answer per mode for a name the mode does not give, and the log line that follows from it.
 TEST(RunPlan, EachModeWithoutANameHasOneReason) {
   using core::ConvMode;
@@ -307,20 +355,6 @@ TEST(RunPlan, EachModeWithoutANameHasOneReason) {
     EXPECT_EQ(log.Line(1), c.logLine);
   }
 }
-
-// Records every rename it is told of; refuses the ones it is told to.
-class RecordingObserver : public core::RenameObserver {
-public:
-  bool BeforeRename(const std::u16string& from, const std::u16string& to) override {
-    events.push_back(u"before " + from + u" -> " + to);
-    return !refuse;
-  }
-  void AfterRename(const std::u16string& from, const std::u16string& to, bool done) override {
-    events.push_back(std::u16string(done ? u"done " : u"failed ") + from + u" -> " + to);
-  }
-  bool refuse = false;
-  std::vector<std::u16string> events;
-};
 
 TEST(RenameObserver, IsToldOfEveryRenameOnDiskAndCanStopTheStep) {
   TempFolder folder;
