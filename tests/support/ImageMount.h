@@ -43,6 +43,6 @@ private:
 }  // namespace testsupport
 
 // Declares a mounted ImageMount named `name` of the kind, or skips the test with the reason.
-#define MORVANE2_IMAGE_MOUNT_OR_SKIP(name, kind)   \
-  ::testsupport::ImageMount name(kind);            \
+#define MORVANE2_IMAGE_MOUNT_OR_SKIP(name, kind) \
+  ::testsupport::ImageMount name(kind);          \
   if (!name.Mounted()) GTEST_SKIP() << name.SkipReason()
