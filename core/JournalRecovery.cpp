@@ -5,6 +5,7 @@
 #include "core/JournalText.h"
 #include "core/RunJournal.h"
 #include "names/VisibleText.h"
+#include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
 #include "platform/SysError.h"
@@ -23,6 +24,37 @@ bool Exists(const std::u16string& path) { return platform::LookAtEntry(path).exi
 bool MovedOn(const Journal& journal, const JournalMadeName& made) {
   for (const JournalRename& rename : journal.renames) {
     if (rename.from == made.made && rename.outcome != RenameOutcome::Failed && Exists(rename.to)) return true;
+  }
+  return false;
+}
+
+// True when the disk shows a rename as done: the new name there and the old one gone, or, where the folder takes
+// both spellings for one entry (a change of letter case on FAT, exFAT, NTFS), the entry stored in the new one.
+bool ShowsDone(const JournalRename& rename) {
+  if (!Exists(rename.to)) return false;
+  if (!Exists(rename.from)) return true;
+  platform::FileSystem& fs = platform::Fs();
+  if (!fs.SameEntry(rename.from, rename.to)) return false;
+  const std::optional<std::u16string> stored = fs.EntryName(rename.to);
+  return stored && *stored == names::FileNamePart(rename.to, names::NativeStyle);
+}
+
+// True when a later rename started from the same name: this one did not take the file (a case-only change tried
+// directly first, then through the temporary name, looks on disk just as if it had).
+bool TriedAgain(const Journal& journal, const JournalRename& rename) {
+  for (const JournalRename& later : journal.renames) {
+    if (later.number > rename.number && later.from == rename.from) return true;
+  }
+  return false;
+}
+
+// True when a rename from the name shows as done.
+bool TakenOnFrom(const Journal& journal, const std::u16string& name) {
+  for (const JournalRename& rename : journal.renames) {
+    if (rename.from != name) continue;
+    if (rename.outcome == RenameOutcome::Done || (rename.outcome == RenameOutcome::Unknown && ShowsDone(rename))) {
+      return true;
+    }
   }
   return false;
 }
@@ -57,11 +89,17 @@ void Replay(const Journal& journal, RunJournal& writer, RecoveryReport& report) 
   }
   // A rename cut off before its outcome was written: what the disk shows decides, so an undo can take it back.
   for (const JournalRename& rename : journal.renames) {
-    if (rename.outcome == RenameOutcome::Unknown && Exists(rename.to) && !Exists(rename.from)) {
-      bool madeName = false;
-      for (const JournalMadeName& made : journal.made) madeName = madeName || made.made == rename.to;
-      if (!madeName) writer.RecordDone(rename.number, rename.to);
+    if (rename.outcome != RenameOutcome::Unknown) continue;
+    // A placeholder the never-replacing rename made for the target is no name of ours once the rename is done.
+    bool madeName = false;
+    for (const JournalMadeName& made : journal.made) {
+      madeName = madeName || (made.kind != Kind::Placeholder && made.made == rename.to);
     }
+    // The first step of a hop is done when the file went on from the temporary name (the old name may still
+    // answer where the folder ignores case).
+    const bool done = madeName ? !Exists(rename.to) && TakenOnFrom(journal, rename.to)
+                               : !TriedAgain(journal, rename) && ShowsDone(rename);
+    if (done) writer.RecordDone(rename.number, rename.to);
   }
 }
 
