@@ -8,7 +8,8 @@
 #   fat    fusefat (a FAT stick through FUSE)
 #   wine   the Windows build under Wine, on the temporary folder
 # Cases: every conversion, a case-only change, a new name taken in other letters (refused, both intact), SFN,
-# a name too long for the file system, and kill -9 during a run, then the next start and --undo.
+# a name too long for the file system, kill -9 during a run, then the next start and --undo, and, where the image
+# can be mounted again read-only, a dry run and a run refused with the reason.
 # A file system that cannot be mounted here is skipped with one line saying why (exit 77).
 # Usage: fs_matrix_test.sh FS CLI [EMULATOR]
 # With MORVANE2_XFAIL_FAT_CASE_ONLY=1, case-only changes on fusefat are expected to fail (fusefat refuses the
@@ -305,6 +306,31 @@ else
   expect_status "--undo" $? 0
   [ "$(listing "$folder")" = "$before" ] && pass "--undo gives every file its name back" ||
     fail "--undo gives every file its name back" "$(listing "$folder" | head -3)"
+fi
+
+# ---- a read-only mount: refused before anything is tried, with its reason, in the dry run and the run ----
+remount_read_only() {
+  case $fs in
+    exfat) umount "$mnt" && mount.exfat-fuse -o ro "$loop" "$mnt" >/dev/null 2>&1 ;;
+    ntfs) umount "$mnt" && ntfs-3g -o ro "$loop" "$mnt" >/dev/null 2>&1 ;;
+    fat)
+      fusermount3 -u "$mnt" && fusefat -o ro "$work/image" "$mnt" >/dev/null 2>&1 &&
+        daemon=$(pgrep -n -f "fusefat -o ro $work/image" || true)
+      ;;
+    *) return 1 ;;
+  esac
+}
+if remount_read_only; then
+  folder=$mnt/taken
+  before=$(listing "$folder")
+  run --dry-run --mode upper "$folder/verylong.txt"
+  expect_status "the dry run on a read-only mount" $? 1
+  expect_reason "the dry run on a read-only mount" "the folder cannot be written"
+  run --mode upper "$folder/verylong.txt"
+  expect_status "a run on a read-only mount" $? 1
+  expect_reason "a run on a read-only mount" "the folder cannot be written"
+  [ "$(listing "$folder")" = "$before" ] && pass "a read-only mount: every file kept" ||
+    fail "a read-only mount: every file kept" "$(listing "$folder" | tr '\n' ' ')"
 fi
 
 [ -z "${MATRIX_KEEP:-}" ] || { cat "$work/out" "$work/err"; ls "$folder"; }
