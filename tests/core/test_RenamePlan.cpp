@@ -13,7 +13,9 @@
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/RenameRun.h"
+#ifndef _WIN32
 #include "tests/platform/ReadOnlyFolder.h"
+#endif
 #include "tests/support/CaseBlindFs.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -294,6 +296,8 @@ public:
   std::vector<std::u16string> events;
 };
 
+#ifndef _WIN32
+// Windows: the system refuses such a rename itself, with its reason, when it is tried.
 // A folder that takes no rename is predicted alike by the preview and the run, with its reason, and the run
 // tries nothing on disk; the file keeps its name and content.
 TEST(RunPlan, AFolderThatTakesNoRenameIsPredictedWithItsReason) {
@@ -324,6 +328,7 @@ TEST(RunPlan, AFolderThatTakesNoRenameIsPredictedWithItsReason) {
   EXPECT_EQ(core::PlanReason(other), u"another user's file in a folder that only its owner may change");
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"ro_a.txt", "precious"}}));
 }
+#endif
 
 // The one answer per mode for a name the mode does not give, and the log line that follows from it.
 TEST(RunPlan, EachModeWithoutANameHasOneReason) {
