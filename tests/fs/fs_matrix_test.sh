@@ -23,7 +23,13 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/m2matrix.XXXXXX")
 mnt=$work/mnt
 loop=""
 daemon=""
+wine_journals=""
 cleanup() {
+  if [ -n "$wine_journals" ] && [ -d "$wine_journals" ]; then
+    ls "$wine_journals" | grep -vxF -f "$work/journals-before" | while read -r journal; do
+      rm -f "$wine_journals/$journal"
+    done
+  fi
   if mountpoint -q "$mnt" 2>/dev/null; then
     if [ "$fs" = fat ]; then
       fusermount3 -u "$mnt" 2>/dev/null || fusermount3 -u -z "$mnt" 2>/dev/null
@@ -91,7 +97,12 @@ case $fs in
     ;;
   wine)
     [ -n "$emulator" ] || skip "no Wine to run the Windows build with"
-    ignores_case=1 short_names=1 units=utf16
+    [ -n "${WINEPREFIX:-}" ] || skip "no Wine prefix (scripts/test-windows.sh sets one up)"
+    # Names are stored on the Linux folder beneath, in bytes. Wine keeps the journals in its prefix, shared with
+    # the other Windows tests (ctest runs this one alone): the ones this test writes are removed at the end.
+    ignores_case=1 short_names=1 units=bytes
+    wine_journals="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Pelkora's Soft/Morvane2"
+    ls "$wine_journals" >"$work/journals-before" 2>/dev/null
     ;;
   *)
     echo "fs_matrix: unknown file system $fs" >&2
@@ -139,7 +150,8 @@ make_files() {
 listing() {
   local folder=$1 file
   for file in "$folder"/* "$folder"/.[!.]*; do
-    [ -f "$file" ] && printf '%s=%s\n' "${file##*/}" "$(cat "$file")"
+    [ -f "$file" ] || continue
+    printf '%s=%s\n' "${file##*/}" "$(cat "$file")"
   done | LC_ALL=C sort
 }
 # expect_folder CASE FOLDER [case-only] NAME=ORIGINAL...: exactly these names, each with the content it had.
@@ -231,7 +243,7 @@ elif [ "$fs" = wine ]; then
   # Wine makes a short name up for every long one.
   run --mode sfn "$folder/Long File Name.txt"
   expect_status "sfn under Wine" $? 0
-  if listing "$folder" | grep -q '^[A-Z0-9_]*~[A-Z0-9]*\.TXT=content of Long File Name.txt$'; then
+  if listing "$folder" | LC_ALL=C grep -q '^[A-Z0-9_]*~[A-Z0-9]*\.TXT=content of Long File Name\.txt$'; then
     pass "sfn to Wine's short name"
   else
     fail "sfn to Wine's short name" "found $(listing "$folder" | tr '\n' ' ')"
@@ -246,20 +258,22 @@ fi
 
 # ---- a name too long for the file system ----
 folder=$mnt/long
-if [ "$units" = bytes ]; then
+if [ "$units" = bytes ] && [ "$fs" != wine ]; then
   # 104 bytes of ASCII become 300 bytes of full-width letters.
   name=$(printf 'a%.0s' $(seq 100)).txt mode=zenkaku
-elif [ "$ascii_only" = 0 ]; then
+elif [ "$ascii_only" = 0 ] && [ "$fs" != wine ]; then
   # 130 katakana with voiced marks become 260 half-width units.
   name=$(printf 'ガ%.0s' $(seq 130)).txt mode=hankaku
 else
-  # 254 letters: the case-only change's temporary name no longer fits.
+  # 254 letters: the case-only change's temporary name no longer fits. (Under Wine a name that Windows takes but
+  # the Linux folder beneath does not is cut short by Wine, which no Windows drive does.)
   name=$(printf 'a%.0s' $(seq 250)).txt mode=upper
 fi
 make_files "$folder" "$name"
 run --mode "$mode" "$folder/$name"
 expect_status "$mode to a name too long" $? 1
-[ "$ascii_only" = 1 ] || expect_reason "$mode to a name too long" "too long"
+# fusefat answers with another error, and Wine's texts of the system's errors are Japanese.
+[ "$ascii_only" = 1 ] || [ "$fs" = wine ] || expect_reason "$mode to a name too long" "too long"
 expect_folder "a name too long: the file kept" "$folder" "$name=$name"
 no_temporary_name "a name too long" "$folder"
 
