@@ -5,6 +5,7 @@
 #include "core/JournalUndo.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
+#include "core/res/resOwn.h"
 #include "kit/WaitCursor.h"
 
 #include <QAction>
@@ -29,9 +30,9 @@ void frmMorvane::mnuLogUndo_Click() {
     report = core::UndoLastRunLogged(m_session);
   }
   if (report.busy) {
-    m_session.ui.Message(u"その変換は他のMorvane2が使用中のため、元に戻せません。");
+    m_session.ui.Message(resOwn::ResText(resOwn::Id::UndoBusy));
   } else if (report.error != 0) {
-    m_session.ui.Message(u"変換の記録を書けないため、元に戻せません。");
+    m_session.ui.Message(resOwn::ResText(resOwn::Id::UndoNoJournal));
   }
   // Names in the file pane's folder may have changed back.
   FilePaneRefresh();

@@ -5,6 +5,7 @@
 #include "core/WindowLayout.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "core/res/resOwn.h"
 #include "kit/FileDrop.h"
 #include "names/basAll.h"
 #include "platform/Cp932.h"
@@ -112,7 +113,7 @@ void mdiFile::SetCaptions() {
   mnuAll->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectAllMenu)));
   mnuClear->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectClearMenu)));
   mnuInCopy->setText(Morvane(3007));
-  if (mnuSjis) mnuSjis->setText(QStringLiteral("文字コード修復 (Shift_JIS→UTF-8)"));
+  if (mnuSjis) mnuSjis->setText(QString::fromStdU16String(resOwn::ResText(resOwn::Id::SjisRepairMenu)));
 }
 
 void mdiFile::SetToolTip(bool blnToolTip) {

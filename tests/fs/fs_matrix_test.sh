@@ -44,6 +44,8 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$mnt" "$work/config" "$work/state"
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+# The program's reasons in English on Linux; Wine's locale is Japanese (scripts/test-windows.sh).
+[ "$fs" = wine ] || export LC_ALL=C LANGUAGE=
 skip() {
   echo "fs_matrix $fs: skipped, $*"
   exit 77
@@ -170,9 +172,11 @@ expect_status() {
   local what=$1 status=$2 expected=$3 flag=${4:-}
   [ "$status" = "$expected" ] || fail "$what" "exit $status, expected $expected: $(head -c 300 "$work/err")" "$flag"
 }
+# The reason in English, or in Japanese where the program speaks it (under Wine's Japanese locale).
 expect_reason() {
-  local what=$1 reason=$2
-  grep -q -- "$reason" "$work/err" || fail "$what" "no \"$reason\" on standard error: $(head -c 300 "$work/err")"
+  local what=$1 reason=$2 japanese=${3:-$2}
+  grep -q -e "$reason" -e "$japanese" "$work/err" ||
+    fail "$what" "no \"$reason\" on standard error: $(head -c 300 "$work/err")"
 }
 no_temporary_name() {
   local what=$1 folder=$2 flag=${3:-} left
@@ -213,7 +217,7 @@ run --mode 8+3 "$folder/verylongname.txt"
 status=$?
 if [ "$ignores_case" = 1 ]; then
   expect_status "8+3 onto a name taken in other letters" "$status" 1
-  expect_reason "8+3 onto a name taken in other letters" "exists"
+  expect_reason "8+3 onto a name taken in other letters" "exists" "同じ名前のファイルがあります"
   expect_folder "both files intact" "$folder" verylongname.txt=verylongname.txt verylong.txt=verylong.txt
 else
   # Where case is told apart, VERYLONG.TXT is free beside verylong.txt; README.TXT beside readme.txt is taken.
@@ -235,7 +239,7 @@ if [ "$fs" = ntfs ]; then
   setfattr -n system.ntfs_dos_name -v "ANOTHE~1.TXT" "$folder/Another Long Name.txt"
   run --mode sfn "$folder/Long File Name.txt" "$folder/Another Long Name.txt" "$folder/no short name here.txt"
   expect_status "sfn with one file without a short name" $? 1
-  expect_reason "sfn of a file without a short name" "no short name"
+  expect_reason "sfn of a file without a short name" "no short name" "短いファイル名がありません"
   expect_folder "sfn to the DOS names" "$folder" "LONGFI~1.TXT=Long File Name.txt" \
     "ANOTHE~1.TXT=Another Long Name.txt" "no short name here.txt=no short name here.txt"
   no_temporary_name "sfn" "$folder"
@@ -251,7 +255,7 @@ elif [ "$fs" = wine ]; then
 else
   run --mode sfn "$folder/Long File Name.txt"
   expect_status "sfn where no short names are kept" $? 1
-  expect_reason "sfn where no short names are kept" "no short name"
+  expect_reason "sfn where no short names are kept" "no short name" "短いファイル名がありません"
   expect_folder "sfn refused, the file kept" "$folder" "Long File Name.txt=Long File Name.txt" \
     "Another Long Name.txt=Another Long Name.txt" "no short name here.txt=no short name here.txt"
 fi
@@ -273,7 +277,7 @@ make_files "$folder" "$name"
 run --mode "$mode" "$folder/$name"
 expect_status "$mode to a name too long" $? 1
 # fusefat answers with another error, and Wine's texts of the system's errors are Japanese.
-[ "$ascii_only" = 1 ] || [ "$fs" = wine ] || expect_reason "$mode to a name too long" "too long"
+[ "$ascii_only" = 1 ] || [ "$fs" = wine ] || expect_reason "$mode to a name too long" "too long" "名前が長すぎます"
 expect_folder "a name too long: the file kept" "$folder" "$name=$name"
 no_temporary_name "a name too long" "$folder"
 
@@ -339,10 +343,10 @@ if remount_read_only; then
   before=$(listing "$folder")
   run --dry-run --mode upper "$folder/verylong.txt"
   expect_status "the dry run on a read-only mount" $? 1
-  expect_reason "the dry run on a read-only mount" "the folder cannot be written"
+  expect_reason "the dry run on a read-only mount" "the folder cannot be written" "書き込みできないフォルダのため変更できません"
   run --mode upper "$folder/verylong.txt"
   expect_status "a run on a read-only mount" $? 1
-  expect_reason "a run on a read-only mount" "the folder cannot be written"
+  expect_reason "a run on a read-only mount" "the folder cannot be written" "書き込みできないフォルダのため変更できません"
   [ "$(listing "$folder")" = "$before" ] && pass "a read-only mount: every file kept" ||
     fail "a read-only mount: every file kept" "$(listing "$folder" | tr '\n' ' ')"
 fi
