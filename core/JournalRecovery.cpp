@@ -28,15 +28,15 @@ bool MovedOn(const Journal& journal, const JournalMadeName& made) {
   return false;
 }
 
-// True when the disk shows a rename as done: the new name there and the old one gone, or, where the folder takes
-// both spellings for one entry (a change of letter case on FAT, exFAT, NTFS), the entry stored in the new one.
+// True when the disk shows a rename as done: the entry stored under the new name (where the folder ignores
+// case the new name also answers for the old spelling, as on FAT, exFAT or NTFS), and the old name gone or that
+// same entry.
 bool ShowsDone(const JournalRename& rename) {
   if (!Exists(rename.to)) return false;
-  if (!Exists(rename.from)) return true;
   platform::FileSystem& fs = platform::Fs();
-  if (!fs.SameEntry(rename.from, rename.to)) return false;
   const std::optional<std::u16string> stored = fs.EntryName(rename.to);
-  return stored && *stored == names::FileNamePart(rename.to, names::NativeStyle);
+  if (!stored || *stored != names::FileNamePart(rename.to, names::NativeStyle)) return false;
+  return !Exists(rename.from) || fs.SameEntry(rename.from, rename.to);
 }
 
 // True when a later rename started from the same name: this one did not take the file (a case-only change tried
