@@ -39,6 +39,17 @@ bool ShowsDone(const JournalRename& rename) {
   return !Exists(rename.from) || fs.SameEntry(rename.from, rename.to);
 }
 
+// A rename made by hard link (where the file system refuses RENAME_NOREPLACE, as ntfs-3g does) cut off between
+// the link and the unlink: both names are links of the one file. The old one goes, as the rename would have
+// taken it; the file keeps its other name, so nothing of it is lost.
+void FinishLinkedRename(const JournalRename& rename) {
+  const platform::EntryState from = platform::LookAtEntry(rename.from);
+  const platform::EntryState to = platform::LookAtEntry(rename.to);
+  if (!from.exists || !to.exists || from.volume != to.volume || from.file != to.file) return;
+  if (platform::Fs().SameEntry(rename.from, rename.to)) return;
+  platform::RemoveFile(rename.from);
+}
+
 // True when a later rename started from the same name: this one did not take the file (a case-only change tried
 // directly first, then through the temporary name, looks on disk just as if it had).
 bool TriedAgain(const Journal& journal, const JournalRename& rename) {
@@ -97,6 +108,7 @@ void Replay(const Journal& journal, RunJournal& writer, RecoveryReport& report) 
     }
     // The first step of a hop is done when the file went on from the temporary name (the old name may still
     // answer where the folder ignores case).
+    if (!madeName && !TriedAgain(journal, rename)) FinishLinkedRename(rename);
     const bool done = madeName ? !Exists(rename.to) && TakenOnFrom(journal, rename.to)
                                : !TriedAgain(journal, rename) && ShowsDone(rename);
     if (done) writer.RecordDone(rename.number, rename.to);

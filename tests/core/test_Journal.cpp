@@ -188,6 +188,14 @@ const CrashCase kCrashes[] = {
      },
      {u"report.txt"},
      {K::Removed}},
+    // Where RENAME_NOREPLACE is refused (ntfs-3g), the rename links the new name and then unlinks the old.
+    {"a rename by hard link cut off before the unlink",
+     [](RunJournal& j, JournalReplay& t) {
+       j.BeforeRename(t.Old(), t.New());
+       std::filesystem::create_hard_link(std::filesystem::path(t.Old()), std::filesystem::path(t.New()));
+     },
+     {u"renamed.txt"},
+     {}},
     {"the placeholder already replaced by the file",
      [](RunJournal& j, JournalReplay& t) {
        j.BeforeRename(t.Old(), t.New());
@@ -217,9 +225,12 @@ TEST_P(CrashPoints, TheNextStartPutsTheFileBackAndFinishesTheJournal) {
   EXPECT_EQ(kinds, c.report);
   EXPECT_TRUE(report.unreadable.empty());
   EXPECT_EQ(folder.Names(), c.namesAfter);
-  auto after = ContentSet(folder.Contents());
-  after.erase("");  // a placeholder removed is no loss
-  auto expected = before;
+  // Every content still there (the names are checked above); two links of one file are one content, and a
+  // placeholder removed is no loss.
+  const auto now = ContentSet(folder.Contents());
+  std::set<std::string> after(now.begin(), now.end());
+  std::set<std::string> expected(before.begin(), before.end());
+  after.erase("");
   expected.erase("");
   EXPECT_EQ(after, expected);
   EXPECT_TRUE(ParseJournal(ReadAll(path)).finished);
