@@ -2,10 +2,10 @@
 #include "core/InteractiveRun.h"
 
 #include "core/RenamePlan.h"
-#include "core/RunJournal.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
+#include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
 
 #include <memory>
@@ -68,7 +68,9 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
       targets.Remove(i);
     }
   }
-  journal->Mark("finished");
+  if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
+    session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
+  }
   targets.SelectClear();
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
   session.blnCancel = false;

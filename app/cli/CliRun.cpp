@@ -10,7 +10,7 @@
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
-#include "core/RunJournal.h"
+#include "core/journal/RunJournal.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
@@ -69,7 +69,7 @@ core::RunPlanner MakePlanner(const CliConfig& config) {
 
 class Runner {
 public:
-  Runner(const CliConfig& config, core::RenameObserver* journal)
+  Runner(const CliConfig& config, core::MoveRecorder* journal)
       : m_config(config), m_context{m_log, m_renamed, m_config.options, journal}, m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
@@ -418,7 +418,7 @@ ExitCode RunCli(CliConfig config) {
   }
   progress.Finish();
   ExitCode status = runner.Finish();
-  if (journal && !journal->Mark("finished")) {
+  if (journal && !journal->Mark("finished").ok()) {
     platform::WriteErr(u"morvane2-cli: " + Text(CliText::JournalNotMarked, names::VisibleText(journal->Path())) +
                        u"\n");
   }

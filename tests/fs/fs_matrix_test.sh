@@ -12,8 +12,6 @@
 # can be mounted again read-only, a dry run and a run refused with the reason.
 # A file system that cannot be mounted here is skipped with one line saying why (exit 77).
 # Usage: fs_matrix_test.sh FS CLI [EMULATOR]
-# With MORVANE2_XFAIL_FAT_CASE_ONLY=1, case-only changes on fusefat are expected to fail (fusefat refuses the
-# temporary name's kana), and say so as XFAIL.
 set -uo pipefail
 fs=$1
 cli=$2
@@ -115,16 +113,10 @@ mountpoint -q "$mnt" || [ "$fs" = local ] || [ "$fs" = wine ] || skip "the image
 echo "fs_matrix $fs: $(findmnt -n -o FSTYPE "$mnt" 2>/dev/null || stat -f -c %T "$mnt") at $mnt"
 
 failures=0
-xfail_fat=${MORVANE2_XFAIL_FAT_CASE_ONLY:-0}
 pass() { echo "ok - $fs: $1"; }
-# fail CASE WHAT [case-only]: a case-only change on fusefat fails as expected while the mover has no ASCII name.
 fail() {
-  if [ "${3:-}" = case-only ] && [ "$fs" = fat ] && [ "$xfail_fat" = 1 ]; then
-    echo "XFAIL - $fs: $1: $2"
-  else
-    echo "FAIL - $fs: $1: $2"
-    failures=$((failures + 1))
-  fi
+  echo "FAIL - $fs: $1: $2"
+  failures=$((failures + 1))
 }
 
 # The CLI on paths of the mount; under Wine the paths in the Windows form (Z: is the root).
@@ -156,21 +148,20 @@ listing() {
     printf '%s=%s\n' "${file##*/}" "$(cat "$file")"
   done | LC_ALL=C sort
 }
-# expect_folder CASE FOLDER [case-only] NAME=ORIGINAL...: exactly these names, each with the content it had.
+# expect_folder CASE FOLDER NAME=ORIGINAL...: exactly these names, each with the content it had.
 expect_folder() {
-  local what=$1 folder=$2 flag="" pair expected
+  local what=$1 folder=$2 pair expected
   shift 2
-  if [ "${1:-}" = case-only ]; then flag=case-only; shift; fi
   expected=$(for pair in "$@"; do printf '%s=content of %s\n' "${pair%%=*}" "${pair#*=}"; done | LC_ALL=C sort)
   if [ "$(listing "$folder")" = "$expected" ]; then
     pass "$what"
   else
-    fail "$what" "found $(listing "$folder" | tr '\n' ' ')expected $(echo "$expected" | tr '\n' ' ')" "$flag"
+    fail "$what" "found $(listing "$folder" | tr '\n' ' ')expected $(echo "$expected" | tr '\n' ' ')"
   fi
 }
 expect_status() {
-  local what=$1 status=$2 expected=$3 flag=${4:-}
-  [ "$status" = "$expected" ] || fail "$what" "exit $status, expected $expected: $(head -c 300 "$work/err")" "$flag"
+  local what=$1 status=$2 expected=$3
+  [ "$status" = "$expected" ] || fail "$what" "exit $status, expected $expected: $(head -c 300 "$work/err")"
 }
 # The reason in English, or in Japanese where the program speaks it (under Wine's Japanese locale).
 expect_reason() {
@@ -179,25 +170,25 @@ expect_reason() {
     fail "$what" "no \"$reason\" on standard error: $(head -c 300 "$work/err")"
 }
 no_temporary_name() {
-  local what=$1 folder=$2 flag=${3:-} left
+  local what=$1 folder=$2 left
   left=$(find "$folder" -name '*.Tmp*' -o -name '*.TMP*' | head -3)
-  [ -z "$left" ] || fail "$what" "left under a temporary name: $left" "$flag"
+  [ -z "$left" ] || fail "$what" "left under a temporary name: $left"
 }
 
 # ---- every conversion ----
 convert() {
-  local mode=$1 from=$2 to=$3 flag=${4:-} folder=$mnt/mode-$1 status
+  local mode=$1 from=$2 to=$3 folder=$mnt/mode-$1 status
   make_files "$folder" "$from"
   run --mode "$mode" "$folder/$from"
   status=$?
-  expect_status "$mode: $from" "$status" 0 "$flag"
-  expect_folder "$mode: $from -> $to" "$folder" $flag "$to=$from"
-  no_temporary_name "$mode: $from" "$folder" "$flag"
+  expect_status "$mode: $from" "$status" 0
+  expect_folder "$mode: $from -> $to" "$folder" "$to=$from"
+  no_temporary_name "$mode: $from" "$folder"
 }
-convert upper readme.txt README.TXT case-only
-convert upper-unless-lfn notes.txt NOTES.TXT case-only
-convert lower LOUD.TXT loud.txt case-only
-convert sfn short.txt SHORT.TXT case-only
+convert upper readme.txt README.TXT
+convert upper-unless-lfn notes.txt NOTES.TXT
+convert lower LOUD.TXT loud.txt
+convert sfn short.txt SHORT.TXT
 convert 8+3 verylongname.text VERYLONG.TEX
 if [ "$ascii_only" = 1 ]; then
   # fusefat stores no full-width name: refused, the file kept.
@@ -305,16 +296,16 @@ if [ -z "$emulator" ] && command -v inotifywait >/dev/null; then
   exec 3<&-
   run --recover
   expect_status "the next start after kill -9" $? 0
-  no_temporary_name "nothing stranded after kill -9" "$folder" case-only
+  no_temporary_name "nothing stranded after kill -9" "$folder"
   [ "$(listing "$folder" | sed 's/^[^=]*=//' | LC_ALL=C sort)" = "$(echo "$before" | sed 's/^[^=]*=//' | LC_ALL=C sort)" ] &&
     pass "every content kept after kill -9" || fail "every content kept after kill -9" "$(listing "$folder" | head -3)"
   [ -z "${MATRIX_KEEP:-}" ] || { "$cli" --history | head -3; ls "$folder" | head -12; j=$(ls -t "$XDG_STATE_HOME"/*/*/*.journal | head -1); head -c 1500 "$j"; }
   run --undo
-  expect_status "--undo after kill -9" $? 0 case-only
+  expect_status "--undo after kill -9" $? 0
   if [ "$(listing "$folder")" = "$before" ]; then
     pass "--undo gives every file its name back"
   else
-    fail "--undo gives every file its name back" "$(diff <(echo "$before") <(listing "$folder") | head -4 | tr '\n' ' ')" case-only
+    fail "--undo gives every file its name back" "$(diff <(echo "$before") <(listing "$folder") | head -4 | tr '\n' ' ')"
   fi
 else
   # Under Wine a kill of the Windows process is no kill -9 of ours: the run and its undo only.

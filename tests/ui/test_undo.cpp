@@ -3,6 +3,7 @@
 // goes on.
 #include "ui/frmMorvane.h"
 
+#include "core/res/resAll.h"
 #include "names/basAll.h"
 #include "tests/core/JournalHome.h"
 #include "tests/support/TempFolder.h"
@@ -74,10 +75,11 @@ private slots:
     h.session.log.RefreshForm();
     window->mnuLogUndo->trigger();
     QCOMPARE(files.temp.Contents(), contents);
-    // The last file renamed goes back first, each logged as a rename.
+    // The last file renamed goes back first, each logged as a rename, and the lines end as a run's do.
     const QString gamma = Q(names::ShortDispPath(files.temp.TextOf(u"GAMMA.TXT")));
     const QStringList log = LogLines(h.session);
-    QCOMPARE(log.size(), 12);
+    QCOMPARE(log.size(), 13);
+    QCOMPARE(log[12], Q(resAll::ResText(resAll::id::kRunFinished)));
     QCOMPARE(log.mid(0, 4),
              (QStringList{"[ " + gamma + " ]", "　ファイル名を", "　[ gamma.txt ]", "　に変更しました"}));
     QCOMPARE(log[10], QStringLiteral("　[ alpha.txt ]"));
