@@ -148,6 +148,7 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   const std::optional<platform::EntryInfo> old = justLookedUp ? *justLookedUp : fs.Lookup(path);
   if (!old) return decide(PlanOutcome::NotAFile, platform::NotFoundError());
   if (old->kind == platform::EntryKind::Folder) return decide(PlanOutcome::NotAFile, platform::IsFolderError());
+  entry.lookedUp = old;
   // A folder that takes no rename fails every file in it the same way: said before, not found out by trying.
   switch (fs.RenameAccessOf(path)) {
     case platform::RenameAccess::Allowed: break;
