@@ -60,6 +60,8 @@ QString TargetPreview::Reason(const core::PlanEntry& entry) {
       const QString other = QString::fromStdU16String(names::VisibleText(names::FileNamePart(entry.otherPath)));
       return QStringLiteral("EUC-JPかもしれません（Shift_JISでは「%1」、EUC-JPでは「%2」）").arg(repaired, other);
     }
+    case PlanOutcome::FolderReadOnly: return QStringLiteral("書き込みできないフォルダのため変更できません");
+    case PlanOutcome::OtherUsersFile: return QStringLiteral("他のユーザーのファイルのため変更できません");
   }
   return {};
 }

@@ -15,6 +15,9 @@
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/RenameRun.h"
+#ifndef _WIN32
+#include "tests/platform/ReadOnlyFolder.h"
+#endif
 #include "tests/support/CaseBlindFs.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -44,6 +47,8 @@ const char* Name(PlanOutcome outcome) {
     case PlanOutcome::InvalidName: return "InvalidName";
     case PlanOutcome::TemporaryName: return "TemporaryName";
     case PlanOutcome::NotAFile: return "NotAFile";
+    case PlanOutcome::FolderReadOnly: return "FolderReadOnly";
+    case PlanOutcome::OtherUsersFile: return "OtherUsersFile";
   }
   return "?";
 }
@@ -298,6 +303,69 @@ TEST(RunPlan, TheRenamesNameTooLongIsTooLong) {
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "precious"}}));
 }
 
+// Records every move it is told of; refuses the intents it is told to.
+class RecordingRecorder : public core::MoveRecorder {
+public:
+  platform::SysResult Intent(std::uint64_t& number, const std::u16string& from, const std::u16string& to,
+                             const std::u16string& temporary, const std::optional<core::FileIdentity>& identity,
+                             bool) override {
+    events.push_back(u"intent " + from + u" -> " + to + (temporary.empty() ? u"" : u" via " + temporary));
+    identified = identified && identity.has_value();
+    number = ++m_number;
+    return {refuse ? ENOSPC : 0};
+  }
+  platform::SysResult Temporary(std::uint64_t, const std::u16string& temporary) override {
+    events.push_back(u"temporary " + temporary);
+    return {};
+  }
+  platform::SysResult Outcome(std::uint64_t, core::MoveOutcome outcome, const std::u16string& at, int) override {
+    events.push_back(outcome == core::MoveOutcome::Done       ? u"done"
+                     : outcome == core::MoveOutcome::NotMoved ? u"not moved"
+                                                              : u"left at " + at);
+    return {};
+  }
+  bool refuse = false;
+  bool identified = true;  // every intent carried the file's identity
+  std::vector<std::u16string> events;
+
+private:
+  std::uint64_t m_number = 0;
+};
+
+#ifndef _WIN32
+// A folder that takes no rename is predicted alike by the preview and the run, with its reason, and the run
+// tries nothing on disk; the file keeps its name and content. (Windows: the system refuses such a rename itself,
+// with its reason, when it is tried.)
+TEST(RunPlan, AFolderThatTakesNoRenameIsPredictedWithItsReason) {
+  TempFolder folder;
+  folder.Write(u"ro_a.txt", "precious");
+  testplatform::ReadOnlyFolder readOnly(folder.Path());
+  if (!readOnly.Active()) GTEST_SKIP() << "cannot make a folder read-only here";
+  const core::Options options = core::DefaultOptions();
+  for (const auto depth : {core::PlanDepth::Preview, core::PlanDepth::Run}) {
+    SCOPED_TRACE(depth == core::PlanDepth::Preview ? "preview" : "run");
+    core::RunPlanner planner(core::ConvMode::Upper, options, depth);
+    const core::PlanEntry entry = planner.Plan(folder.TextOf(u"ro_a.txt"));
+    EXPECT_STREQ(Name(entry.outcome), "FolderReadOnly");
+    EXPECT_EQ(core::PlanReason(entry), u"the folder cannot be written");
+    RecordingRecorder recorder;
+    core::RunLog log;
+    core::RenamedList renamed;
+    core::RenameContext context{log, renamed, options, &recorder};
+    core::StepReport report;
+    EXPECT_EQ(core::ExecutePlanEntry(context, entry, &report), 1);
+    EXPECT_EQ(core::StepReason(report), u"the folder cannot be written");
+    EXPECT_TRUE(recorder.events.empty());
+    ASSERT_EQ(log.Count(), 2);
+    EXPECT_EQ(log.Line(1), kFailed);
+  }
+  core::PlanEntry other;
+  other.outcome = PlanOutcome::OtherUsersFile;
+  EXPECT_EQ(core::PlanReason(other), u"another user's file in a folder that only its owner may change");
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"ro_a.txt", "precious"}}));
+}
+#endif
+
 // The one answer per mode for a name the mode does not give, and the log line that follows from it.
 TEST(RunPlan, EachModeWithoutANameHasOneReason) {
   using core::ConvMode;
@@ -328,35 +396,6 @@ TEST(RunPlan, EachModeWithoutANameHasOneReason) {
     EXPECT_EQ(log.Line(1), c.logLine);
   }
 }
-
-// Records every move it is told of; refuses the intents it is told to.
-class RecordingRecorder : public core::MoveRecorder {
-public:
-  platform::SysResult Intent(std::uint64_t& number, const std::u16string& from, const std::u16string& to,
-                             const std::u16string& temporary, const std::optional<core::FileIdentity>& identity,
-                             bool) override {
-    events.push_back(u"intent " + from + u" -> " + to + (temporary.empty() ? u"" : u" via " + temporary));
-    identified = identified && identity.has_value();
-    number = ++m_number;
-    return {refuse ? ENOSPC : 0};
-  }
-  platform::SysResult Temporary(std::uint64_t, const std::u16string& temporary) override {
-    events.push_back(u"temporary " + temporary);
-    return {};
-  }
-  platform::SysResult Outcome(std::uint64_t, core::MoveOutcome outcome, const std::u16string& at, int) override {
-    events.push_back(outcome == core::MoveOutcome::Done       ? u"done"
-                     : outcome == core::MoveOutcome::NotMoved ? u"not moved"
-                                                              : u"left at " + at);
-    return {};
-  }
-  bool refuse = false;
-  bool identified = true;  // every intent carried the file's identity
-  std::vector<std::u16string> events;
-
-private:
-  std::uint64_t m_number = 0;
-};
 
 TEST(MoveRecorder, IsToldOfEveryMoveOnDiskAndCanStopTheStep) {
   TempFolder folder;

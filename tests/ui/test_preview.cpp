@@ -3,6 +3,8 @@
 // pointer and focus starting and ending it, a press that still runs at once, and a long list planned lazily.
 #include "ui/frmMorvane.h"
 
+#include "platform/FileSystem.h"
+#include "tests/support/ForwardingFs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
 #include "ui/mdiFile.h"
@@ -116,6 +118,39 @@ private slots:
     for (int row = 0; row < entries.size(); ++row) QCOMPARE(Row(pane, row), plain[row]);
     QVERIFY(!pane.PreviewMode());
     QVERIFY(temp.Contents() == before);  // a preview touches no file
+  }
+
+  // A folder that takes no rename (a read-only mount, a folder without write permission, another user's file in
+  // a sticky folder) is shown with its reason before anything is tried. The folder's answer comes from a
+  // stand-in: the window test may run as root, whom no permission stops.
+  void aFolderThatTakesNoRenameShowsWhy_data() {
+    QTest::addColumn<int>("access");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("read-only folder") << static_cast<int>(platform::RenameAccess::FolderReadOnly)
+                                      << QStringLiteral("✕ 書き込みできないフォルダのため変更できません  ←  %1");
+    QTest::newRow("another user's file") << static_cast<int>(platform::RenameAccess::OtherUsersFile)
+                                         << QStringLiteral("✕ 他のユーザーのファイルのため変更できません  ←  %1");
+  }
+  void aFolderThatTakesNoRenameShowsWhy() {
+    QFETCH(int, access);
+    QFETCH(QString, shown);
+    testsupport::TempFolder temp;
+    temp.Write(u"ro_a.txt", "precious");
+    struct NoRename : testsupport::ForwardingFs {
+      platform::RenameAccess answer = platform::RenameAccess::Allowed;
+      platform::RenameAccess RenameAccessOf(const std::u16string&) override { return answer; }
+    } fs;
+    fs.answer = static_cast<platform::RenameAccess>(access);
+    const platform::ScopedFileSystem scoped(fs);
+    Harness h;
+    h.session.targets.ListInAdd(temp.TextOf(u"ro_a.txt"));
+    auto window = panetest::Open(h);
+    ui::mdiFile& pane = *window->File();
+    const QString plain = Row(pane, 0);
+    Send(window->btnExe[0], QEvent::Enter);
+    QCOMPARE(Row(pane, 0), shown.arg(plain));
+    Send(window->btnExe[0], QEvent::Leave);
+    QCOMPARE(temp.Names(), std::vector<std::u16string>{u"ro_a.txt"});
   }
 
   // A repair's preview shows its refusals with their reasons: a name that reads as Japanese with its mended
