@@ -7,6 +7,7 @@
 # intact, no journal left unfinished. Then --undo, killed now and then and run again: every file back at its old
 # name, or the undo names on standard error what it could not put back and exits 1.
 # Usage: journal_kill_test.sh CLI [TRIALS] [FILES] [WINDOW_PROGRAM]
+# With KEEP_FAILED=FOLDER, a failing trial's files, journals and logs are copied there before they are removed.
 set -euo pipefail
 cli=$1
 trials=${2:-30}
@@ -21,6 +22,11 @@ journals="$XDG_STATE_HOME/Pelkora's Soft/Morvane2"
 files=$work/files
 fail() {
   echo "FAIL: trial $trial: $*"
+  if [ -n "${KEEP_FAILED:-}" ]; then
+    mkdir -p "$KEEP_FAILED"
+    cp -a "$work/." "$KEEP_FAILED/"
+    echo "kept in $KEEP_FAILED"
+  fi
   exit 1
 }
 
