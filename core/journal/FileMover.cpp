@@ -32,13 +32,18 @@ std::optional<FileIdentity> IdentityAt(const std::u16string& path) {
   // One statx gives the birth time too, which tells a file from a newer one given the same inode number after
   // the first was removed.
   const platform::EntryState state = platform::LookAtEntry(path);
+  std::optional<FileIdentity> found;
   if (state.exists) {
-    return FileIdentity{state.volume, state.file, state.born, state.size, state.modified, state.looseNumbers};
+    found = FileIdentity{state.volume, state.file, state.born, state.size, state.modified, state.looseNumbers};
+  } else if (const std::optional<platform::EntryInfo> entry = platform::Fs().Lookup(path)) {
+    // A file system in front of the disk (a test's case-blind one) may find it under another spelling.
+    found = FileIdentity{entry->id.volume, entry->id.file, 0};
   }
-  // A file system in front of the disk (a test's case-blind one) may find it under another spelling.
-  const std::optional<platform::EntryInfo> entry = platform::Fs().Lookup(path);
-  if (!entry) return std::nullopt;
-  return FileIdentity{entry->id.volume, entry->id.file, 0};
+  // Only a name the folder lists holds a file: after a hop through a FUSE driver, the kernel still finds the
+  // file for a second or so under the spelling it had (looked up by the direct attempt) when the file is
+  // already under the temporary name, and a start right after a kill would take that for the file's place.
+  if (found && !platform::Fs().EntryName(path)) return std::nullopt;
+  return found;
 }
 
 MoveReport MoveFile(MoveRecorder* recorder, const std::u16string& from, const std::u16string& to,

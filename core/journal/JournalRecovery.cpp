@@ -63,7 +63,9 @@ void ReplayPlaceholder(const JournalPlaceholder& made, RecoveryReport& report) {
   // Ours only while it is still empty and the file meant to take its place is still a different file.
   const platform::EntryState at = platform::LookAtEntry(made.made);
   const platform::EntryState source = platform::LookAtEntry(made.from);
-  if (at.exists && at.emptyFile && source.exists && (at.volume != source.volume || at.file != source.file)) {
+  // The source as the folder lists it: the kernel may still find a FUSE file under a name it has just left.
+  if (at.exists && at.emptyFile && source.exists && (at.volume != source.volume || at.file != source.file) &&
+      platform::Fs().EntryName(made.from)) {
     const platform::SysResult removed = platform::RemoveFile(made.made);
     report.items.push_back({removed.ok() ? RecoveryItem::Kind::Removed : RecoveryItem::Kind::NameTaken, made.made,
                             made.from, removed.error});

@@ -100,7 +100,9 @@ public:
     if (parts.name == "." || parts.name == ".." || !posix::FolderIgnoresCase(parts.folder)) {
       return TextFromNative(parts.name);
     }
-    return TextFromNative(posix::StoredSpelling(parts.folder, parts.name, entry));
+    const std::optional<std::string> stored = posix::StoredSpelling(parts.folder, parts.name, entry);
+    if (!stored) return std::nullopt;
+    return TextFromNative(*stored);
   }
 
   std::optional<std::u16string> ShortPath(const std::u16string& path) override {
@@ -184,7 +186,7 @@ public:
     } else {
       struct stat entry;
       if (fstatat(folder->fd, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-      look.storedName = TextFromNative(posix::StoredSpelling(parts.folder, parts.name, entry));
+      look.storedName = TextFromNative(posix::StoredSpelling(parts.folder, parts.name, entry).value_or(parts.name));
     }
     // As CanOpenForReading: a regular file, a symbolic link only when it reaches one.
     bool regular = S_ISREG(sx.stx_mode);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -26,17 +27,16 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
 // name unchanged, but never lets it take another file's name: that decision never reads this listing.
 class FolderListing {
 public:
-  std::string Spelling(const std::string& folder, const std::string& name, const struct stat& entry) {
+  std::optional<std::string> Spelling(const std::string& folder, const std::string& name, const struct stat& entry) {
     struct stat now;
     if (stat(folder.c_str(), &now) != 0) return name;
-    if (!Holds(folder, now) && !Read(folder, now)) return name;
-    if (m_inodes.count(name) != 0) return name;
-    if (const auto found = m_byFolded.find(FoldedName(name)); found != m_byFolded.end()) return found->second;
-    // Inode numbers from readdir are only trusted on the folder's own device (a mount point shows another's).
-    if (now.st_dev == entry.st_dev) {
-      if (const auto found = m_byInode.find(entry.st_ino); found != m_byInode.end()) return found->second;
-    }
-    return name;
+    const bool kept = Holds(folder, now);
+    if (!kept && !Read(folder, now)) return name;
+    if (auto found = Listed(name, entry, now)) return found;
+    // A listing kept may predate the entry (made by another program since): only a fresh one says it is not there.
+    if (!kept) return std::nullopt;
+    if (!Read(folder, now)) return name;
+    return Listed(name, entry, now);
   }
 
   void Renamed(const std::string& from, const std::string& to) {
@@ -59,6 +59,17 @@ public:
   std::mutex mutex;
 
 private:
+  std::optional<std::string> Listed(const std::string& name, const struct stat& entry,
+                                    const struct stat& folder) const {
+    if (m_inodes.count(name) != 0) return name;
+    if (const auto found = m_byFolded.find(FoldedName(name)); found != m_byFolded.end()) return found->second;
+    // Inode numbers from readdir are only trusted on the folder's own device (a mount point shows another's).
+    if (folder.st_dev == entry.st_dev) {
+      if (const auto found = m_byInode.find(entry.st_ino); found != m_byInode.end()) return found->second;
+    }
+    return std::nullopt;
+  }
+
   bool Holds(const std::string& folder, const struct stat& now) const {
     return !m_folder.empty() && folder == m_folder && std::chrono::steady_clock::now() - m_listedAt < kKept &&
            now.st_dev == m_stat.st_dev && now.st_ino == m_stat.st_ino && SameTime(now.st_mtim, m_stat.st_mtim) &&
@@ -120,7 +131,8 @@ FolderListing& Listing() {
 
 }  // namespace
 
-std::string StoredSpelling(const std::string& folder, const std::string& name, const struct stat& entry) {
+std::optional<std::string> StoredSpelling(const std::string& folder, const std::string& name,
+                                          const struct stat& entry) {
   FolderListing& listing = Listing();
   const std::lock_guard<std::mutex> lock(listing.mutex);
   return listing.Spelling(folder, name, entry);

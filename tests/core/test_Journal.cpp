@@ -14,11 +14,13 @@
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
+#include "platform/SysError.h"
 #include "platform/Text.h"
 #include "platform/TextEscape.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/JournalHome.h"
 #include "tests/support/CaseBlindFs.h"
+#include "tests/support/ForwardingFs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -537,6 +539,84 @@ TEST_F(JournalUndo, ACaseOnlyRunComesBackThroughOneRecordPerHop) {
   EXPECT_EQ(history[0].renamed, 3u);  // what the run renamed, undone or not
   EXPECT_EQ(history[0].toUndo, 0u);
   EXPECT_TRUE(history[0].undone);
+}
+
+// A FUSE driver (exfat-fuse) as the kernel fronts it: a spelling under which the file was once found (the new
+// name of a case-only change, looked up by the hop's direct attempt) keeps its own entry in the kernel's cache
+// for about a second after the file has left it, so a lookup there right after a kill still finds the file that
+// now bears the temporary name. Only the folder's listing says it is not there.
+class KernelCacheFs : public testsupport::ForwardingFs {
+public:
+  KernelCacheFs(std::u16string cached, std::u16string now) : m_cached(std::move(cached)), m_now(std::move(now)) {}
+  std::optional<platform::EntryInfo> Lookup(const std::u16string& path) override {
+    return Real().Lookup(path == m_cached ? m_now : path);
+  }
+
+private:
+  const platform::ScopedFileSystem m_scope{*this};
+  std::u16string m_cached;
+  std::u16string m_now;
+};
+
+class StaleSpelling : public JournalReplay {
+public:
+  // The journal as a run killed on the hop's temporary name left it, its lines appended after those of `start`.
+  std::u16string KilledOnTheTemporaryName(const std::u16string& from, const std::u16string& to,
+                                          const std::string& start) {
+    const std::u16string temporary = from + kTempSuffix;
+    const std::optional<FileIdentity> identity = IdentityAt(from);
+    std::u16string path;
+    {
+      auto journal = StartRun(0);
+      path = journal->Path();
+    }
+    std::ofstream(fs::path(platform::NativeFromText(path)), std::ios::binary | std::ios::app)
+        << start << JournalMoveLine(7, from, to, {}, identity) << JournalFailedLine(7, platform::ExistsError())
+        << JournalMoveLine(8, from, to, temporary, identity) << JournalPlaceholderLine(from, temporary)
+        << JournalGoneLine(temporary);
+    EXPECT_TRUE(DiskRename(from, temporary).ok());
+    return path;
+  }
+};
+
+TEST_F(StaleSpelling, ARunKilledOnTheTemporaryNameIsPutBackThoughTheNewNameStillAnswers) {
+  testsupport::CaseBlindFs caseBlind;
+  folder.Write(u"report.txt", "the report");
+  const std::u16string path = KilledOnTheTemporaryName(Old(), folder.TextOf(u"REPORT.TXT"), "");
+  ASSERT_EQ(folder.Names(), std::vector<std::u16string>{kTmp});
+  {
+    KernelCacheFs cache(folder.TextOf(u"REPORT.TXT"), Temp());
+    const RecoveryReport report = RecoverJournals();
+    ASSERT_EQ(report.items.size(), 1u);
+    EXPECT_EQ(report.items[0].kind, K::Restored);
+    EXPECT_TRUE(report.Clean());
+    EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"report.txt"});
+    EXPECT_EQ(ParseJournal(ReadAll(path)).moves[1].outcome, MoveOutcome::NotMoved);
+    EXPECT_FALSE(UndoLastRun().found);  // the run renamed nothing
+  }
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"report.txt", "the report"}}));
+}
+
+TEST_F(StaleSpelling, AnUndoKilledOnTheTemporaryNameIsFinishedThoughTheOldNameStillAnswers) {
+  testsupport::CaseBlindFs caseBlind;
+  folder.Write(u"REPORT.TXT", "the report");
+  // The run that made REPORT.TXT of report.txt, finished; its undo killed halfway through its own hop.
+  const std::optional<FileIdentity> identity = IdentityAt(folder.TextOf(u"REPORT.TXT"));
+  const std::string run = JournalMoveLine(1, Old(), folder.TextOf(u"REPORT.TXT"), Temp(), identity) +
+                          JournalDoneLine(1) + JournalMarkLine("finished", u"t") + JournalMarkLine("undo", u"t");
+  const std::u16string temporary = folder.TextOf(u"REPORT.TXT" + kTempSuffix);
+  (void)KilledOnTheTemporaryName(folder.TextOf(u"REPORT.TXT"), Old(), run);
+  ASSERT_EQ(folder.Names(), std::vector<std::u16string>{u"REPORT.TXT" + kTempSuffix});
+  {
+    KernelCacheFs cache(Old(), temporary);
+    const RecoveryReport report = RecoverJournals();
+    EXPECT_TRUE(report.Clean());
+    EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"REPORT.TXT"});
+  }
+  const UndoReport undo = UndoLastRun();
+  EXPECT_TRUE(undo.Clean());
+  ASSERT_EQ(undo.items.size(), 1u);
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"report.txt", "the report"}}));
 }
 
 // The undo puts back no file whose place the journal does not establish, and says so.

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -112,6 +115,37 @@ TEST(ExfatFileSystem, EntryNameFollowsRenamesOfThisAndOtherPrograms) {
   ASSERT_EQ(std::rename(Native(mount.TextOf(u"Other.tmp")).c_str(), Native(mount.TextOf(u"Other.TXT")).c_str()), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   EXPECT_EQ(Fs().EntryName(mount.TextOf(u"other.txt")), u"Other.TXT");
+}
+
+// After a rename, the kernel still finds the file for a second or so under a spelling it was once looked up by
+// (its FUSE cache): only the folder's listing tells that no entry of that name is left. A file another program
+// made after the listing was kept is found all the same.
+TEST(ExfatFileSystem, NoEntryIsNamedUnderASpellingTheFileHasLeft) {
+  MORVANE2_IMAGE_MOUNT_OR_SKIP(mount, ImageKind::Exfat);
+  mount.Write(u"readme.txt", "readme");
+  // Looked up under the new spelling and renamed by another process, as a run killed in its hop left it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct stat found;
+    const bool renamed =
+        lstat(Native(mount.TextOf(u"README.TXT")).c_str(), &found) == 0 &&
+        std::rename(Native(mount.TextOf(u"readme.txt")).c_str(), Native(mount.TextOf(u"readme.txt.tmp")).c_str()) == 0;
+    _exit(renamed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  struct stat cached;
+  if (lstat(Native(mount.TextOf(u"README.TXT")).c_str(), &cached) != 0) {
+    GTEST_SKIP() << "the kernel no longer keeps the lookup of the old spelling; nothing to tell apart here";
+  }
+  EXPECT_EQ(Fs().EntryName(mount.TextOf(u"README.TXT")), std::nullopt);
+  EXPECT_EQ(Fs().EntryName(mount.TextOf(u"readme.txt.tmp")), u"readme.txt.tmp");
+  mount.Write(u"new.txt", "new");
+  EXPECT_EQ(Fs().EntryName(mount.TextOf(u"NEW.TXT")), u"new.txt");
+  const std::map<std::string, std::string> both = {{"readme.txt.tmp", "readme"}, {"new.txt", "new"}};
+  EXPECT_EQ(Contents(mount), both);
 }
 
 }  // namespace
