@@ -6,6 +6,7 @@
 #include "core/JournalRunLog.h"
 #include "core/RenamePlan.h"
 #include "core/RunJournal.h"
+#include "core/RunTally.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
@@ -35,7 +36,8 @@ void AllFileExe(Session& session, std::int16_t mode) {
     session.ui.Message(JournalOpenErrorMessage(error));
     return;
   }
-  RenameContext context{session.log, session.renamed, session.options, journal.get()};
+  RunTally tally;
+  RenameContext context{session.log, session.renamed, session.options, journal.get(), &tally};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
   RunPlanner planner(mode, session.options, PlanDepth::Run);
   const int n = session.targets.Count();
@@ -44,6 +46,7 @@ void AllFileExe(Session& session, std::int16_t mode) {
     const PlanEntry entry = planner.Plan(session.targets.Entry(i));
     if (ExecutePlanEntry(context, entry) != 0) planner.NotRenamed(entry);
   }
+  session.log.ListInAdd(tally.Line());
   session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
   journal->Mark("finished");
 }

@@ -3,6 +3,7 @@
 
 #include "core/RenamePlan.h"
 #include "core/RunJournal.h"
+#include "core/RunTally.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
@@ -41,7 +42,8 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   targets.SelectAll();
   view.SetCancelEnabled(true);
 
-  RenameContext context{session.log, session.renamed, session.options, journal.get()};
+  RunTally tally;
+  RenameContext context{session.log, session.renamed, session.options, journal.get(), &tally};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
   RunPlanner planner = PlannerFor(mode, session.options);
   const int n = targets.Count();
@@ -70,6 +72,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   }
   journal->Mark("finished");
   targets.SelectClear();
+  session.log.ListInAdd(tally.Line());
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
   session.blnCancel = false;
   view.SetCancelEnabled(false);

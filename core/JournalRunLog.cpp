@@ -1,12 +1,16 @@
 // What the replay and the undo did, in the run log's own lines, for the window and the silent run.
 #include "core/JournalRunLog.h"
 
+#include "core/Reasons.h"
 #include "core/RenamedRefresh.h"
 #include "core/RunLog.h"
+#include "core/RunTally.h"
 #include "core/Session.h"
+#include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "names/VisibleText.h"
 #include "names/basAll.h"
+#include "platform/JournalFile.h"
 
 #include <string>
 
@@ -28,6 +32,19 @@ void LogMoved(RunLog& log, const std::u16string& from, const std::u16string& to)
 void LogNotMoved(RunLog& log, const std::u16string& path) {
   LogFile(log, path);
   log.ListInAdd(resMorvane::ResText(20002));
+}
+
+// Why the undo left a file where it is, in the run's words.
+std::u16string UndoReason(const UndoItem& item) {
+  switch (item.kind) {
+    case UndoItem::Kind::PutBack: return {};
+    case UndoItem::Kind::NotThere: return ReasonText(ReasonId::NotAFile);
+    case UndoItem::Kind::NameTaken: return ReasonText(ReasonId::TakenByOther);
+    case UndoItem::Kind::Failed:
+      if (item.error == 0) return ReasonText(ReasonId::NotRecorded);
+      return ReasonText(ReasonId::SystemError) + u"（" + SystemErrorText(item.error) + u"）";
+  }
+  return {};
 }
 
 }  // namespace
@@ -52,15 +69,33 @@ std::u16string UndoQuestion(std::size_t files) {
 
 UndoReport UndoLastRunLogged(Session& session) {
   UndoReport report = UndoLastRun();
+  RunTally tally;
   for (const UndoItem& item : report.items) {
     if (item.kind == UndoItem::Kind::PutBack) {
       LogMoved(session.log, item.newPath, item.oldPath);
+      tally.Renamed();
     } else {
       LogNotMoved(session.log, item.newPath);
+      session.log.ListInAdd(u"\u3000" + UndoReason(item));
+      tally.Failed();
     }
+  }
+  // An undo that went through ends as a run does.
+  if (report.found && !report.busy && report.error == 0) {
+    session.log.ListInAdd(tally.Line());
+    session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
   }
   RefreshRenamed(session.renamed);
   return report;
+}
+
+std::u16string UndoRefusalMessage(const UndoReport& report) {
+  const std::u16string folder = platform::JournalFolder();
+  if (report.busy) return u"その変換の記録は別のMorvane2が使用中のため、元に戻せません。\n" + folder;
+  if (report.error != 0) {
+    return u"変換の記録を書き込めないため、元に戻せません。\n" + folder + u"\n" + SystemErrorText(report.error);
+  }
+  return {};
 }
 
 }  // namespace core

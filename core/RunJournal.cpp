@@ -3,6 +3,7 @@
 
 #include "core/JournalStore.h"
 #include "core/JournalText.h"
+#include "core/Reasons.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
 
@@ -22,7 +23,7 @@ std::u16string JournalOpenErrorText(const JournalOpenError& error) {
 
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error) {
   return u"変換の記録を保存できないため、ファイル名は変更しません。\n" + error.folder + u"\n" +
-         platform::ErrorText(error.error);
+         SystemErrorText(error.error);
 }
 
 std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenError& error) {

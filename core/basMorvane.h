@@ -11,6 +11,7 @@ namespace core {
 
 class RunLog;
 class RenamedList;
+class RunTally;
 struct Options;
 
 // Temporary name suffix: keeps a case-only rename working on case-insensitive file systems.
@@ -27,6 +28,7 @@ struct RenameContext {
   RenamedList& renamed;
   const Options& options;
   RenameObserver* observer = nullptr;  // told of every rename on disk; none when null
+  RunTally* tally = nullptr;           // counts each file's outcome; none when null
 };
 
 // Plans the one file (core/RenamePlan.h) and executes the plan: logs the file, renames it on disk in one step

@@ -28,10 +28,8 @@ void frmMorvane::mnuLogUndo_Click() {
     const kit::WaitCursor wait;
     report = core::UndoLastRunLogged(m_session);
   }
-  if (report.busy) {
-    m_session.ui.Message(u"その変換は他のMorvane2が使用中のため、元に戻せません。");
-  } else if (report.error != 0) {
-    m_session.ui.Message(u"変換の記録を書けないため、元に戻せません。");
+  if (const std::u16string refusal = core::UndoRefusalMessage(report); !refusal.empty()) {
+    m_session.ui.Message(refusal);
   }
   // Names in the file pane's folder may have changed back.
   FilePaneRefresh();

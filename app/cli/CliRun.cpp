@@ -10,6 +10,7 @@
 #include "core/RenamedList.h"
 #include "core/RunJournal.h"
 #include "core/RunLog.h"
+#include "core/RunTally.h"
 #include "core/basMorvane.h"
 #include "core/res/resAll.h"
 #include "names/PathStyle.h"
@@ -64,7 +65,9 @@ core::RunPlanner MakePlanner(const CliConfig& config) {
 class Runner {
 public:
   Runner(const CliConfig& config, core::RenameObserver* journal)
-      : m_config(config), m_context{m_log, m_renamed, m_config.options, journal}, m_planner(MakePlanner(config)) {}
+      : m_config(config),
+        m_context{m_log, m_renamed, m_config.options, journal, &m_tally},
+        m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 
@@ -83,6 +86,7 @@ public:
   ExitCode Finish() {
     const int signal = platform::StopSignal();
     if (!m_config.dryRun && !m_output.Failed()) {
+      m_log.ListInAdd(m_tally.Line());
       m_log.ListInAdd(resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
       TakeLog();
     }
@@ -97,19 +101,19 @@ private:
   void PathSteps(const std::u16string& given) {
     // A relative path against a current folder that is gone would name some other file, under "/" or anywhere.
     if (!IsAbsolute(given) && m_currentDir.empty()) {
-      return Fail(given, u"the current folder cannot be read, skipped");
+      return Skip(given, u"the current folder cannot be read, skipped");
     }
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
     const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Get(resolved);
     if (longPath.empty()) {
       if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
-      return Fail(given, u"no such file, skipped");
+      return Skip(given, u"no such file, skipped");
     }
     // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
     const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(longPath);
-    if (!info) return Fail(given, u"no such file, skipped");
-    if (info->kind == platform::EntryKind::Folder) return Fail(given, u"is a folder, skipped");
-    if (!core::FileOpenCheck(longPath)) return Fail(given, u"cannot be read, skipped");
+    if (!info) return Skip(given, u"no such file, skipped");
+    if (info->kind == platform::EntryKind::Folder) return Skip(given, u"is a folder, skipped");
+    if (!core::FileOpenCheck(longPath)) return Skip(given, u"cannot be read, skipped");
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
     // of more than one hard link has an entry under each name, and each entry is converted.
     if (!m_doneFiles.Insert(info->id) && (info->links <= 1 || EntryDone(info->id, longPath))) return;
@@ -224,11 +228,18 @@ private:
     m_status = ExitCode::SomeNotRenamed;
   }
 
+  // A file left out before its step: a failure of the run, counted as one.
+  void Skip(const std::u16string& given, const std::u16string& why) {
+    Fail(given, why);
+    m_tally.Failed();
+  }
+
   const CliConfig& m_config;
   CliProgress* m_progress = nullptr;
   CliOutput m_output;
   core::RunLog m_log;
   core::RenamedList m_renamed;
+  core::RunTally m_tally;
   core::RenameContext m_context;
   core::RunPlanner m_planner;
   FileIdSet m_doneFiles;  // the files done, so that a file named twice is renamed once

@@ -242,7 +242,7 @@ for name in delta epsilon zeta; do
   upper=$(tr '[:lower:]' '[:upper:]' <<<"$name")
   printf '[ .../files/%s.txt ]\r\n　ファイル名を\r\n　[ %s.TXT ]\r\n　に変更しました\r\n' "$name" "$upper"
 done >"$work/expected.txt"
-printf '全て終了しました\r\n' >>"$work/expected.txt"
+printf '変更 3件\u3000変更なし 0件\u3000失敗 0件\r\n全て終了しました\r\n' >>"$work/expected.txt"
 cmp -s "$work/clipboard.txt" "$work/expected.txt" || fail "the clipboard after the silent run held (od -c):
 $(od -c "$work/clipboard.bin" | head -n 30)
 expected the run log, every line followed by CR LF:

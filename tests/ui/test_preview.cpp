@@ -62,22 +62,25 @@ private slots:
     QTest::newRow("no 8.3 name") << QStringList{"a b.txt"} << QStringList{"a b.txt"} << 4
                                  << QStringList{"✕ ８＋３形式の名前になりません  ←  %1"} << QStringList{red};
     QTest::newRow("no short name") << QStringList{"Long File Name.txt"} << QStringList{"Long File Name.txt"} << 3
-                                   << QStringList{"✕ 短いファイル名がありません  ←  %1"} << QStringList{red};
-    QTest::newRow("taken by another file") << QStringList{"taken.txt", "TAKEN.TXT"} << QStringList{"taken.txt"} << 0
-                                           << QStringList{"✕ 同じ名前のファイルがあります  ←  %1"} << QStringList{red};
+                                   << QStringList{"✕ ショートファイル名がありません  ←  %1"} << QStringList{red};
+    QTest::newRow("taken by another file")
+        << QStringList{"taken.txt", "TAKEN.TXT"} << QStringList{"taken.txt"} << 0
+        << QStringList{"✕ 同じ名前のファイルが既にあります  ←  %1"} << QStringList{red};
     QTest::newRow("taken in the run") << QStringList{"dup.txt", "DUP.txt"} << QStringList{"dup.txt", "DUP.txt"} << 0
-                                      << QStringList{"DUP.TXT  ←  %1", "✕ 前の対象ファイルと同じ名前になります  ←  %1"}
+                                      << QStringList{"DUP.TXT  ←  %1",
+                                                     "✕ 先に変更する対象ファイルと同じ名前になります  ←  %1"}
                                       << QStringList{"plain", red};
     const QString longName = QString(84, u'a') + QStringLiteral(".txt");
     QTest::newRow("too long") << QStringList{longName} << QStringList{longName} << 5
                               << QStringList{"✕ 名前が長すぎます  ←  %1"} << QStringList{red};
     QTest::newRow("no valid name") << QStringList{"．．"} << QStringList{"．．"} << 6
-                                   << QStringList{"✕ 有効な名前になりません  ←  %1"} << QStringList{red};
+                                   << QStringList{"✕ 正しいファイル名になりません  ←  %1"} << QStringList{red};
     const QString temporary = QStringLiteral("File_02845.Txt") + Q(kTemp);
     QTest::newRow("temporary name") << QStringList{temporary} << QStringList{temporary} << 0
-                                    << QStringList{"✕ 中断された実行の一時ファイル名です  ←  %1"} << QStringList{red};
+                                    << QStringList{"✕ 中断された変換の一時ファイル名のため変換しません  ←  %1"}
+                                    << QStringList{red};
     QTest::newRow("file gone") << QStringList{} << QStringList{"gone.txt"} << 0
-                               << QStringList{"✕ ファイルがありません  ←  %1"} << QStringList{red};
+                               << QStringList{"✕ ファイルが見つかりません  ←  %1"} << QStringList{red};
   }
   void everyOutcomeIsShown() {
     QFETCH(QStringList, files);
@@ -153,7 +156,7 @@ private slots:
     // b.txt could not become B.TXT and stays; the pointer still rests on 大文字.
     QCOMPARE(h.session.targets.Count(), 1);
     QCOMPARE(pane.PreviewMode(), core::ConvMode::Upper);
-    QCOMPARE(Row(pane, 0), QStringLiteral("✕ 同じ名前のファイルがあります  ←  ") + Q(temp.TextOf(u"b.txt")));
+    QCOMPARE(Row(pane, 0), QStringLiteral("✕ 同じ名前のファイルが既にあります  ←  ") + Q(temp.TextOf(u"b.txt")));
     QCOMPARE(temp.Contents().size(), std::size_t(3));
   }
 
