@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -31,6 +32,7 @@ frmMorvane::frmMorvane(core::Session& session, QWidget* parent) : QMainWindow(pa
   setWindowIcon(kit::ProgramIcon());
   CreateActions();
   CreatePanel();
+  CreateKeys();
   // The conversion buttons follow the target list wherever it changes; a run sets them itself at its end.
   m_targetSubscription = m_session.targets.Subscribe([this](const core::ListChange& change) {
     using Kind = core::ListChange::Kind;
@@ -40,6 +42,8 @@ frmMorvane::frmMorvane(core::Session& session, QWidget* parent) : QMainWindow(pa
 }
 
 frmMorvane::~frmMorvane() {
+  // The panes going would report focus changes to a frame half gone.
+  disconnect(m_focusWatch);
   m_session.targets.Unsubscribe(m_targetSubscription);
   disconnect(m_mdiArea, nullptr, this, nullptr);
   // The panes' models observe the session's lists; they go before the frame's members do.
@@ -66,7 +70,7 @@ void frmMorvane::CreateActions() {
   mnuLog->setObjectName(QStringLiteral("mnuLog"));
   subAction(mnuLog, mnuLogCopy, "mnuLogCopy", QStringLiteral("Log(&C)opy"), &frmMorvane::mnuLogCopy_Click);
   subAction(mnuLog, mnuLogSave, "mnuLogSave", QStringLiteral("Log(&S)ave"), &frmMorvane::mnuLogSave_Click);
-  subAction(mnuLog, mnuLogUndo, "mnuLogUndo", QStringLiteral("元に戻す"), &frmMorvane::mnuLogUndo_Click);
+  subAction(mnuLog, mnuLogUndo, "mnuLogUndo", QStringLiteral("元に戻す(&U)"), &frmMorvane::mnuLogUndo_Click);
   mnuLogUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   // Another copy of the program may have run or undone something since: asked again whenever the menu opens.
   connect(mnuLog, &QMenu::aboutToShow, this, &frmMorvane::UpdateUndoEnabled);
@@ -269,6 +273,8 @@ void frmMorvane::RunConversion(core::ConvMode mode) {
   m_running = true;
   mnuLogUndo->setEnabled(false);
   m_runTotal = m_session.targets.Count();
+  // The run disables the control a keyboard user started it from; it gets the focus back at the end.
+  const QPointer<QWidget> focus = QApplication::focusWidget();
   UpdatePreview();  // the run shows the plain list
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
@@ -279,6 +285,8 @@ void frmMorvane::RunConversion(core::ConvMode mode) {
   m_running = false;
   UpdateUndoEnabled();
   SetFramePacing(false);
+  if (focus && focus->isEnabled() && focus->isVisible() && focus->window() == this)
+    focus->setFocus(Qt::OtherFocusReason);
   UpdatePreview();  // the pointer may still rest on a button: the rest of the list, previewed anew
 }
 

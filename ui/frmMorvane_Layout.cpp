@@ -63,11 +63,8 @@ void frmMorvane::SetFontData() {
 void frmMorvane::SetToolTip(bool blnToolTip) {
   for (int i = 0; i < core::kConvModeCount; ++i) {
     const auto id = static_cast<std::int16_t>(resMorvane::id::kExeTip + i);
-    // The key that presses the button follows its text, as menus show theirs.
-    const QString key = ConversionKey(i).toString(QKeySequence::NativeText);
-    btnExe[i]->setToolTip(blnToolTip
-                              ? QStringLiteral("%1 (%2)").arg(QString::fromStdU16String(resMorvane::ResText(id)), key)
-                              : QString());
+    // The message table's text as it is; the keys are in the help.
+    btnExe[i]->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(id)) : QString());
   }
   btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(resAll::id::kCancelTip)) : QString());
 }

@@ -22,6 +22,7 @@ class mdiFile : public PaneWindow {
   Q_OBJECT
 public:
   mdiFile(core::Session& session, PaneHost& host);
+  ~mdiFile() override;
 
   static PaneSpec MakeSpec();
 
@@ -65,12 +66,15 @@ private:
   bool DragEvent(QEvent* event);
 
   void ShowTopLine(int index);
+  void ShowCountInTip();
 
   RunListModel* m_model = nullptr;
   TargetPreview m_preview;
   bool m_sizingRow = false;  // a row is measured in its plain form
   bool m_runPaced = false;
   int m_pendingTop = -1;  // the top line to show at the next frame of a run
+  int m_countSubscription = 0;
+  bool m_listTip = false;  // the list shows its tip, with the count
 };
 
 }  // namespace ui

@@ -502,9 +502,8 @@ private slots:
     h.Put(u"Tip", tip ? u"True" : u"False");
     auto window = Open(h);
     for (int i = 0; i < 7; ++i) {
-      // The text of the table, then the key that presses the button.
-      const QString want =
-          tip ? Q(resMorvane::ResText(std::int16_t(20 + i))) + QStringLiteral(" (Ctrl+%1)").arg(i + 1) : QString();
+      // The text of the table exactly; the keys are in the help.
+      const QString want = tip ? Q(resMorvane::ResText(std::int16_t(20 + i))) : QString();
       QCOMPARE(window->btnExe[i]->toolTip(), want);
     }
     QCOMPARE(window->btnCancel->toolTip(), tip ? Q(resAll::ResText(10)) : QString());
@@ -650,7 +649,7 @@ private slots:
     QStringList subItems;
     for (QAction* action : window->mnuLog->actions()) subItems << action->text();
     for (QAction* action : window->mnuDefault->actions()) subItems << action->text();
-    QCOMPARE(subItems, QStringList({"Log(&C)opy", "Log(&S)ave", "元に戻す", "InDirDefault"}));
+    QCOMPARE(subItems, QStringList({"Log(&C)opy", "Log(&S)ave", "元に戻す(&U)", "InDirDefault"}));
   }
 
   // Menu_Enabled on the panes and what the one menu bar then offers.

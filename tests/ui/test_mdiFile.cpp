@@ -233,7 +233,7 @@ private slots:
     auto window = panetest::Open(h);
     ui::mdiFile& pane = *window->File();
     QVERIFY(pane.mnuSjis);
-    QCOMPARE(pane.mnuSjis->text(), QStringLiteral("文字コード修復 (Shift_JIS→UTF-8)"));
+    QCOMPARE(pane.mnuSjis->text(), QStringLiteral("文字コード修復（Shift_JIS→UTF-8）"));
     QVERIFY(pane.mnuPopup->actions().contains(pane.mnuSjis));
     QCOMPARE(window->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^btnExe"))).size(), 7);
 
@@ -292,7 +292,7 @@ private slots:
     QStringList expected = {"全て選択", "全て選択の解除", "変更ファイル格納フォルダを同一"};
 #ifndef _WIN32
     expected << ""
-             << "文字コード修復 (Shift_JIS→UTF-8)";  // after a separator
+             << "文字コード修復（Shift_JIS→UTF-8）";  // after a separator
 #endif
     QCOMPARE(captions, expected);
     QVERIFY(pane.btnDel->text().isEmpty() && !pane.btnDel->icon().isNull());

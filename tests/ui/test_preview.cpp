@@ -160,6 +160,30 @@ private slots:
     QCOMPARE(temp.Contents().size(), std::size_t(3));
   }
 
+  // A row the list cuts off is whole in its tip; a row that fits leaves the list's own tip, which tells the count.
+  void aCutRowShowsWholeInItsTipAndTheListTellsItsCount() {
+    testsupport::TempFolder temp;
+    temp.Write(u"a.txt", "a");
+    const std::u16string longName = std::u16string(120, u'l') + u".txt";
+    temp.Write(longName, "l");
+    Harness h;
+    h.session.options.Tip = true;
+    h.session.targets.ListInAdd(temp.TextOf(u"a.txt"));
+    h.session.targets.ListInAdd(temp.TextOf(longName));
+    auto window = panetest::Open(h);
+    ui::mdiFile& pane = *window->File();
+    QCOMPARE(pane.lstFile->toolTip(), QStringLiteral("このファイル名が変更の対象となります（2件）"));
+    h.session.targets.Remove(0);
+    QCOMPARE(pane.lstFile->toolTip(), QStringLiteral("このファイル名が変更の対象となります（1件）"));
+    h.session.targets.ListInAdd(temp.TextOf(u"a.txt"));
+    Send(window->btnExe[0], QEvent::Enter);
+    const QString cut = Row(pane, 0);
+    QVERIFY(pane.lstFile->fontMetrics().horizontalAdvance(cut) > pane.lstFile->viewport()->width());
+    QCOMPARE(Row(pane, 0, Qt::ToolTipRole), cut);
+    pane.lstFile->resize(pane.lstFile->fontMetrics().horizontalAdvance(Row(pane, 1)) + 100, pane.lstFile->height());
+    QCOMPARE(Row(pane, 1, Qt::ToolTipRole), QString());
+  }
+
   // A thousand entries: a preview plans what the list shows and the rows above it, not the whole list.
   void aLongListIsPlannedForTheRowsShown() {
     testsupport::TempFolder temp;

@@ -61,7 +61,7 @@ private slots:
     QVERIFY(disabledDuringRun);
     QCOMPARE(files.Names(), (QStringList{"ALPHA.TXT", "BETA.TXT", "GAMMA.TXT"}));
     QCOMPARE(h.session.renamed.Count(), 3);
-    QCOMPARE(window->mnuLogUndo->text(), QStringLiteral("元に戻す"));
+    QCOMPARE(window->mnuLogUndo->text(), QStringLiteral("元に戻す(&U)"));
     QVERIFY(window->mnuLogUndo->isEnabled());
 
     h.ui.answer = false;
