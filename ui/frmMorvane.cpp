@@ -7,6 +7,7 @@
 #include "core/res/resMorvane.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmOption.h"
+#include "kit/DocumentOpener.h"
 #include "kit/OptionsFont.h"
 #include "kit/ProgramIcon.h"
 #include "ui/mdiFile.h"
@@ -27,7 +28,8 @@
 
 namespace ui {
 
-frmMorvane::frmMorvane(core::Session& session, QWidget* parent) : QMainWindow(parent), m_session(session) {
+frmMorvane::frmMorvane(core::Session& session, QWidget* parent)
+    : QMainWindow(parent), helpOpener(kit::DesktopOpener()), m_session(session) {
   setObjectName(QStringLiteral("frmMorvane"));
   setWindowIcon(kit::ProgramIcon());
   CreateActions();

@@ -139,6 +139,8 @@ public:
   // Seams for tests: the font dialog (nothing when cancelled) and the opening of the help document.
   std::function<std::optional<QFont>(const QFont& initial)> fontChooser;
   std::function<bool(const QUrl& url)> urlOpener;  // false: nothing could show it
+  // The program that opens the help (kit::DesktopOpener()); empty: the system's shell.
+  QString helpOpener;
 
   // Controls.
   QWidget* pnlMorvane = nullptr;

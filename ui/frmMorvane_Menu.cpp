@@ -8,6 +8,7 @@
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmDefault.h"
 #include "dialogs/frmOption.h"
+#include "kit/DocumentOpener.h"
 #include "kit/OptionsFont.h"
 #include "ui/PaneWindow.h"
 #include "ui/mdiInDir.h"
@@ -16,7 +17,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -189,12 +189,16 @@ QUrl frmMorvane::HelpUrl() const {
 
 void frmMorvane::mnuHelp_Click() {
   const QUrl url = HelpUrl();
-  const bool opened = urlOpener ? urlOpener(url) : QDesktopServices::openUrl(url);
   // With no program to show it (no desktop viewer installed) the user learns where the help is.
-  if (!opened) {
+  const auto failed = [this, url] {
     m_session.ui.Message(u"ヘルプを表示できませんでした。次のファイルをブラウザで開いてください。\n" +
                          QDir::toNativeSeparators(url.toLocalFile()).toStdU16String());
+  };
+  if (urlOpener) {
+    if (!urlOpener(url)) failed();
+    return;
   }
+  kit::OpenDocument(url, helpOpener, this, failed);
 }
 
 void frmMorvane::mnuAbout_Click() {

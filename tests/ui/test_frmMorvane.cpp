@@ -759,6 +759,45 @@ private slots:
     QCOMPARE(h.ui.messages.size(), std::size_t(1));
   }
 
+  // The opener runs as a process of its own, watched from the event loop: the window goes on while it runs (a
+  // generic xdg-open waits for the browser to close), and its failure, when it comes, shows the same message.
+  void helpWatchesTheOpenerWithoutWaitingForIt() {
+#ifdef _WIN32
+    QSKIP("Windows opens the help through the shell, which answers at once");
+#else
+    testsupport::TempFolder temp;
+    const QString mark = Q(temp.TextOf(u"browser closed"));
+    const QString opener = Q(temp.TextOf(u"opener"));
+    QFile script(opener);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    // Given the help's path, it waits as a browser would, then fails.
+    script.write(QStringLiteral("#!/bin/sh\ncase \"$1\" in /*) ;; *) exit 9 ;; esac\n"
+                                "while [ ! -e '%1' ]; do sleep 0.02; done\nexit 3\n")
+                     .arg(mark)
+                     .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    Harness h;
+    auto window = Open(h);
+    window->helpOpener = opener;
+    window->mnuHelp->trigger();  // returns while the opener still runs
+    QTest::qWait(50);
+    QVERIFY(h.ui.messages.empty());
+    QFile(mark).open(QIODevice::WriteOnly);
+    QTRY_COMPARE(h.ui.messages.size(), std::size_t(1));
+    QVERIFY(Q(h.ui.messages[0]).endsWith(QDir::toNativeSeparators(window->HelpUrl().toLocalFile())));
+
+    // An opener that cannot start, and one that succeeds.
+    window->helpOpener = Q(temp.TextOf(u"no such program"));
+    window->mnuHelp->trigger();
+    QTRY_COMPARE(h.ui.messages.size(), std::size_t(2));
+    window->helpOpener = QStringLiteral("true");
+    window->mnuHelp->trigger();
+    QTest::qWait(200);
+    QCOMPARE(h.ui.messages.size(), std::size_t(2));
+#endif
+  }
+
   void aboutIsShownModalFromTheMenu() {
     Harness h;
     auto window = Open(h);
