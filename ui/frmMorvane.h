@@ -168,6 +168,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Tab and Shift+Tab from the bar's buttons: on through the whole frame, not round the bar alone.
   bool focusNextPrevChild(bool next) override;

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -81,6 +82,13 @@ void frmMorvane::showEvent(QShowEvent* event) {
     if (QWindow* handle = button->windowHandle()) handle->setTitle(button->text());
   }
   if (!m_activated) MDIForm_Activate();
+}
+
+void frmMorvane::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Some window systems (Wine among them) resize the client area after telling of a restore from maximized, so
+  // the resize seen at the change still has the maximized extent: the panes are tiled again once it settles.
+  if (event->type() == QEvent::WindowStateChange) QTimer::singleShot(0, this, [this] { MDIForm_Resize(); });
 }
 
 bool frmMorvane::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 // The main window: start-up decisions, the window-position family, shutdown order, fonts, tooltips, menus.
 #include "ui/frmMorvane.h"
 
+#include "core/WindowLayout.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "dialogs/frmAbout.h"
@@ -32,6 +33,7 @@
 #include <QStringListModel>
 #include <QTimer>
 #include <QUrl>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <memory>
@@ -258,14 +260,22 @@ private slots:
     }
     auto window = std::make_unique<ui::frmMorvane>(h.session);
     QCOMPARE(window->MDIForm_Load(), LoadResult::Windowed);
+    // The rule decides the values kept; the window is shown fitted into the screen, and a window the user did
+    // not move or resize saves the values it was given.
+    kit::SavePosition(*window, h.session, ui::frmMorvane::Position());
     const QStringList want = expected.split(u' ');
-    const uitest::TwipsPlace place = uitest::PlaceOf(*window);
-    const double got[] = {place.left, place.top, place.width, place.height};
     for (int i = 0; i < 4; ++i) {
       const double w = (want[i] == u"S") ? (i == 0 ? screenWidth : screenHeight) : want[i].toDouble();
-      QVERIFY2(uitest::NearTwips(got[i], w, *window),
-               qPrintable(QStringLiteral("%1: %2, wanted %3").arg(Q(keys[i])).arg(got[i]).arg(w)));
+      const double got = h.Get(keys[i]).toDouble();
+      QVERIFY2(uitest::NearTwips(got, w, *window),
+               qPrintable(QStringLiteral("%1: %2, wanted %3").arg(Q(keys[i])).arg(got).arg(w)));
     }
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY2(available.contains(window->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(window->x())
+                                                                    .arg(window->y())
+                                                                    .arg(window->width())
+                                                                    .arg(window->height())));
     QVERIFY(window->IsNormalState());
   }
 
@@ -382,6 +392,53 @@ private slots:
     QCOMPARE(window->Status()->width(), w);
     QCOMPARE(window->InDir()->width(), w);
     QCOMPARE(window->InFile()->y(), window->InDir()->height());
+  }
+
+  // Back from maximized the panes are tiled again once the window system has settled, even where the resize it
+  // reports at the change still has the maximized extent (Wine): here the stale layout is made by hand.
+  void restoringFromMaximizedTilesThePanesAgain() {
+    Harness h;
+    auto window = Open(h);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->showMaximized();
+    QTest::qWait(20);
+    window->showNormal();
+    QTest::qWait(20);
+    // The panes still in a layout of another extent when the restore is told, and no resize after it.
+    for (ui::PaneWindow* pane : window->Panes()) pane->setGeometry(0, 0, 40, 30);
+    QWindowStateChangeEvent restored(Qt::WindowMaximized);
+    QApplication::sendEvent(window.get(), &restored);
+    QTest::qWait(20);
+    const QWidget* client = window->MdiArea()->viewport();
+    const core::PaneTiling tiling =
+        core::TilePanes(kit::PixelsToTwipsX(client->width(), client), kit::PixelsToTwipsY(client->height(), client));
+    QCOMPARE(window->Status()->x(), kit::TwipsToPixelsX(tiling.status.left, client));
+    QCOMPARE(window->Status()->width(), kit::TwipsToPixelsX(tiling.status.width, client));
+    QCOMPARE(window->File()->y(), kit::TwipsToPixelsY(tiling.file.top, client));
+  }
+
+  // A size saved at another scale or on a larger screen is shown inside the screen; it is saved again as it was
+  // unless the user moves or resizes the window, and then the place the user chose is saved.
+  void aWindowLargerThanTheScreenIsShownInsideIt() {
+    Harness h;
+    h.Put(u"Main_Left", u"2000");
+    h.Put(u"Main_Top", u"2000");
+    h.Put(u"Main_Width", u"42000");
+    h.Put(u"Main_Height", u"27600");
+    auto window = std::make_unique<ui::frmMorvane>(h.session);
+    QCOMPARE(window->MDIForm_Load(), LoadResult::Windowed);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY(available.contains(window->geometry()));
+    QVERIFY(window->width() < kit::TwipsToPixelsX(42000, window.get()));
+    kit::SavePosition(*window, h.session, ui::frmMorvane::Position());
+    QCOMPARE(h.Get(u"Main_Width"), QStringLiteral("42000"));
+    QCOMPARE(h.Get(u"Main_Left"), QStringLiteral("2000"));
+    window->resize(window->width() - 20, window->height() - 20);
+    kit::SavePosition(*window, h.session, ui::frmMorvane::Position());
+    QVERIFY(uitest::NearTwips(h.Get(u"Main_Width").toDouble(), kit::PixelsToTwipsX(window->width(), window.get()),
+                              *window));
   }
 
   // The cancel button's place and width (twips) over client areas of these widths; 0 is the first start's own
