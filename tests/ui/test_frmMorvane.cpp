@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -695,6 +696,33 @@ private slots:
     QCOMPARE(Q(h.session.options.Font_Name), QStringLiteral("IPAGothic"));
     QCOMPARE(int(h.session.options.Font_Size), 12);
     QCOMPARE(window->btnExe[0]->font().family(), QStringLiteral("IPAGothic"));
+  }
+
+  // A stored family this system lacks: the dialog opens on the family the window draws with, lists each style
+  // name once, and OK without a change keeps the stored name.
+  void theFontDialogOpensOnTheFontInUse() {
+    Harness h;
+    h.Put(u"Font_Name", u"No Such Font 7");
+    auto window = Open(h);
+    const QString inUse = QFontInfo(kit::OptionsFont(h.session.options)).family();
+    QString opened;
+    QStringList styles;
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      opened = dialog->currentFont().family();
+      const QList<QListView*> lists = dialog->findChildren<QListView*>();
+      // Family, style and size, in the order the dialog makes them.
+      if (lists.size() == 3) styles = qobject_cast<QStringListModel*>(lists[1]->model())->stringList();
+      dialog->accept();
+    });
+    window->mnuFont->trigger();
+    QCOMPARE(opened, inUse);
+    QVERIFY(!styles.isEmpty());
+    QStringList once = styles;
+    once.removeDuplicates();
+    QCOMPARE(styles, once);
+    QCOMPARE(Q(h.session.options.Font_Name), QStringLiteral("No Such Font 7"));
   }
 
   void theMenuBarHasTheFixedCaptions() {
