@@ -121,6 +121,22 @@ TEST(Cli, FilesThatCannotBeRenamedAreLoggedAndExitWith1) {
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"Long Name.txt", u"README.TXT", u"my file.txt"}));
 }
 
+// The CLI's log tells each failure's reason under its failure line in the words of the window's preview, as its
+// standard error tells it in its own.
+TEST(Cli, EachFailureIsFollowedByItsReason) {
+  TempFolder folder;
+  const std::u16string longName = std::u16string(200, u'a') + u".txt";  // 600 bytes in full width
+  MakeTree(folder, {longName, u"b.txt", u"ｂ.txt"});
+  Cli cli;
+  const CliResult result = cli.Run({"-m", "zenkaku", Native(folder, longName), Native(folder, u"b.txt")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, FailedLines(folder, longName, kFailed + "\n　名前が長すぎます") +
+                            FailedLines(folder, u"b.txt", kFailed + "\n　同じ名前のファイルが既にあります") +
+                            Done(0, 0, 2));
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2);
+  EXPECT_EQ(folder.Names().size(), 3u);
+}
+
 TEST(Cli, LowerCasingBesideTheLowerCaseTwinKeepsBoth) {
   TempFolder folder;
   MakeTree(folder, {u"README.TXT", u"readme.txt"});

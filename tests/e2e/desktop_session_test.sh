@@ -148,7 +148,7 @@ drop_onto_target_list "$work/source_a.txt" desktop_a1 "$files/alpha.txt" "$files
   "$files/gamma.txt"
 exit_program
 expected=$(printf '[targets]\n%s\n%s\n%s\n[renamed]' "$files/alpha.txt" "$files/beta.txt" "$files/gamma.txt")
-[ "$(cat "$work/dump_a.txt" 2>/dev/null)" = "$expected" ] || fail "after the drop the lists were:
+[ "$(sed '/^\[log\]$/,$d' "$work/dump_a.txt" 2>/dev/null)" = "$expected" ] || fail "after the drop the lists were:
 $(cat "$work/dump_a.txt" 2>/dev/null)
 instead of:
 $expected"
@@ -199,7 +199,7 @@ e2e_shot desktop_b8_dropped_all
 check_contents alpha beta gamma
 exit_program
 expected=$(printf '[targets]\n[renamed]\n%s\n%s\n%s' "$files/ALPHA.TXT" "$files/BETA.TXT" "$files/GAMMA.TXT")
-[ "$(cat "$work/dump_b.txt" 2>/dev/null)" = "$expected" ] || fail "after the run the lists were:
+[ "$(sed '/^\[log\]$/,$d' "$work/dump_b.txt" 2>/dev/null)" = "$expected" ] || fail "after the run the lists were:
 $(cat "$work/dump_b.txt" 2>/dev/null)
 instead of:
 $expected"

@@ -2,6 +2,7 @@
 // pointer and focus starting and ending it, a press that still runs at once, and a long list planned lazily.
 #include "ui/frmMorvane.h"
 
+#include "tests/core/JournalHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
 #include "ui/mdiFile.h"
@@ -10,6 +11,11 @@
 #include <QFocusEvent>
 #include <QListView>
 #include <QPushButton>
+
+#include <filesystem>
+#ifndef _WIN32
+#include "tests/platform/ReadOnlyFolder.h"
+#endif
 
 using uitest::Harness;
 using uitest::Q;
@@ -158,6 +164,56 @@ private slots:
     QCOMPARE(pane.PreviewMode(), core::ConvMode::Upper);
     QCOMPARE(Row(pane, 0), QStringLiteral("✕ 同じ名前のファイルが既にあります  ←  ") + Q(temp.TextOf(u"b.txt")));
     QCOMPARE(temp.Contents().size(), std::size_t(3));
+  }
+
+  // A name too long, a name taken and a file gone since it was added: the run log says of each, under its
+  // failure line, what the preview said of it; a folder that takes no change says the system's reason.
+  void theRunLogTellsTheReasonsThePreviewShowed() {
+    coretest::JournalHome home;
+    testsupport::TempFolder temp;
+    const std::u16string longName = std::u16string(200, u'a') + u".txt";  // 600 bytes in full width
+    temp.Write(longName, "long");
+    temp.Write(u"b.txt", "b");
+    temp.Write(u"ｂ.txt", "taken");
+    temp.Write(u"c.txt", "gone soon");
+    temp.MakeFolder(u"locked");
+    temp.Write(u"locked/d.txt", "d");
+    Harness h;
+    for (const std::u16string& name : {longName, std::u16string(u"b.txt"), std::u16string(u"c.txt")}) {
+      h.session.targets.ListInAdd(temp.TextOf(name));
+    }
+    std::filesystem::remove(temp.NativeOf(u"c.txt"));
+    auto window = panetest::Open(h);
+    ui::mdiFile& pane = *window->File();
+    const int zenkaku = 5;
+    Send(window->btnExe[zenkaku], QEvent::Enter);
+    const QStringList reasons{"名前が長すぎます", "同じ名前のファイルが既にあります", "ファイルが見つかりません"};
+    for (int row = 0; row < 3; ++row) {
+      QVERIFY2(Row(pane, row).startsWith("✕ " + reasons[row] + "  ←  "), qPrintable(Row(pane, row)));
+    }
+    Send(window->btnExe[zenkaku], QEvent::Leave);
+    window->btnExe[zenkaku]->click();
+    QStringList log;
+    for (int i = 0; i < h.session.log.Count(); ++i) log << Q(h.session.log.Line(i));
+    QStringList logged;  // the line under each failure line
+    for (qsizetype i = 0; i + 1 < log.size(); ++i) {
+      if (log[i] == QStringLiteral("　ファイル名を変更できませんでした")) logged << log[i + 1];
+    }
+    QCOMPARE(logged, (QStringList{"　" + reasons[0], "　" + reasons[1], "　" + reasons[2]}));
+    QCOMPARE(log.value(log.size() - 2), QStringLiteral("変更 0件　変更なし 0件　失敗 3件"));
+    const auto contents = temp.Contents();
+    QVERIFY(contents.at(longName) == "long" && contents.at(u"b.txt") == "b" && contents.at(u"ｂ.txt") == "taken");
+
+#ifndef _WIN32
+    testplatform::ReadOnlyFolder readOnly(temp.Path() / "locked");
+    if (!readOnly.Active()) QSKIP("cannot make a folder read-only here");
+    h.session.targets.RefreshForm();
+    h.session.targets.ListInAdd(temp.TextOf(u"locked/d.txt"));
+    window->btnExe[0]->click();
+    QCOMPARE(Q(h.session.log.Line(2)),
+             QStringLiteral("　システムが変更を拒否しました（アクセスが許可されていません）"));
+    QVERIFY(std::filesystem::exists(temp.NativeOf(u"locked/d.txt")));
+#endif
   }
 
   // A row the list cuts off is whole in its tip; a row that fits leaves the list's own tip, which tells the count.
