@@ -49,3 +49,17 @@ function(morvane2_qt_test_platform name)
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR=Z:${_fonts}
     WINEQT_FORCE_STDERR_LOGGING=1)
 endfunction()
+
+# morvane2_neutral_locale(): called at the end of each tests/ folder. The programs choose their language from the
+# locale, so every native test of the folder starts under the neutral one (the tables in Japanese, the CLI's own
+# texts in English) whatever the machine's; a test that wants another sets it itself. Under Wine the locale stays
+# Japanese, which Wine's code page 932 needs.
+function(morvane2_neutral_locale)
+  if(WIN32)
+    return()
+  endif()
+  get_property(_tests DIRECTORY PROPERTY TESTS)
+  foreach(_test IN LISTS _tests)
+    set_property(TEST ${_test} APPEND PROPERTY ENVIRONMENT LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C.UTF-8)
+  endforeach()
+endfunction()

@@ -7,7 +7,7 @@ _morvane2_cli() {
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
 
     local modes="upper upper-unless-lfn lower sfn 8+3 zenkaku hankaku sjis 大文字 LFN除 小文字 SFN 全角 半角 文字コード修復 0 1 2 3 4 5 6"
-    local options="-m --mode -n --dry-run --hira --no-hira --dblext --no-dblext --files-from -0 --recover --undo --history -h --help --version --"
+    local options="-m --mode -n --dry-run --json -q --quiet -v --verbose --hira --no-hira --dblext --no-dblext --files-from -0 --recover --undo --history -h --help -V --version --"
     local IFS=$'\n'
 
     # "--mode=up" arrives as three words, "--mode", "=" and "up", since "=" breaks words; where it does not,
@@ -22,7 +22,7 @@ _morvane2_cli() {
         prev=${cur%%=*}
         prefix=$prev=
         cur=${cur#*=}
-    elif [[ $cur =~ ^-[n0h]*m. ]]; then
+    elif [[ $cur =~ ^-[n0hqvV]*m. ]]; then
         # A mode joined to its option, as in "-mlo" or "-nmlo".
         prefix=${cur%%m*}m
         prev=-m

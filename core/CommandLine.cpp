@@ -1,8 +1,12 @@
 // The command-line step: the argument text split into paths for the target list.
 #include "core/CommandLine.h"
 
+#include "core/ArgumentWildcard.h"
 #include "core/Session.h"
+#include "names/VisibleText.h"
 #include "names/basAll.h"
+
+#include <vector>
 
 namespace core {
 
@@ -35,7 +39,17 @@ bool CommandLineSplit(Session& session, const std::u16string& text) {
 }
 
 bool PathInAdd(Session& session, const std::u16string& strPathData) {
-  return session.targets.Gaibu_ListInAdd(strPathData);
+  if (!kArgumentWildcards || !HoldsWildcard(strPathData)) return session.targets.Gaibu_ListInAdd(strPathData);
+  // Every match, not only the first; a pattern that matches nothing is told in the run log and adds nothing.
+  const std::vector<std::u16string> matches = ExpandWildcard(strPathData);
+  if (matches.empty()) {
+    session.log.ListInAdd(u"[ " + names::VisibleText(strPathData) + u" ]");
+    session.log.ListInAdd(NoMatchText());
+  }
+  for (const auto& match : matches) {
+    if (!session.targets.Gaibu_ListInAdd(match)) return false;
+  }
+  return true;
 }
 
 bool IsUninstallSwitch(const std::u16string& text) { return names::UpperChars(text) == u"/U"; }

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "core/res/resOwn.h"
 #include "names/VisibleText.h"
 #include "names/basAll.h"
 #include "platform/JournalFile.h"
@@ -91,9 +92,9 @@ UndoReport UndoLastRunLogged(Session& session) {
 
 std::u16string UndoRefusalMessage(const UndoReport& report) {
   const std::u16string folder = platform::JournalFolder();
-  if (report.busy) return u"その変換の記録は別のMorvane2が使用中のため、元に戻せません。\n" + folder;
+  if (report.busy) return resOwn::ResText(resOwn::Id::UndoBusy) + u"\n" + folder;
   if (report.error != 0) {
-    return u"変換の記録を書き込めないため、元に戻せません。\n" + folder + u"\n" + SystemErrorText(report.error);
+    return resOwn::ResText(resOwn::Id::UndoNoJournal) + u"\n" + folder + u"\n" + SystemErrorText(report.error);
   }
   return {};
 }

@@ -6,6 +6,8 @@
 #include "names/basAll.h"
 #include "platform/SysError.h"
 
+#include <string_view>
+
 namespace core {
 
 namespace {
@@ -46,20 +48,31 @@ std::optional<ReasonId> ReasonOf(const StepReport& report) {
   return ReasonOfOutcome(report.outcome, report.mode);
 }
 
-std::u16string ReasonText(ReasonId id) {
+std::u16string ReasonText(ReasonId id) { return ReasonText(id, TextLanguage()); }
+
+std::u16string ReasonText(ReasonId id, Language language) {
+  const auto pick = [language](std::u16string_view japanese, std::u16string_view english) {
+    return std::u16string(language == Language::English ? english : japanese);
+  };
   switch (id) {
-    case ReasonId::LfnKept: return u"ＬＦＮの為変更しません";
-    case ReasonId::No83Form: return u"８＋３形式の名前になりません";
-    case ReasonId::NoShortName: return u"ショートファイル名がありません";
-    case ReasonId::NotCp932: return u"ファイル名の文字コードがUTF-8でもShift_JIS（CP932）でもありません";
-    case ReasonId::TakenByOther: return u"同じ名前のファイルが既にあります";
-    case ReasonId::TakenInRun: return u"先に変更する対象ファイルと同じ名前になります";
-    case ReasonId::TooLong: return u"名前が長すぎます";
-    case ReasonId::InvalidName: return u"正しいファイル名になりません";
-    case ReasonId::TemporaryName: return u"中断された変換の一時ファイル名のため変換しません";
-    case ReasonId::NotAFile: return u"ファイルが見つかりません";
-    case ReasonId::NotRecorded: return u"変換の記録を書き込めないため変更しません";
-    case ReasonId::SystemError: return u"システムが変更を拒否しました";
+    case ReasonId::LfnKept: return pick(u"ＬＦＮの為変更しません", u"a long name, kept in this mode");
+    case ReasonId::No83Form: return pick(u"８＋３形式の名前になりません", u"no 8.3 form of the name");
+    case ReasonId::NoShortName: return pick(u"ショートファイル名がありません", u"no short name");
+    case ReasonId::NotCp932:
+      return pick(u"ファイル名の文字コードがUTF-8でもShift_JIS（CP932）でもありません",
+                  u"the name is neither UTF-8 nor CP932");
+    case ReasonId::TakenByOther: return pick(u"同じ名前のファイルが既にあります", u"a file of that name exists");
+    case ReasonId::TakenInRun:
+      return pick(u"先に変更する対象ファイルと同じ名前になります", u"an earlier file of this run takes that name");
+    case ReasonId::TooLong: return pick(u"名前が長すぎます", u"name too long");
+    case ReasonId::InvalidName: return pick(u"正しいファイル名になりません", u"the conversion gives no valid name");
+    case ReasonId::TemporaryName:
+      return pick(u"中断された変換の一時ファイル名のため変換しません",
+                  u"under a temporary name left by an interrupted run, not converted");
+    case ReasonId::NotAFile: return pick(u"ファイルが見つかりません", u"file gone");
+    case ReasonId::NotRecorded:
+      return pick(u"変換の記録を書き込めないため変更しません", u"the rename could not be recorded, so it was not made");
+    case ReasonId::SystemError: return pick(u"システムが変更を拒否しました", u"the system refused the rename");
   }
   return {};
 }
@@ -69,19 +82,30 @@ std::u16string ReasonText(const PlanEntry& entry) {
   return id ? ReasonText(*id) : std::u16string();
 }
 
-std::u16string ReasonText(const StepReport& report) {
+std::u16string ReasonText(const StepReport& report) { return ReasonText(report, TextLanguage()); }
+
+std::u16string ReasonText(const StepReport& report, Language language) {
   const std::optional<ReasonId> id = ReasonOf(report);
   if (!id) return {};
-  std::u16string text = ReasonText(*id);
-  if (*id == ReasonId::SystemError) text += u"（" + SystemErrorText(report.error) + u"）";
+  const bool english = language == Language::English;
+  std::u16string text = ReasonText(*id, language);
+  if (*id == ReasonId::SystemError) {
+    const std::u16string why = SystemErrorText(report.error, language);
+    text += english ? u" (" + why + u")" : u"（" + why + u"）";
+  }
   // Where the way back failed too, the user must learn the name the file is under now.
   if (!report.leftAs.empty()) {
-    text += u"　一時ファイル名のまま残っています：" + names::VisibleText(names::FileNamePart(report.leftAs));
+    const std::u16string name = names::VisibleText(names::FileNamePart(report.leftAs));
+    text += english ? u"; left as " + name : u"\u3000一時ファイル名のまま残っています：" + name;
   }
   return text;
 }
 
-std::u16string SystemErrorText(int error) {
+std::u16string SystemErrorText(int error) { return SystemErrorText(error, TextLanguage()); }
+
+std::u16string SystemErrorText(int error, Language language) {
+  // The system's own text is English (on Windows too, where the system has it).
+  if (language == Language::English) return platform::ErrorText(error);
   switch (platform::KindOfError(error)) {
     case platform::ErrorKind::None: return {};
     case platform::ErrorKind::Exists: return u"同じ名前のファイルが既にあります";

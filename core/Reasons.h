@@ -4,13 +4,14 @@
 #pragma once
 
 #include "core/RenamePlan.h"
+#include "core/res/Language.h"
 
 #include <optional>
 #include <string>
 
 namespace core {
 
-// One id per reason; a table per language gives the words (Japanese for now, the window's language).
+// One id per reason; a column per language gives the words.
 enum class ReasonId {
   LfnKept,        // a long name, kept by 大文字（ＬＦＮ以外）
   No83Form,       // no 8.3 form of the name
@@ -30,15 +31,18 @@ enum class ReasonId {
 std::optional<ReasonId> ReasonOf(const PlanEntry& entry);
 std::optional<ReasonId> ReasonOf(const StepReport& report);
 
-// The words of a reason as the table holds them.
+// The words of a reason as the table holds them, in the texts' language (core::TextLanguage) or the one given.
 std::u16string ReasonText(ReasonId id);
+std::u16string ReasonText(ReasonId id, Language language);
 
 // The whole reason of an entry: the table's words, with the system's own reason where it refused, and the
 // temporary name a file was left under; empty where there is none.
 std::u16string ReasonText(const PlanEntry& entry);
 std::u16string ReasonText(const StepReport& report);
+std::u16string ReasonText(const StepReport& report, Language language);
 
-// The system's error in the program's language (the code's own text where no word of ours fits).
+// The system's error in the texts' language (the system's own English text where no word of ours fits).
 std::u16string SystemErrorText(int error);
+std::u16string SystemErrorText(int error, Language language);
 
 }  // namespace core

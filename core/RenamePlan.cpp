@@ -2,6 +2,7 @@
 #include "core/RenamePlan.h"
 
 #include "core/Options.h"
+#include "core/Reasons.h"
 #include "core/basMorvane.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
@@ -164,35 +165,52 @@ NoNameReason NoNameReasonOf(ConvMode mode) {
   return NoNameReason::NoShortName;
 }
 
-std::u16string StepReason(const StepReport& report) {
+std::u16string StepReason(const StepReport& report, Language language) {
+  // In Japanese the CLI says what the window's preview and run log say.
+  if (language == Language::Japanese && ReasonOf(report)) return ReasonText(report, language);
+  const auto pick = [language](std::u16string_view english, std::u16string_view japanese) {
+    return std::u16string(language == Language::Japanese ? japanese : english);
+  };
   switch (report.outcome) {
     case PlanOutcome::Rename:
-      if (report.stopped) return u"the rename could not be recorded, so it was not made";
-      if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
+      if (report.stopped) {
+        return pick(u"the rename could not be recorded, so it was not made", u"記録を書けないため、変更しません");
+      }
+      if (!report.leftAs.empty()) {
+        return platform::ErrorText(report.error) + pick(u"; left as ", u"。残っている名前: ") + report.leftAs;
+      }
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
-      if (report.error == platform::NotTextError()) return u"the name is not valid UTF-8, left as it is";
+      if (report.error == platform::NotTextError()) {
+        return pick(u"the name is not valid UTF-8, left as it is", u"名前が UTF-8 ではないため、そのままにします");
+      }
       return {};
     case PlanOutcome::NoName:
       switch (NoNameReasonOf(report.mode)) {
-        case NoNameReason::LfnKept: return u"a long name, kept in this mode";
-        case NoNameReason::No83Form: return u"no 8.3 form of the name";
-        case NoNameReason::NoShortName: return u"no short name";
-        case NoNameReason::NotCp932: return u"the name is neither UTF-8 nor CP932";
+        case NoNameReason::LfnKept: return pick(u"a long name, kept in this mode", u"ＬＦＮの為変更しません");
+        case NoNameReason::No83Form: return pick(u"no 8.3 form of the name", u"８＋３形式の名前になりません");
+        case NoNameReason::NoShortName: return pick(u"no short name", u"短いファイル名がありません");
+        case NoNameReason::NotCp932:
+          return pick(u"the name is neither UTF-8 nor CP932", u"UTF-8でもShift_JISでもありません");
       }
       return {};
-    case PlanOutcome::TakenByOther: return u"a file of that name exists";
-    case PlanOutcome::TakenInRun: return u"an earlier file of this run takes that name";
-    case PlanOutcome::TooLong: return u"name too long";
-    case PlanOutcome::InvalidName: return u"the conversion gives no valid name";
-    case PlanOutcome::TemporaryName: return u"under a temporary name left by an interrupted run, not converted";
-    case PlanOutcome::NotAFile: return report.error == platform::IsFolderError() ? u"is a folder" : u"file gone";
+    case PlanOutcome::TakenByOther: return pick(u"a file of that name exists", u"同じ名前のファイルがあります");
+    case PlanOutcome::TakenInRun:
+      return pick(u"an earlier file of this run takes that name", u"前の対象ファイルと同じ名前になります");
+    case PlanOutcome::TooLong: return pick(u"name too long", u"名前が長すぎます");
+    case PlanOutcome::InvalidName: return pick(u"the conversion gives no valid name", u"有効な名前になりません");
+    case PlanOutcome::TemporaryName:
+      return pick(u"under a temporary name left by an interrupted run, not converted",
+                  u"中断された実行の一時ファイル名のため、変換しません");
+    case PlanOutcome::NotAFile:
+      return report.error == platform::IsFolderError() ? pick(u"is a folder", u"フォルダです")
+                                                       : pick(u"file gone", u"ファイルがありません");
   }
   return {};
 }
 
-std::u16string PlanReason(const PlanEntry& entry) {
-  return StepReason({entry.outcome, entry.error, {}, false, entry.mode});
+std::u16string PlanReason(const PlanEntry& entry, Language language) {
+  return StepReason({entry.outcome, entry.error, {}, false, entry.mode}, language);
 }
 
 }  // namespace core

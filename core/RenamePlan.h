@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ConvMode.h"
+#include "core/res/Language.h"
 
 #include <cstdint>
 #include <optional>
@@ -75,7 +76,7 @@ enum class NoNameReason { LfnKept, No83Form, NoShortName, NotCp932 };
 NoNameReason NoNameReasonOf(ConvMode mode);
 
 // A short English reason for standard error ("a file of that name exists"); empty for an entry renamed.
-std::u16string PlanReason(const PlanEntry& entry);
+std::u16string PlanReason(const PlanEntry& entry, Language language = Language::English);
 
 // What executing an entry came to beyond its result: the outcome as the disk decided it, the system's error, and
 // where the file is when neither the second step of the temporary-name hop nor the rename back succeeded.
@@ -91,7 +92,7 @@ struct StepReport {
 // file now bears the new name, 1 when it was not renamed.
 std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, StepReport* report = nullptr);
 
-// The reason for a report, as PlanReason gives it for an entry.
-std::u16string StepReason(const StepReport& report);
+// The reason for a report, as PlanReason gives it for an entry. The CLI's words, in its language.
+std::u16string StepReason(const StepReport& report, Language language = Language::English);
 
 }  // namespace core

@@ -58,7 +58,10 @@ std::u16string RunLog::Text() const {
 void RunLog::LogCopy(UserInterface& ui) const { ui.SetClipboard(Text()); }
 
 void RunLog::LogSave(UserInterface& ui) const {
-  const std::optional<std::u16string> name = ui.SaveFileName(u".LOG", kLogFilter);
+  // In English the table's English column: the dialog's own copy is the Japanese text.
+  const bool english = TextLanguage() == Language::English;
+  const std::optional<std::u16string> name =
+      ui.SaveFileName(u".LOG", english ? resAll::ResText(resAll::id::kLogFilter) : kLogFilter);
   if (!name || name->empty()) return;
   LogWrite(ui, *name);
 }

@@ -3,6 +3,7 @@
 #include "core/RunTally.h"
 
 #include "core/RenamePlan.h"
+#include "core/res/resOwn.h"
 
 namespace core {
 

@@ -21,7 +21,7 @@ public:
   std::size_t UnchangedCount() const { return m_unchanged; }
   std::size_t FailedCount() const { return m_failed; }
 
-  // The log line before the closing line: "変更 N件　変更なし N件　失敗 N件".
+  // The log line before the closing line: "変更 N件　変更なし N件　失敗 N件" in the texts' language.
   std::u16string Line() const;
 
 private:

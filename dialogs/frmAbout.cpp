@@ -5,6 +5,7 @@
 #include "core/Version.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "core/res/resOwn.h"
 #include "kit/DialogFrame.h"
 #include "kit/OptionsFont.h"
 #include "kit/ProgramIcon.h"
@@ -18,7 +19,6 @@ namespace dialogs {
 namespace {
 
 const QString kVersion = QStringLiteral("Ver.") + QString::fromUtf16(core::kVersion);
-const QString kCredit = QStringLiteral("作者：Pelkora's Soft");
 
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
 
@@ -76,7 +76,7 @@ frmAbout::frmAbout(core::Session& session, QWidget* parent)
   lblAboutTitle = MakeLabel(this, "lblAboutTitle", QColor(128, 64, 64));
   place(lblAboutTitle, 120, 600, 4455, 255);
   lblAboutName = MakeLabel(this, "lblAboutName", QColor(255, 255, 0));
-  lblAboutName->setText(kCredit);
+  lblAboutName->setText(QString::fromStdU16String(resOwn::ResText(resOwn::Id::AboutCredit)));
   place(lblAboutName, 2040, 840, 2535, 255);
 
   txtTorvelMail = MakeContactLine(this, "txtTorvelMail");

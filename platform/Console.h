@@ -27,5 +27,7 @@ void ReserveStandardStreams();
 // True when standard output (or standard error) is a terminal or console a person is watching.
 bool StdoutIsTerminal();
 bool StderrIsTerminal();
+// True when standard input is a terminal or console, so that names are not to be read from it.
+bool StdinIsTerminal();
 
 }  // namespace platform

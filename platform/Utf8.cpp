@@ -63,6 +63,16 @@ void AppendCodePoint(std::string& out, char32_t c) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    char32_t c = 0;
+    const std::size_t length = ValidSequence(bytes, c);
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
+  }
+  return true;
+}
+
 std::u16string DecodeUtf8(std::string_view bytes) {
   // Most names are ASCII: one unit per byte, without the sequence checks.
   std::size_t ascii = 0;

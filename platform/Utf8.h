@@ -10,6 +10,9 @@ namespace platform {
 // start a valid sequence becomes U+DC00 + byte, so that EncodeUtf8 gives exactly the same bytes back.
 std::u16string DecodeUtf8(std::string_view bytes);
 
+// True when DecodeUtf8 would carry no byte as a lone surrogate.
+bool IsValidUtf8(std::string_view bytes);
+
 // Encodes UTF-16 as UTF-8. A lone U+DC80 to U+DCFF goes back to the byte it carries; any other lone surrogate,
 // which no decoded text holds, becomes U+FFFD.
 std::string EncodeUtf8(std::u16string_view text);

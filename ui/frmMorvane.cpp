@@ -5,6 +5,7 @@
 #include "core/SettingsStore.h"
 #include "core/UserInterface.h"
 #include "core/res/resMorvane.h"
+#include "core/res/resOwn.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmOption.h"
 #include "kit/DocumentOpener.h"
@@ -72,7 +73,8 @@ void frmMorvane::CreateActions() {
   mnuLog->setObjectName(QStringLiteral("mnuLog"));
   subAction(mnuLog, mnuLogCopy, "mnuLogCopy", QStringLiteral("Log(&C)opy"), &frmMorvane::mnuLogCopy_Click);
   subAction(mnuLog, mnuLogSave, "mnuLogSave", QStringLiteral("Log(&S)ave"), &frmMorvane::mnuLogSave_Click);
-  subAction(mnuLog, mnuLogUndo, "mnuLogUndo", QStringLiteral("元に戻す(&U)"), &frmMorvane::mnuLogUndo_Click);
+  subAction(mnuLog, mnuLogUndo, "mnuLogUndo", QString::fromStdU16String(resOwn::ResText(resOwn::Id::UndoMenu)),
+            &frmMorvane::mnuLogUndo_Click);
   mnuLogUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   // Another copy of the program may have run or undone something since: asked again whenever the menu opens.
   connect(mnuLog, &QMenu::aboutToShow, this, &frmMorvane::UpdateUndoEnabled);

@@ -5,6 +5,7 @@
 #include "core/UserInterface.h"
 #include "core/WindowLayout.h"
 #include "core/res/resMorvane.h"
+#include "core/res/resOwn.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmDefault.h"
 #include "dialogs/frmOption.h"
@@ -216,7 +217,7 @@ void frmMorvane::mnuHelp_Click() {
   const QUrl url = HelpUrl();
   // With no program to show it (no desktop viewer installed) the user learns where the help is.
   const auto failed = [this, url] {
-    m_session.ui.Message(u"ヘルプを表示できませんでした。次のファイルをブラウザで開いてください。\n" +
+    m_session.ui.Message(resOwn::ResText(resOwn::Id::HelpNotShown) +
                          QDir::toNativeSeparators(url.toLocalFile()).toStdU16String());
   };
   if (urlOpener) {

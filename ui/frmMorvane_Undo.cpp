@@ -5,6 +5,7 @@
 #include "core/JournalUndo.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
+#include "core/res/resOwn.h"
 #include "kit/WaitCursor.h"
 
 #include <QAction>

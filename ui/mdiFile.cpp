@@ -5,6 +5,7 @@
 #include "core/WindowLayout.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "core/res/resOwn.h"
 #include "kit/FileDrop.h"
 #include "names/basAll.h"
 #include "platform/Cp932.h"
@@ -118,7 +119,7 @@ void mdiFile::SetCaptions() {
   mnuAll->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectAllMenu)));
   mnuClear->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectClearMenu)));
   mnuInCopy->setText(Morvane(3007));
-  if (mnuSjis) mnuSjis->setText(QStringLiteral("文字コード修復（Shift_JIS→UTF-8）"));
+  if (mnuSjis) mnuSjis->setText(QString::fromStdU16String(resOwn::ResText(resOwn::Id::SjisRepairMenu)));
 }
 
 void mdiFile::SetToolTip(bool blnToolTip) {
@@ -130,8 +131,8 @@ void mdiFile::SetToolTip(bool blnToolTip) {
 
 void mdiFile::ShowCountInTip() {
   // How many entries the list holds, which its caption does not say: 302 and 1,000 look alike in it.
-  lstFile->setToolTip(m_listTip ? QStringLiteral("%1（%2件）").arg(Morvane(3001)).arg(m_session.targets.Count())
-                                : QString());
+  const QString count = QString::fromStdU16String(resOwn::ResText(resOwn::Id::ListCount));
+  lstFile->setToolTip(m_listTip ? Morvane(3001) + count.arg(m_session.targets.Count()) : QString());
 }
 
 void mdiFile::Form_Resize() {

@@ -6,6 +6,7 @@
 #include "core/WindowLayout.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "core/res/resOwn.h"
 #include "kit/WaitCursor.h"
 #include "ui/DragSourceList.h"
 #include "ui/ListSelectionSync.h"
@@ -42,7 +43,7 @@ mdiOutFile::mdiOutFile(core::Session& session, PaneHost& host) : PaneWindow(sess
   item(mnuRefresh, "mnuRefresh", &mdiOutFile::mnuRefresh_Click);
   item(mnuAll, "mnuAll", &mdiOutFile::mnuAll_Click);
   item(mnuClear, "mnuClear", &mdiOutFile::mnuClear_Click);
-  mnuRefresh->setText(QStringLiteral("リフレッシュ"));  // a fixed caption, not from the message tables
+  mnuRefresh->setText(QString::fromStdU16String(resOwn::ResText(resOwn::Id::RefreshMenu)));
 }
 
 std::vector<QWidget*> mdiOutFile::FontControls() { return {lstOutFile}; }

@@ -17,6 +17,9 @@ CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored,
   if (cliOptions.hira) config.options.Hira = *cliOptions.hira;
   if (cliOptions.dblExt) config.options.DblExp = *cliOptions.dblExt;
   config.dryRun = cliOptions.dryRun;
+  config.json = cliOptions.json;
+  config.quiet = cliOptions.quiet;
+  config.verbose = cliOptions.verbose;
   config.pathArgs = std::move(cliOptions.pathArgs);
   config.argument = std::move(argument);
   config.filesFrom = std::move(cliOptions.filesFrom);

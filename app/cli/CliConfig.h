@@ -17,7 +17,10 @@ struct CliConfig {
   std::int16_t mode = 2;
   core::Options options;  // the stored Options with Hira and DblExp as the command line says
   bool dryRun = false;
-  std::vector<std::uint32_t> pathArgs;                  // the paths given as arguments, by index
+  bool json = false;                    // one JSON object per file on standard output instead of the run log
+  bool quiet = false;                   // nothing on standard output
+  bool verbose = false;                 // the counts on standard error at the end
+  std::vector<std::uint32_t> pathArgs;  // the paths given as arguments, by index
   std::function<std::u16string(std::size_t)> argument;  // the text of an argument
   std::optional<std::u16string> filesFrom;
   char listSeparator = '\n';

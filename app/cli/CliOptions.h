@@ -22,12 +22,15 @@ struct CliOptions {
   CliAction action = CliAction::Rename;     // --recover, --undo, --history
   std::optional<std::int16_t> mode;         // -m, --mode, a ConvMode value; nothing: the stored AutoExe
   bool dryRun = false;                      // -n, --dry-run
+  bool json = false;                        // --json: one JSON object per file instead of the run log
+  bool quiet = false;                       // -q, --quiet: no run log on standard output
+  bool verbose = false;                     // -v, --verbose: the counts at the end
   std::optional<bool> hira;                 // --hira / --no-hira; nothing: the stored option
   std::optional<bool> dblExt;               // --dblext / --no-dblext
   std::optional<std::u16string> filesFrom;  // --files-from FILE ("-" is standard input)
   bool nulSeparated = false;                // -0
   bool help = false;                        // -h, --help
-  bool version = false;                     // --version
+  bool version = false;                     // -V, --version
   std::vector<std::uint32_t> pathArgs;      // the index among the arguments of each path, in order
 };
 
@@ -46,7 +49,10 @@ struct ArgumentSource {
 bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::string& error);
 bool ParseCliOptions(const std::vector<std::u16string>& args, CliOptions& options, std::string& error);
 
-// The text of --help.
+// The text of --help, from the option table; no line wider than 80 columns.
 std::string HelpText();
+
+// The columns a text takes on a terminal: two for an East Asian wide or full-width character.
+std::size_t TextColumns(const std::string& utf8);
 
 }  // namespace cli

@@ -3,8 +3,10 @@
 
 #include "app/cli/CliOutput.h"
 #include "app/cli/CliProgress.h"
+#include "app/cli/CliTexts.h"
 #include "app/cli/CompactSet.h"
 #include "app/cli/FileIdSet.h"
+#include "core/ArgumentWildcard.h"
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
@@ -19,6 +21,8 @@
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "platform/InputFile.h"
+#include "platform/JsonText.h"
+#include "platform/ListReader.h"
 #include "platform/ResolvedPath.h"
 #include "platform/StopSignal.h"
 #include "platform/SysError.h"
@@ -31,7 +35,9 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace cli {
 
@@ -83,6 +89,16 @@ public:
     platform::NoteFileDone();
   }
 
+  // An argument with wildcards (Windows): every file it matches, in the file pane's order.
+  void Pattern(const std::u16string& given) {
+    const std::vector<std::u16string> matches = core::ExpandWildcard(given);
+    if (matches.empty()) return Skip(given, Text(CliText::NoMatch));
+    for (const auto& match : matches) {
+      if (!GoingOn()) return;
+      Path(match);
+    }
+  }
+
   ExitCode Finish() {
     const int signal = platform::StopSignal();
     if (!m_config.dryRun && !m_output.Failed()) {
@@ -90,8 +106,12 @@ public:
       m_log.ListInAdd(resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
       TakeLog();
     }
+    if (m_config.verbose) {
+      platform::WriteErr(u"morvane2-cli: " +
+                         Text(CliText::Counts, Number(m_counts[0]), Number(m_counts[1]), Number(m_counts[2])) + u"\n");
+    }
     if (!m_output.Close()) {
-      Complain(u"write error", platform::ErrorText(m_output.Error()));
+      Complain(Text(CliText::WriteError), platform::ErrorText(m_output.Error()));
       m_status = ExitCode::SomeNotRenamed;
     }
     return signal != 0 ? StoppedBy(signal) : m_status;
@@ -101,19 +121,19 @@ private:
   void PathSteps(const std::u16string& given) {
     // A relative path against a current folder that is gone would name some other file, under "/" or anywhere.
     if (!IsAbsolute(given) && m_currentDir.empty()) {
-      return Skip(given, u"the current folder cannot be read, skipped");
+      return Skip(given, Text(CliText::NoCurrentFolder));
     }
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
     const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Get(resolved);
     if (longPath.empty()) {
       if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
-      return Skip(given, u"no such file, skipped");
+      return Skip(given, Text(CliText::NoSuchFile));
     }
     // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
     const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(longPath);
-    if (!info) return Skip(given, u"no such file, skipped");
-    if (info->kind == platform::EntryKind::Folder) return Skip(given, u"is a folder, skipped");
-    if (!core::FileOpenCheck(longPath)) return Skip(given, u"cannot be read, skipped");
+    if (!info) return Skip(given, Text(CliText::NoSuchFile));
+    if (info->kind == platform::EntryKind::Folder) return Skip(given, Text(CliText::IsAFolder));
+    if (!core::FileOpenCheck(longPath)) return Skip(given, Text(CliText::CannotBeRead));
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
     // of more than one hard link has an entry under each name, and each entry is converted.
     if (!m_doneFiles.Insert(info->id) && (info->links <= 1 || EntryDone(info->id, longPath))) return;
@@ -122,11 +142,16 @@ private:
     if (m_config.dryRun) {
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
-      m_output.Add(names::VisibleText(entry.oldPath) + u"\t" + (renamed ? names::VisibleText(entry.newPath) : u""));
+      if (m_config.json) {
+        Record(entry.oldPath, entry.newPath, OutcomeOf(entry.outcome, renamed), core::PlanReason(entry));
+      } else if (!m_config.quiet) {
+        m_output.Add(names::VisibleText(entry.oldPath) + u"\t" + (renamed ? names::VisibleText(entry.newPath) : u""));
+      }
+      Count(OutcomeOf(entry.outcome, renamed));
       if (renamed) {
-        Note(given, core::PlanReason(entry));
+        Note(given, core::PlanReason(entry, CliLanguage()));
       } else {
-        Fail(given, core::PlanReason(entry));
+        Fail(given, core::PlanReason(entry, CliLanguage()));
       }
       if (info->links > 1) m_linkedEntries.emplace(info->id, entry.oldPath);
       // The real run would find the file under this name from now on.
@@ -137,12 +162,16 @@ private:
     }
     core::StepReport report;
     const bool renamed = core::ExecutePlanEntry(m_context, entry, &report) == 0;
+    if (m_config.json) {
+      Record(entry.oldPath, entry.newPath, OutcomeOf(report.outcome, renamed), core::StepReason(report));
+    }
+    Count(OutcomeOf(report.outcome, renamed));
     if (!renamed) {
       // The new name it did not take is free for the entries after it.
       m_planner.NotRenamed(entry);
-      Fail(given, core::StepReason(report));
+      Fail(given, core::StepReason(report, CliLanguage()));
     } else {
-      Note(given, core::StepReason(report));
+      Note(given, core::StepReason(report, CliLanguage()));
     }
     if (info->links > 1) {
       const bool moved = renamed && entry.outcome == core::PlanOutcome::Rename;
@@ -156,6 +185,7 @@ private:
   // The file's lines go from the log to the output here, outside the step, so that a line that cannot be taken
   // is a failure of the output and not a line silently missing. Emptied, the log stays one file long.
   void TakeLog() {
+    if (m_config.json || m_config.quiet) return m_log.RefreshForm();
     try {
       for (int i = 0; i < m_log.Count(); ++i) m_output.Add(m_log.Line(i));
     } catch (const std::bad_alloc&) {
@@ -221,17 +251,48 @@ private:
     Complain(names::VisibleText(given), why);
   }
 
+  // A path that did not come as far as the plan: not there, a folder, unreadable, a pattern without a match.
+  void Skip(const std::u16string& given, const std::u16string& why) {
+    if (m_config.json) Record(given, {}, "skipped", why);
+    Count("skipped");
+    m_tally.Failed();  // a file left out before its step is a failure of the run
+    Fail(given, why);
+  }
+
+  static std::string_view OutcomeOf(core::PlanOutcome outcome, bool renamed) {
+    if (!renamed) return "failed";
+    return outcome == core::PlanOutcome::Unchanged ? "unchanged" : "renamed";
+  }
+
+  void Count(std::string_view outcome) { ++m_counts[outcome == "renamed" ? 0 : outcome == "unchanged" ? 1 : 2]; }
+
+  static std::u16string Number(std::uint64_t n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+  }
+
+  // One JSON object on one line; a name that is not text is given by its bytes.
+  void Record(const std::u16string& oldPath, const std::u16string& newPath, std::string_view outcome,
+              const std::u16string& reason) {
+    std::string line = "{\"old\": " + platform::JsonName(oldPath) +
+                       ", \"new\": " + (newPath.empty() ? std::string("null") : platform::JsonName(newPath)) +
+                       ", \"outcome\": \"" + std::string(outcome) + "\", \"reason\": " +
+                       (reason.empty() ? std::string("null") : platform::JsonString(TrimmedReason(reason))) + "}";
+    m_output.Add(platform::TextFromUtf8(line));
+  }
+
+  // The reasons of the log begin with an ideographic space that indents them there.
+  static std::u16string TrimmedReason(const std::u16string& reason) {
+    std::size_t start = 0;
+    while (start < reason.size() && reason[start] == u'\u3000') ++start;
+    return reason.substr(start);
+  }
+
   void Fail(const std::u16string& given, const std::u16string& why) {
     // The message starts on a clean line; the count comes back with the next file.
     if (m_progress) m_progress->Finish();
     Complain(names::VisibleText(given), why);
     m_status = ExitCode::SomeNotRenamed;
-  }
-
-  // A file left out before its step: a failure of the run, counted as one.
-  void Skip(const std::u16string& given, const std::u16string& why) {
-    Fail(given, why);
-    m_tally.Failed();
   }
 
   const CliConfig& m_config;
@@ -247,6 +308,7 @@ private:
   std::unordered_multimap<platform::FileId, std::u16string, FileIdHash> m_linkedEntries;
   CompactSet<std::uint64_t, PathKeyHash> m_plannedNames{0};  // dry run: the new names planned, by PathKey
   ExitCode m_status = ExitCode::AllRenamed;
+  std::uint64_t m_counts[3] = {};  // renamed, unchanged, not renamed (failed or skipped)
   const std::u16string m_currentDir = platform::Fs().CurrentDir();
   core::LongPathCache m_longPaths;
 };
@@ -254,22 +316,17 @@ private:
 // Reads the list piece by piece, so that a list of any length takes no more memory than its longest path. False
 // when reading failed; a stop asked for while waiting for the list ends the reading without a failure.
 bool StreamList(std::FILE* list, char separator, Runner& runner) {
-  std::string piece;
+  platform::ListDecoder decoder(separator);
+  const auto sink = [&runner](std::u16string path) {
+    if (!runner.GoingOn()) return false;
+    runner.Path(path);
+    return true;
+  };
   char buffer[1 << 16];
   for (;;) {
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, list);
     const int readError = std::ferror(list) ? errno : 0;
-    for (std::size_t i = 0; i < got; ++i) {
-      if (buffer[i] == separator) {
-        // A list written on Windows ends its lines with CR LF; the CR belongs to the line end, not the name.
-        if (separator == '\n' && !piece.empty() && piece.back() == '\r') piece.pop_back();
-        if (!runner.GoingOn()) return true;
-        runner.Path(platform::TextFromNative(piece));
-        piece.clear();
-      } else {
-        piece.push_back(buffer[i]);
-      }
-    }
+    if (!decoder.Feed(std::string_view(buffer, got), sink)) return true;
     if (readError == EINTR) {
       // A signal came while the read waited: the handler noted it, and the stop is taken at the next path.
       std::clearerr(list);
@@ -279,8 +336,7 @@ bool StreamList(std::FILE* list, char separator, Runner& runner) {
     if (readError != 0) return false;
     if (got < sizeof buffer) break;  // the end of the list
   }
-  if (separator == '\n' && !piece.empty() && piece.back() == '\r') piece.pop_back();
-  if (!piece.empty() && runner.GoingOn()) runner.Path(platform::TextFromNative(piece));
+  decoder.Finish(sink);
   return true;
 }
 
@@ -288,20 +344,15 @@ bool StreamList(std::FILE* list, char separator, Runner& runner) {
 std::uint64_t CountEntries(std::FILE* list, char separator) {
   if (list == stdin || std::fseek(list, 0, SEEK_SET) != 0) return 0;
   std::uint64_t count = 0;
-  bool inEntry = false;
+  platform::ListDecoder decoder(separator);
+  const auto sink = [&count](std::u16string) {
+    ++count;
+    return true;
+  };
   char buffer[1 << 16];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, list)) > 0) {
-    for (std::size_t i = 0; i < got; ++i) {
-      if (buffer[i] == separator) {
-        if (inEntry) ++count;
-        inEntry = false;
-      } else {
-        inEntry = true;
-      }
-    }
-  }
-  if (inEntry) ++count;
+  while ((got = std::fread(buffer, 1, sizeof buffer, list)) > 0) decoder.Feed(std::string_view(buffer, got), sink);
+  decoder.Finish(sink);
   if (std::ferror(list) || std::fseek(list, 0, SEEK_SET) != 0) return 0;
   return count;
 }
@@ -317,15 +368,19 @@ ExitCode RunCli(CliConfig config) {
     } else {
       const platform::InputFile opened = platform::OpenInputFile(*config.filesFrom);
       if (!opened.file) {
-        Complain(u"cannot read the list file " + names::VisibleText(*config.filesFrom),
+        Complain(Text(CliText::CannotReadList, names::VisibleText(*config.filesFrom)),
                  platform::ErrorText(opened.error));
         return ExitCode::UsageError;
       }
       list = opened.file;
     }
   } else if (config.pathArgs.empty()) {
-    platform::WriteErr(u"morvane2-cli: no path given (see --help)\n");
-    return ExitCode::UsageError;
+    // Names come from standard input, as from a find in a pipe; a terminal there would only wait for typing.
+    if (platform::StdinIsTerminal()) {
+      platform::WriteErr(u"morvane2-cli: " + Text(CliText::NoPathGiven) + u"\n");
+      return ExitCode::UsageError;
+    }
+    list = stdin;
   }
 
   // No rename without its journal: a run that cannot keep one does not start.
@@ -355,7 +410,12 @@ ExitCode RunCli(CliConfig config) {
   runner.SetProgress(&progress);
   for (const std::uint32_t index : config.pathArgs) {
     if (!runner.GoingOn()) break;
-    runner.Path(config.argument(index));
+    const std::u16string given = config.argument(index);
+    if (core::kArgumentWildcards && core::HoldsWildcard(given)) {
+      runner.Pattern(given);
+    } else {
+      runner.Path(given);
+    }
   }
   bool listRead = true;
   if (list) {
@@ -365,12 +425,12 @@ ExitCode RunCli(CliConfig config) {
   progress.Finish();
   ExitCode status = runner.Finish();
   if (journal && !journal->Mark("finished")) {
-    platform::WriteErr(u"morvane2-cli: the journal " + names::VisibleText(journal->Path()) +
-                       u" could not be marked finished; the next start replays it\n");
+    platform::WriteErr(u"morvane2-cli: " + Text(CliText::JournalNotMarked, names::VisibleText(journal->Path())) +
+                       u"\n");
   }
   platform::NoteFileDone();
   if (!listRead) {
-    platform::WriteErr(u"morvane2-cli: reading the list file failed\n");
+    platform::WriteErr(u"morvane2-cli: " + Text(CliText::ListReadFailed) + u"\n");
     if (status == ExitCode::AllRenamed || status == ExitCode::SomeNotRenamed) status = ExitCode::UsageError;
   }
   return status;

@@ -3,11 +3,14 @@
 #include "app/cli/CliJournal.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliRun.h"
+#include "app/cli/CliTexts.h"
 #include "app/cli/ExitCode.h"
 #include "core/Options.h"
 #include "core/SettingsStore.h"
 #include "core/Version.h"
+#include "core/res/Language.h"
 #include "platform/Console.h"
+#include "platform/Locale.h"
 #include "platform/Process.h"
 #include "platform/SettingsBackend.h"
 #include "platform/StopSignal.h"
@@ -24,13 +27,18 @@ int PrintText(const std::string& text) {
   int error = platform::WriteOutChecked(platform::TextFromUtf8(text));
   if (error == 0) error = platform::CloseOut();
   if (error == 0) return static_cast<int>(cli::ExitCode::AllRenamed);
-  platform::WriteErr(u"morvane2-cli: write error: " + platform::ErrorText(error) + u"\n");
+  platform::WriteErr(u"morvane2-cli: " + cli::Text(cli::CliText::WriteError) + u": " + platform::ErrorText(error) +
+                     u"\n");
   return static_cast<int>(cli::ExitCode::SomeNotRenamed);
 }
 
 int Run(const platform::ArgumentList& args) {
   // Before any file is opened: a stream the program was started without must not lend its number to one.
   platform::ReserveStandardStreams();
+  // The language of every text, from the user's locale, before the first is written.
+  const core::LanguageChoice language = core::ChooseLanguage(platform::UserLocaleName());
+  core::SetTextLanguage(language.texts);
+  cli::SetCliLanguage(language.cli);
   cli::CliOptions cliOptions;
   std::string error;
   const auto argument = [&args](std::size_t index) { return args.At(index); };

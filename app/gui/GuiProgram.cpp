@@ -3,7 +3,9 @@
 #include "app/gui/GuiProgram.h"
 
 #include "core/Session.h"
+#include "core/res/Language.h"
 #include "kit/QtUserInterface.h"
+#include "platform/Locale.h"
 #include "platform/Process.h"
 #include "platform/SettingsBackend.h"
 #include "ui/frmMorvane.h"
@@ -27,9 +29,13 @@ int RunProgram(int argc, char** argv, const ExitHook& atExit) {
   QApplication::setApplicationName(QStringLiteral("Morvane2"));
   // Lets the desktop match the window to its launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("morvane2"));
-  // The program speaks Japanese: Qt's own buttons (はい, いいえ, キャンセル) too, where the translation is installed.
+  // The language of the user's locale for every text; Qt's own buttons (はい, いいえ, キャンセル) follow it where
+  // its translation is installed. Qt's own language is English: nothing to load for that.
+  const core::Language language = core::ChooseLanguage(platform::UserLocaleName()).texts;
+  core::SetTextLanguage(language);
   QTranslator qtTexts;
-  if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (language == core::Language::Japanese &&
+      qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&qtTexts);
   }
 

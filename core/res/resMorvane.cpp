@@ -3,7 +3,7 @@
 
 namespace resMorvane {
 
-std::u16string ResText(std::int16_t id) {
+std::u16string JapaneseText(std::int16_t id) {
   // Ids listed together share one text; an id not listed has no text.
   switch (id) {
     case 10:
@@ -87,5 +87,16 @@ std::u16string ResText(std::int16_t id) {
     default: return {};
   }
 }
+
+std::u16string ResText(std::int16_t id, core::Language language) {
+  if (language == core::Language::English) {
+    // An English text not yet written shows the Japanese one rather than nothing (a test keeps them paired).
+    std::u16string english = EnglishText(id);
+    if (!english.empty()) return english;
+  }
+  return JapaneseText(id);
+}
+
+std::u16string ResText(std::int16_t id) { return ResText(id, core::TextLanguage()); }
 
 }  // namespace resMorvane

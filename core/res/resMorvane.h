@@ -1,6 +1,8 @@
 // The program's own message table: conversion names, captions, option texts, run log phrases.
 #pragma once
 
+#include "core/res/Language.h"
+
 #include <cstdint>
 #include <string>
 
@@ -75,7 +77,13 @@ inline constexpr std::int16_t kLogName83Lfn = 20005;
 
 }  // namespace id
 
-// The text of a message id; the empty string for an id the table does not hold.
+// The text of a message id in the language of the texts (core::TextLanguage); the empty string for an id the
+// table does not hold.
 std::u16string ResText(std::int16_t id);
+std::u16string ResText(std::int16_t id, core::Language language);
+
+// The two columns of the table: the program's own Japanese texts, exactly, and their English counterparts.
+std::u16string JapaneseText(std::int16_t id);
+std::u16string EnglishText(std::int16_t id);
 
 }  // namespace resMorvane

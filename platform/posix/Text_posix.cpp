@@ -1,6 +1,7 @@
 // The text conversions on POSIX systems, where names are bytes, normally UTF-8.
 #include "platform/Text.h"
 
+#include "platform/ListReader.h"
 #include "platform/Utf8.h"
 #include "platform/posix/CodePage.h"
 
@@ -152,5 +153,8 @@ std::string TextInCharset(const std::u16string& text, const std::string& charset
 }
 
 }  // namespace posix
+
+// A list names files as their names hold them: the bytes, losslessly, whatever their encoding.
+std::u16string TextFromListEntry(const std::string& bytes) { return TextFromNative(bytes); }
 
 }  // namespace platform

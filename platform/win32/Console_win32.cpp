@@ -67,5 +67,6 @@ void ReserveStandardStreams() {}
 
 bool StdoutIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }
 bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
+bool StdinIsTerminal() { return IsConsole(STD_INPUT_HANDLE); }
 
 }  // namespace platform

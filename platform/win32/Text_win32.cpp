@@ -1,6 +1,7 @@
 // The text conversions on Windows, where the system's own text is UTF-16.
 #include "platform/Text.h"
 
+#include "platform/ListReader.h"
 #include "platform/Utf8.h"
 
 #include <windows.h>
@@ -51,6 +52,24 @@ std::string CodePageFromText(const std::u16string& text) {
   std::string bytes(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CP_ACP, flags, wide, length, bytes.data(), size, defaultChar, nullptr);
   return bytes;
+}
+
+// A list made by a program of the system may be in the ANSI code page; one made by a newer tool in UTF-8. A line
+// of Japanese in CP932 is hardly ever valid UTF-8, so the test tells them apart line by line.
+std::u16string TextFromListEntry(const std::string& bytes) {
+  if (IsValidUtf8(bytes)) return DecodeUtf8(bytes);
+  const int length = static_cast<int>(bytes.size());
+  int size = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+  DWORD flags = MB_ERR_INVALID_CHARS;
+  // Bytes the code page does not define either: each becomes U+FFFD, and the name is then reported missing.
+  if (size <= 0) {
+    flags = 0;
+    size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
+  }
+  if (size <= 0) return DecodeUtf8(bytes);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_ACP, flags, bytes.data(), length, wide.data(), size);
+  return std::u16string(wide.begin(), wide.end());
 }
 
 }  // namespace platform

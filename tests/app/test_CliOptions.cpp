@@ -1,9 +1,14 @@
 // Tests of the command line of morvane2-cli: modes, options, values, and what makes a usage error.
 #include "app/cli/CliConfig.h"
+#include "app/cli/CliOptionTable.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +54,9 @@ TEST(CliModeFromText, NamesCaptionsAndDigits) {
       {u"-1", std::nullopt},
       {u"02", std::nullopt},
       {u"", std::nullopt},
+      {u"Wide", 5},
+      {u"narrow", 6},
+      {u"Up 8.3", 1},
       {u"lowercase", std::nullopt},
       {u"ｌｏｗｅｒ", std::nullopt},
   };
@@ -177,6 +185,154 @@ TEST(MakeCliConfig, TheCommandLineOverridesOnlyWhatItNames) {
   // The Shift_JIS repair is no value of the stored conversion: such a setting names no conversion at all.
   stored.AutoExe = 7;
   EXPECT_EQ(cli::MakeCliConfig(cli::CliOptions{}, stored).mode, -1);
+}
+
+TEST(ParseCliOptions, ConventionsOfOtherCommandLinePrograms) {
+  const struct {
+    std::vector<std::u16string> args;
+    bool ok;
+    bool json, quiet, verbose, version, nul;
+  } cases[] = {
+      {{u"-V"}, true, false, false, false, true, false},
+      {{u"--version"}, true, false, false, false, true, false},
+      {{u"-qv", u"a"}, true, false, true, true, false, false},
+      {{u"--quiet", u"--verbose", u"a"}, true, false, true, true, false, false},
+      {{u"--json", u"-n", u"a"}, true, true, false, false, false, false},
+      {{u"-0"}, true, false, false, false, false, true},  // NUL-separated names on standard input
+      {{u"-0", u"-m", u"lower"}, true, false, false, false, false, true},
+      {{u"--json", u"-q", u"a"}, false, false, false, false, false, false},
+      {{u"--json=yes", u"a"}, false, false, false, false, false, false},
+      {{u"-v0", u"a"}, false, false, false, false, false, false},  // -0 with a path given: there is no list to read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    cli::CliOptions options;
+    std::string error;
+    ASSERT_EQ(cli::ParseCliOptions(c.args, options, error), c.ok) << error;
+    if (!c.ok) continue;
+    EXPECT_EQ(options.json, c.json);
+    EXPECT_EQ(options.quiet, c.quiet);
+    EXPECT_EQ(options.verbose, c.verbose);
+    EXPECT_EQ(options.version, c.version);
+    EXPECT_EQ(options.nulSeparated, c.nul);
+  }
+}
+
+// Every option of the table, as "-x" and "--name", and nothing else.
+std::set<std::string> TableOptions() {
+  std::set<std::string> names;
+  for (const cli::OptionSpec& spec : cli::OptionTable()) {
+    if (spec.shortName != '\0') names.insert(std::string("-") + spec.shortName);
+    if (!spec.longName.empty()) names.insert("--" + std::string(spec.longName));
+  }
+  return names;
+}
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(std::string(MORVANE2_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The words of a text that look like options: "-x" or "--name", split at blanks, quotes and commas.
+void AddOptionWords(const std::string& text, std::set<std::string>& names) {
+  std::string word;
+  for (const char c : text + " ") {
+    if (c == ' ' || c == '"' || c == ',' || c == '\t') {
+      if (word.size() >= 2 && word[0] == '-' && word != "--") names.insert(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+}
+
+TEST(CliOptionTable, TheManPageListsEveryOptionOfTheTable) {
+  const std::string page = ReadSource("man/morvane2-cli.1");
+  const std::size_t start = page.find("\n.SH OPTIONS\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = page.find("\n.SH ", start + 1);
+  std::istringstream section(page.substr(start, end - start));
+  // The term of each entry is the line after .TP, in roff: "\-" a dash, "\fR" and the like a change of font.
+  std::set<std::string> names;
+  std::string line;
+  bool term = false;
+  while (std::getline(section, line)) {
+    if (term && !line.empty() && line[0] == '.') {
+      std::string plain;
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '-') {
+          plain += '-';
+          ++i;
+        } else if (line[i] == '\\' && i + 2 < line.size() && line[i + 1] == 'f') {
+          plain += ' ';
+          i += 2;
+        } else {
+          plain += line[i];
+        }
+      }
+      AddOptionWords(plain.substr(plain.find(' ') == std::string::npos ? plain.size() : plain.find(' ')), names);
+    }
+    term = line.rfind(".TP", 0) == 0;
+  }
+  EXPECT_EQ(names, TableOptions());
+}
+
+TEST(CliOptionTable, TheBashCompletionOffersEveryOptionOfTheTable) {
+  const std::string script = ReadSource("completion/morvane2-cli.bash");
+  const std::string key = "local options=\"";
+  const std::size_t start = script.find(key);
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = script.find('"', start + key.size());
+  std::set<std::string> names;
+  AddOptionWords(script.substr(start + key.size(), end - start - key.size()), names);
+  EXPECT_EQ(names, TableOptions());
+}
+
+class CliHelp : public testing::TestWithParam<core::Language> {
+protected:
+  void SetUp() override { cli::SetCliLanguage(GetParam()); }
+  void TearDown() override { cli::SetCliLanguage(core::Language::English); }
+};
+
+TEST_P(CliHelp, FitsEightyColumnsAndNamesEveryOption) {
+  const std::string help = cli::HelpText();
+  std::istringstream lines(help);
+  std::string line;
+  while (std::getline(lines, line)) EXPECT_LE(cli::TextColumns(line), 80u) << line;
+  std::set<std::string> names;
+  AddOptionWords(help.substr(0, help.find("\nModes")), names);
+  for (const std::string& option : TableOptions()) EXPECT_TRUE(names.count(option)) << option;
+  EXPECT_NE(help.find("Examples:"), std::string::npos);
+  EXPECT_NE(help.find("Exit status:"), std::string::npos);
+  // Japanese help where Japanese was chosen, English otherwise.
+  const bool japanese = help.find("変換") != std::string::npos;
+  EXPECT_EQ(japanese, GetParam() == core::Language::Japanese);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CliHelp, testing::Values(core::Language::English, core::Language::Japanese),
+                         [](const auto& info) {
+                           return std::string(info.param == core::Language::English ? "English" : "Japanese");
+                         });
+
+// Each message has its text in both languages, and the lookup finds its own (the table is in the ids' order).
+TEST(CliTexts, EveryMessageInBothLanguages) {
+  for (int i = 0; i <= static_cast<int>(cli::CliText::Counts); ++i) {
+    SCOPED_TRACE(i);
+    const auto id = static_cast<cli::CliText>(i);
+    cli::SetCliLanguage(core::Language::English);
+    const std::u16string english = cli::Text(id, u"A", u"B", u"C");
+    cli::SetCliLanguage(core::Language::Japanese);
+    const std::u16string japanese = cli::Text(id, u"A", u"B", u"C");
+    EXPECT_FALSE(english.empty());
+    EXPECT_NE(english, japanese);
+    EXPECT_EQ(english.find(u'%'), std::u16string::npos);
+    EXPECT_EQ(japanese.find(u'%'), std::u16string::npos);
+  }
+  cli::SetCliLanguage(core::Language::English);
+  EXPECT_EQ(cli::Text(cli::CliText::NeedsValue, u"--mode"), u"option --mode needs a value");
+  EXPECT_EQ(cli::Text(cli::CliText::Counts, u"1", u"2", u"3"), u"1 renamed, 2 unchanged, 3 not renamed");
 }
 
 }  // namespace

@@ -307,8 +307,6 @@ TEST(Cli, UsageErrorsExitWith2AndOneLineOnStandardError) {
     const char* name;
     std::vector<std::string> args;
   } cases[] = {
-      {"no path at all", {}},
-      {"only options", {"-m", "lower"}},
       {"unknown mode", {"-m", "title", file}},
       {"mode digit beyond six", {"-m", "7", file}},
       {"unknown option", {"--force", file}},
@@ -330,7 +328,24 @@ TEST(Cli, UsageErrorsExitWith2AndOneLineOnStandardError) {
   }
   EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"readme.txt"});
 
-  // An empty list is no error: nothing to do.
+  // Without a path the names come from standard input, unless a person sits there: a terminal is a usage error.
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal for standard input";
+  } else {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-m", "lower"}}) {
+      const int input = open(ptsname(terminal), O_RDONLY | O_NOCTTY);
+      ASSERT_GE(input, 0);
+      const CliResult result = cli.Wait(cli.Start(args, -1, input));
+      close(input);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.err, "morvane2-cli: no path given (see --help)\n");
+    }
+  }
+  if (terminal >= 0) close(terminal);
+
+  // An empty list is no error: nothing to do; nor is an empty standard input without a path.
+  EXPECT_EQ(cli.Run({"-m", "lower"}).status, 0);
   const CliResult empty = cli.Run({"--files-from", "-"});
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.out, Done(0, 0, 0));

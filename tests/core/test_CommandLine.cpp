@@ -1,6 +1,7 @@
 // Tests of the command-line split: quotes, blanks, empty tokens, failures, and the "/U" switch.
 #include "core/CommandLine.h"
 
+#include "core/ArgumentWildcard.h"
 #include "core/Session.h"
 #include "names/PathStyle.h"
 #include "tests/support/MemorySettings.h"
@@ -103,6 +104,25 @@ TEST(CommandLine, PathInAddTakesReadableFilesOnly) {
   EXPECT_TRUE(core::PathInAdd(session, folder.TextOf(u"missing")));
   EXPECT_TRUE(core::PathInAdd(session, folder.TextOf(u"a.txt")));
   EXPECT_EQ(session.targets.Count(), 1);
+}
+
+// The silent run and the target list of the windowed program take every match of a wildcard on Windows.
+TEST(CommandLine, AWildcardAddsEveryMatchAndANoMatchIsLogged) {
+  if (!core::kArgumentWildcards) GTEST_SKIP() << "only Windows leaves wildcards to the program";
+  TempFolder folder;
+  for (const auto* name : {u"D.TXT", u"b.TXT", u"A.TXT", u"c.doc"}) folder.Write(name, "x");
+  testsupport::RecordingUi ui;
+  testsupport::MemorySettings settings;
+  core::Session session(ui, settings);
+  const std::u16string none = folder.TextOf(u"*.xls");
+  EXPECT_TRUE(core::CommandLineSplit(session, u"\"" + folder.TextOf(u"*.TXT") + u"\" " + none));
+  std::vector<std::u16string> entries;
+  for (int i = 0; i < session.targets.Count(); ++i) entries.push_back(session.targets.Entry(i));
+  EXPECT_EQ(entries,
+            (std::vector<std::u16string>{folder.TextOf(u"A.TXT"), folder.TextOf(u"b.TXT"), folder.TextOf(u"D.TXT")}));
+  ASSERT_EQ(session.log.Count(), 2);
+  EXPECT_EQ(session.log.Line(0), u"[ " + none + u" ]");
+  EXPECT_EQ(session.log.Line(1), core::NoMatchText());
 }
 
 TEST(CommandLine, OnlyTheSwitchAloneInAnyCaseIsTheUninstallSwitch) {

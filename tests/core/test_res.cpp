@@ -168,4 +168,51 @@ TEST(ResText, CharacterWidthsAreExact) {
   EXPECT_NE(resAll::ResText(101).find(u" [\\] "), std::u16string::npos);  // one plain backslash
 }
 
+// Every text of a Japanese column has its English counterpart, so that no English user meets Japanese; the
+// Japanese column is what the tables answer unless start-up chose English.
+TEST(MessageTables, EveryJapaneseTextHasAnEnglishOne) {
+  for (int value = std::numeric_limits<std::int16_t>::min(); value <= std::numeric_limits<std::int16_t>::max();
+       ++value) {
+    const auto id = static_cast<std::int16_t>(value);
+    EXPECT_EQ(resMorvane::JapaneseText(id).empty(), resMorvane::EnglishText(id).empty()) << "resMorvane " << id;
+    EXPECT_EQ(resAll::JapaneseText(id).empty(), resAll::EnglishText(id).empty()) << "resAll " << id;
+    EXPECT_EQ(resMorvane::ResText(id), resMorvane::JapaneseText(id));
+    EXPECT_EQ(resMorvane::ResText(id, core::Language::English), resMorvane::EnglishText(id));
+  }
+}
+
+TEST(MessageTables, TheChosenLanguageAnswers) {
+  EXPECT_EQ(resMorvane::ResText(resMorvane::id::kExeCaption), u"大文字");
+  core::SetTextLanguage(core::Language::English);
+  EXPECT_EQ(resMorvane::ResText(resMorvane::id::kExeCaption), u"Upper");
+  EXPECT_EQ(resAll::ResText(resAll::id::kRunFinished), u"All done");
+  core::SetTextLanguage(core::Language::Japanese);
+  EXPECT_EQ(resAll::ResText(resAll::id::kRunFinished), u"全て終了しました");
+}
+
+TEST(Language, ChosenFromTheLocaleName) {
+  using core::Language;
+  const struct {
+    const char* locale;
+    Language texts, cli;
+  } cases[] = {
+      {"ja_JP.UTF-8", Language::Japanese, Language::Japanese},
+      {"ja", Language::Japanese, Language::Japanese},
+      {"ja_JP.eucJP@x", Language::Japanese, Language::Japanese},
+      {"", Language::Japanese, Language::English},
+      {"C", Language::Japanese, Language::English},
+      {"C.UTF-8", Language::Japanese, Language::English},
+      {"POSIX", Language::Japanese, Language::English},
+      {"en_US.UTF-8", Language::English, Language::English},
+      {"de_DE", Language::English, Language::English},
+      {"jam", Language::English, Language::English},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const core::LanguageChoice choice = core::ChooseLanguage(c.locale);
+    EXPECT_EQ(choice.texts, c.texts);
+    EXPECT_EQ(choice.cli, c.cli);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The options of morvane2-cli, declared once.
+#include "app/cli/CliOptionTable.h"
+
+#include <array>
+
+namespace cli {
+
+namespace {
+
+constexpr std::array kOptions = {
+    OptionSpec{OptionId::Mode, 'm', "mode", "MODE", "the conversion (see Modes); default: the silent run's setting",
+               "変換（Modes を参照）。既定: 設定の自動実行の変換"},
+    OptionSpec{OptionId::DryRun, 'n', "dry-run", "", "print each old path, a tab and the new path; rename nothing",
+               "変更前と変更後のパスをタブ区切りで表示（何も変更しない）"},
+    OptionSpec{OptionId::Json, '\0', "json", "",
+               "one JSON object per file on standard output instead of the log: old, new, outcome, reason",
+               "実行履歴の代わりにファイルごとに JSON を1行: old, new, outcome, reason"},
+    OptionSpec{OptionId::Quiet, 'q', "quiet", "", "no run log on standard output (errors still go to standard error)",
+               "標準出力に実行履歴を書かない（エラーは標準エラー出力に）"},
+    OptionSpec{OptionId::Verbose, 'v', "verbose", "", "at the end, count the files renamed and not renamed",
+               "最後に、変更したファイルとしなかったファイルの数を表示"},
+    OptionSpec{OptionId::Hira, '\0', "hira", "", "the half-width conversion also converts hiragana",
+               "半角変換でひらがなも変換します"},
+    OptionSpec{OptionId::NoHira, '\0', "no-hira", "", "it leaves hiragana alone", "半角変換でひらがなを変換しません"},
+    OptionSpec{OptionId::DblExt, '\0', "dblext", "", "full- and half-width keep double extensions such as .tar.gz",
+               "全角・半角変換で .tar.gz などの２重拡張子を変換しません"},
+    OptionSpec{OptionId::NoDblExt, '\0', "no-dblext", "", "only the part after the last dot is the extension",
+               "最後のドットの後だけを拡張子とします"},
+    OptionSpec{OptionId::FilesFrom, '\0', "files-from", "FILE",
+               "read paths from FILE, one per line ('-': standard input); UTF-8 or UTF-16 with a byte order mark",
+               "FILE からパスを1行ずつ読みます（-: 標準入力）。UTF-8、BOM 付き UTF-16"},
+    OptionSpec{OptionId::Nul, '0', "", "", "the list separates paths with NUL instead of line breaks",
+               "リストのパスを改行ではなく NUL で区切ります"},
+    OptionSpec{OptionId::Recover, '\0', "recover", "",
+               "only put back the files an interrupted run left under a name of its own",
+               "中断された実行が一時ファイル名で残したファイルを戻すだけ"},
+    OptionSpec{OptionId::Undo, '\0', "undo", "", "take back the most recent run not yet undone (again: the one before)",
+               "まだ戻していない最新の実行を元に戻します（再度: その前）"},
+    OptionSpec{OptionId::History, '\0', "history", "", "list the kept runs: time, conversion, files, undone or not",
+               "記録された実行の一覧: 時刻、変換、ファイル数、戻したか"},
+    OptionSpec{OptionId::Help, 'h', "help", "", "show this text", "この説明を表示します"},
+    OptionSpec{OptionId::Version, 'V', "version", "", "show the version", "バージョンを表示します"},
+};
+
+}  // namespace
+
+std::span<const OptionSpec> OptionTable() { return kOptions; }
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The CLI's own messages in English and Japanese, looked up in the language that start-up chose.
+#pragma once
+
+#include "core/res/Language.h"
+
+#include <string>
+
+namespace cli {
+
+enum class CliText {
+  EmptyArgument,
+  NeedsValue,     // %1: the option
+  UnknownMode,    // %1: the mode as given
+  UnknownOption,  // %1: the option as given
+  TakesNoValue,   // %1: the option
+  OneAction,
+  ActionAlone,
+  NulWithPaths,
+  QuietWithJson,
+  NoPathGiven,
+  NoCurrentFolder,
+  NoSuchFile,
+  IsAFolder,
+  CannotBeRead,
+  NoMatch,
+  WriteError,
+  CannotReadList,  // %1: the list file
+  ListReadFailed,
+  JournalNotMarked,  // %1: the journal
+  Counts,            // %1 renamed, %2 unchanged, %3 not renamed
+};
+
+// The language of the CLI's help and messages; English until start-up sets another.
+void SetCliLanguage(core::Language language);
+core::Language CliLanguage();
+
+// The text with %1, %2 and %3 replaced by the arguments given.
+std::u16string Text(CliText id, const std::u16string& a1 = {}, const std::u16string& a2 = {},
+                    const std::u16string& a3 = {});
+// The same in UTF-8, for the parser's messages.
+std::string TextUtf8(CliText id, const std::string& a1 = {});
+
+}  // namespace cli
