@@ -115,6 +115,9 @@ void frmMorvane::CreateKeys() {
   key(QKeySequence(Qt::Key_F6), true);
   key(QKeySequence(Qt::SHIFT | Qt::Key_F6), false);
   key(QKeySequence(Qt::CTRL | Qt::Key_Tab), true);
+  // Ctrl+F6 is the next document window where several share one frame (Windows' own MDI windows).
+  key(QKeySequence(Qt::CTRL | Qt::Key_F6), true);
+  key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), false);
   // Shift turns Tab into Backtab on most systems; both spellings are taken.
   key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false);
   key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), false);

@@ -96,6 +96,8 @@ private slots:
     QTest::addColumn<int>("backKey");
     QTest::addColumn<int>("backModifiers");
     QTest::newRow("F6") << int(Qt::Key_F6) << int(Qt::NoModifier) << int(Qt::Key_F6) << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << int(Qt::ControlModifier) << int(Qt::Key_F6)
+                             << int(Qt::ControlModifier | Qt::ShiftModifier);
     QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << int(Qt::Key_Backtab)
                               << int(Qt::ControlModifier | Qt::ShiftModifier);
   }
