@@ -31,7 +31,12 @@ inline const std::u16string kWhyInvalid = u"　正しいファイル名になり
 inline const std::u16string kWhyGone = u"　ファイルが見つかりません";
 inline const std::u16string kWhyNotCp932 = u"　ファイル名の文字コードがUTF-8でもShift_JIS（CP932）でもありません";
 inline const std::u16string kWhyNoShortName = u"　ショートファイル名がありません";
+// FaultFs fails with EIO, which as a Windows code (5) is ERROR_ACCESS_DENIED.
+#ifdef _WIN32
+inline const std::u16string kWhyIo = u"　システムが変更を拒否しました（アクセスが許可されていません）";
+#else
 inline const std::u16string kWhyIo = u"　システムが変更を拒否しました（読み書きのエラーです）";
+#endif
 // The temporary name's suffix, typed here so that the tests check the step's own.
 inline const std::u16string kTemp = u".Tmpらりぃ";
 

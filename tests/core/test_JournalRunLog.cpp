@@ -42,9 +42,10 @@ TEST(UndoLog, SkippedFilesSayWhyAndTheUndoEndsWithTheTally) {
     f.folder.Write(name, "content");
     ASSERT_TRUE(f.session.targets.Gaibu_ListInAdd(f.folder.TextOf(name)));
   }
-  core::AllFileExe(f.session, 0);
-  ASSERT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"ONE.TXT", u"THREE.TXT", u"TWO.TXT"}));
-  std::filesystem::remove(f.folder.NativeOf(u"ONE.TXT"));
+  // Full width, so that the old names are other names where letter case is not told apart too.
+  core::AllFileExe(f.session, 5);
+  ASSERT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"ｏｎｅ.txt", u"ｔｈｒｅｅ.txt", u"ｔｗｏ.txt"}));
+  std::filesystem::remove(f.folder.NativeOf(u"ｏｎｅ.txt"));
   f.folder.Write(u"two.txt", "a newcomer");
   f.session.log.RefreshForm();
 
@@ -54,14 +55,14 @@ TEST(UndoLog, SkippedFilesSayWhyAndTheUndoEndsWithTheTally) {
   ASSERT_EQ(lines.size(), 12u) << lines.size();
   // The last file renamed goes back first.
   EXPECT_EQ(lines[1], u"　ファイル名を");
-  EXPECT_EQ(lines[4].find(u"TWO.TXT ]") != std::u16string::npos, true);
+  EXPECT_NE(lines[4].find(u"ｔｗｏ.txt ]"), std::u16string::npos);
   EXPECT_EQ(lines[5], u"　ファイル名を変更できませんでした");
   EXPECT_EQ(lines[6], u"　同じ名前のファイルが既にあります");
   EXPECT_EQ(lines[8], u"　ファイル名を変更できませんでした");
   EXPECT_EQ(lines[9], u"　ファイルが見つかりません");
   EXPECT_EQ(lines[10], u"変更 1件　変更なし 0件　失敗 2件");
   EXPECT_EQ(lines[11], u"全て終了しました");
-  EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"TWO.TXT", u"three.txt", u"two.txt"}));
+  EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"three.txt", u"two.txt", u"ｔｗｏ.txt"}));
 }
 
 // A refusal names the journals' folder, as the run's refusal does, and the system's reason in the same language.

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -33,13 +34,12 @@ struct Situation {
   std::u16string reason;               // what the preview and the log say
 };
 
-std::u16string Long200() { return std::u16string(200, u'a') + u".txt"; }
+// A name that fits and whose conversion does not: 200 letters become 600 bytes of UTF-8 in full width.
+std::u16string LongName() { return std::u16string(200, u'a') + u".txt"; }
 
 // A run of one entry after its preview: the preview's reason, and the log's line under the failure line.
 TEST(Reasons, TheRunLogTellsTheReasonThePreviewShowed) {
   const Situation cases[] = {
-      // 200 letters become 600 bytes of UTF-8 in full width, more than a name may hold.
-      {"too long", core::ConvMode::Zenkaku, Long200(), {}, u"名前が長すぎます"},
       {"taken", core::ConvMode::Name83, u"longname1.txt", {u"LONGNAME.TXT"}, u"同じ名前のファイルが既にあります"},
       {"temporary name",
        core::ConvMode::Upper,
@@ -75,8 +75,30 @@ TEST(Reasons, TheRunLogTellsTheReasonThePreviewShowed) {
       EXPECT_EQ(log.Line(2), u"　" + c.reason);
     }
     EXPECT_EQ(tally.Line(), u"変更 0件　変更なし 0件　失敗 1件");
-    EXPECT_EQ(folder.Contents().at(c.file), "precious");
+    std::vector<std::u16string> names = c.beside;
+    names.push_back(c.file);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(folder.Names(), names);
   }
+}
+
+TEST(Reasons, ATooLongNameIsTheSameReasonInPreviewAndLog) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows counts a name in UTF-16 units, which no conversion lengthens past a name that fits";
+#else
+  TempFolder folder;
+  folder.Write(LongName(), "precious");
+  const core::Options options = core::DefaultOptions();
+  const std::u16string path = folder.TextOf(LongName());
+  EXPECT_EQ(core::ReasonText(core::RunPlanner(core::ConvMode::Zenkaku, options).Plan(path)), u"名前が長すぎます");
+  core::RunLog log;
+  core::RenamedList renamed;
+  core::RenameContext context{log, renamed, options};
+  EXPECT_EQ(core::FileNameChange(context, path, core::ConvMode::Zenkaku), 1);
+  ASSERT_EQ(log.Count(), 3);
+  EXPECT_EQ(log.Line(2), u"　名前が長すぎます");
+  EXPECT_EQ(folder.Names(), std::vector<std::u16string>{LongName()});
+#endif
 }
 
 // A file that vanished after it was added: the preview made now and the run both say it is gone.

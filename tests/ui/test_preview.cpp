@@ -171,24 +171,32 @@ private slots:
   void theRunLogTellsTheReasonsThePreviewShowed() {
     coretest::JournalHome home;
     testsupport::TempFolder temp;
-    const std::u16string longName = std::u16string(200, u'a') + u".txt";  // 600 bytes in full width
+    // A name that fits and whose conversion does not: 600 bytes of UTF-8 in full width. Windows counts UTF-16
+    // units, which no conversion lengthens past a name that fits: there the row is left out.
+    const std::u16string longName = std::u16string(200, u'a') + u".txt";
+    const int zenkaku = 5;
+#ifndef _WIN32
     temp.Write(longName, "long");
+#endif
     temp.Write(u"b.txt", "b");
     temp.Write(u"ｂ.txt", "taken");
     temp.Write(u"c.txt", "gone soon");
     temp.MakeFolder(u"locked");
     temp.Write(u"locked/d.txt", "d");
     Harness h;
-    for (const std::u16string& name : {longName, std::u16string(u"b.txt"), std::u16string(u"c.txt")}) {
-      h.session.targets.ListInAdd(temp.TextOf(name));
-    }
+    QStringList reasons{"名前が長すぎます", "同じ名前のファイルが既にあります", "ファイルが見つかりません"};
+#ifdef _WIN32
+    reasons.removeFirst();
+#else
+    h.session.targets.ListInAdd(temp.TextOf(longName));
+#endif
+    h.session.targets.ListInAdd(temp.TextOf(u"b.txt"));
+    h.session.targets.ListInAdd(temp.TextOf(u"c.txt"));
     std::filesystem::remove(temp.NativeOf(u"c.txt"));
     auto window = panetest::Open(h);
     ui::mdiFile& pane = *window->File();
-    const int zenkaku = 5;
     Send(window->btnExe[zenkaku], QEvent::Enter);
-    const QStringList reasons{"名前が長すぎます", "同じ名前のファイルが既にあります", "ファイルが見つかりません"};
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < reasons.size(); ++row) {
       QVERIFY2(Row(pane, row).startsWith("✕ " + reasons[row] + "  ←  "), qPrintable(Row(pane, row)));
     }
     Send(window->btnExe[zenkaku], QEvent::Leave);
@@ -199,10 +207,15 @@ private slots:
     for (qsizetype i = 0; i + 1 < log.size(); ++i) {
       if (log[i] == QStringLiteral("　ファイル名を変更できませんでした")) logged << log[i + 1];
     }
-    QCOMPARE(logged, (QStringList{"　" + reasons[0], "　" + reasons[1], "　" + reasons[2]}));
-    QCOMPARE(log.value(log.size() - 2), QStringLiteral("変更 0件　変更なし 0件　失敗 3件"));
+    QStringList indented;
+    for (const QString& reason : reasons) indented << "　" + reason;
+    QCOMPARE(logged, indented);
+    QCOMPARE(log.value(log.size() - 2), QStringLiteral("変更 0件　変更なし 0件　失敗 %1件").arg(reasons.size()));
     const auto contents = temp.Contents();
-    QVERIFY(contents.at(longName) == "long" && contents.at(u"b.txt") == "b" && contents.at(u"ｂ.txt") == "taken");
+    QVERIFY(contents.at(u"b.txt") == "b" && contents.at(u"ｂ.txt") == "taken");
+#ifndef _WIN32
+    QVERIFY(contents.at(longName) == "long");
+#endif
 
 #ifndef _WIN32
     testplatform::ReadOnlyFolder readOnly(temp.Path() / "locked");
@@ -213,6 +226,8 @@ private slots:
     QCOMPARE(Q(h.session.log.Line(2)),
              QStringLiteral("　システムが変更を拒否しました（アクセスが許可されていません）"));
     QVERIFY(std::filesystem::exists(temp.NativeOf(u"locked/d.txt")));
+#else
+    QSKIP("a name too long for its conversion and a read-only folder: not on Windows (UTF-16 units, no POSIX modes)");
 #endif
   }
 
