@@ -3,13 +3,13 @@
 
 #include "core/CommandLine.h"
 #include "core/IgnoreFailure.h"
-#include "core/JournalRunLog.h"
 #include "core/RenamePlan.h"
-#include "core/RunJournal.h"
 #include "core/RunTally.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
+#include "core/journal/JournalRunLog.h"
+#include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 
@@ -48,7 +48,9 @@ void AllFileExe(Session& session, std::int16_t mode) {
   }
   session.log.ListInAdd(tally.Line());
   session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
-  journal->Mark("finished");
+  if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
+    session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
+  }
 }
 
 bool AutoRun(Session& session, const AutoRunHooks& hooks) {

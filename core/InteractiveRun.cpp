@@ -2,11 +2,11 @@
 #include "core/InteractiveRun.h"
 
 #include "core/RenamePlan.h"
-#include "core/RunJournal.h"
 #include "core/RunTally.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
+#include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
 
 #include <memory>
@@ -70,7 +70,9 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
       targets.Remove(i);
     }
   }
-  journal->Mark("finished");
+  if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
+    session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
+  }
   targets.SelectClear();
   session.log.ListInAdd(tally.Line());
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));

@@ -22,11 +22,17 @@ bool IsSeparator(char16_t c) {
   return c == names::Separator(kStyle) || (kStyle == names::PathStyle::Windows && c == u'/');
 }
 
-// A name left by an interrupted run ("NAME.Tmpらりぃ"), also one that an upper-case run has since turned into
-// "NAME.TMPらりぃ": converting it again would only bury the file's real name deeper.
+// A name left by an interrupted run ("NAME.Tmpらりぃ", or "NAME.Tmprarii" where the folder refused the first),
+// also one that an upper-case run has since turned into "NAME.TMPらりぃ": converting it again would only bury the
+// file's real name deeper.
 bool IsTemporaryName(const std::u16string& path) {
-  if (path.size() < kTempSuffix.size()) return false;
-  return names::UpperChars(path.substr(path.size() - kTempSuffix.size())) == names::UpperChars(kTempSuffix);
+  for (const std::u16string& suffix : {kTempSuffix, kAsciiTempSuffix}) {
+    if (path.size() >= suffix.size() &&
+        names::UpperChars(path.substr(path.size() - suffix.size())) == names::UpperChars(suffix)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // The new name when it is one name in the old file's folder: not empty, not "." or "..", no separator or NUL.

@@ -10,13 +10,13 @@
 #include "core/RunLog.h"
 #include "core/RunTally.h"
 #include "core/SjisRepair.h"
+#include "core/journal/FileMover.h"
 #include "core/res/resMorvane.h"
 #include "names/Hankaku.h"
 #include "names/ShortNames.h"
 #include "names/VisibleText.h"
 #include "names/Zenkaku.h"
 #include "names/basAll.h"
-#include "platform/DeferStops.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
 
@@ -51,82 +51,19 @@ std::int16_t RefusalMessage(const PlanEntry& entry) {
   return resMorvane::id::kLogNotRenamed;
 }
 
-// One rename on disk, with the observer told before and after; a refusal of the observer moves nothing.
-class DiskStep {
-public:
-  explicit DiskStep(RenameObserver* observer) : m_observer(observer) {}
-
-  // The system's error, or -1 when the observer refused; 0 on success.
-  int Rename(const std::u16string& from, const std::u16string& to) {
-    if (m_observer && !m_observer->BeforeRename(from, to)) return kRefused;
-    return Move(from, to);
-  }
-
-  // The way back after a failed second step: taken whatever the observer answers, since a file left under the
-  // temporary name is worse than a rename it could not record.
-  int RenameBack(const std::u16string& from, const std::u16string& to) {
-    if (m_observer) m_observer->BeforeRename(from, to);
-    return Move(from, to);
-  }
-
-  static constexpr int kRefused = -1;
-
-private:
-  int Move(const std::u16string& from, const std::u16string& to) {
-    // Never onto another name: two names that meet make the rename fail, never lose a file.
-    // A rename that runs out of memory (for the path's system form) is a rename not made, so a hop still goes
-    // back; any other exception is a programming error and goes on up.
-    const int error =
-        IgnoreFailure([&] { return platform::Fs().RenameNoReplace(from, to).error; }, platform::OutOfMemoryError());
-    if (m_observer) m_observer->AfterRename(from, to, error == 0);
-    return error;
-  }
-
-  RenameObserver* m_observer;
-};
-
-// Notes a failed disk step in the report: stopped by the observer, or the system's error (a name too long is
-// its own outcome).
-void Failed(StepReport& report, int error) {
-  report.stopped = error == DiskStep::kRefused;
-  report.error = report.stopped ? 0 : error;
-  if (platform::IsNameTooLongError(report.error)) report.outcome = PlanOutcome::TooLong;
-}
-
-// Renames a planned entry; fills the report with what the disk said.
+// Renames a planned entry through the journaled mover; fills the report with what the disk said.
 bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& report) {
-  DiskStep disk(context.observer);
-  const std::u16string& oldPath = entry.oldPath;
-  const std::u16string& newPath = entry.newPath;
-  const int direct = disk.Rename(oldPath, newPath);
-  if (direct == 0) return true;
-  Failed(report, direct);
-  if (!platform::IsExistsError(direct)) return false;
-  if (!platform::Fs().SameEntry(oldPath, newPath)) {
-    report.outcome = PlanOutcome::TakenByOther;
-    return false;
-  }
-
-  // The new name already names this very file (a change of letter case where case is not told apart): the
-  // rename goes through a free name. A stop signal waits until the file has its old or its new name again; the
-  // direct rename above is one atomic call and needs no such guard.
-  const std::u16string tempPath = oldPath + kTempSuffix;
-  const platform::DeferStops deferStops;
-  const int first = disk.Rename(oldPath, tempPath);
-  if (first != 0) {
-    Failed(report, first);
-    // Another file (one left by an interrupted run) holds the temporary name.
-    if (platform::IsExistsError(first)) report.outcome = PlanOutcome::TakenByOther;
-    return false;
-  }
-  const int second = disk.Rename(tempPath, newPath);
-  if (second == 0) {
+  const MoveReport moved = MoveFile(context.recorder, entry.oldPath, entry.newPath);
+  if (moved.Ok()) {
     report.error = 0;
     return true;
   }
-  Failed(report, second);
-  // Back first, then the log: a writer killed at the log line must not strand the file under the temporary name.
-  if (disk.RenameBack(tempPath, oldPath) != 0) report.leftAs = tempPath;
+  // Stopped before the file moved: the intent could not be recorded.
+  report.stopped = moved.recordError != 0;
+  report.error = report.stopped ? 0 : moved.error;
+  if (platform::IsNameTooLongError(report.error)) report.outcome = PlanOutcome::TooLong;
+  if (moved.taken) report.outcome = PlanOutcome::TakenByOther;
+  report.leftAs = moved.leftAt;
   return false;
 }
 

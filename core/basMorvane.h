@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/ConvMode.h"
-#include "core/RenameObserver.h"
 
 #include <cstdint>
 #include <string>
@@ -13,9 +12,12 @@ class RunLog;
 class RenamedList;
 class RunTally;
 struct Options;
+class MoveRecorder;
 
 // Temporary name suffix: keeps a case-only rename working on case-insensitive file systems.
 inline const std::u16string kTempSuffix = u".Tmpらりぃ";
+// The same spelled in ASCII, for a file system that refuses the first one (fusefat: "Operation not permitted").
+inline const std::u16string kAsciiTempSuffix = u".Tmprarii";
 
 // The new full path for a mode (empty when the mode gives none: 8+3 refused, no short name).
 // UpperUnlessLfn is computed like Upper; the LFN rule is FileNameChange's.
@@ -27,8 +29,8 @@ struct RenameContext {
   RunLog& log;
   RenamedList& renamed;
   const Options& options;
-  RenameObserver* observer = nullptr;  // told of every rename on disk; none when null
-  RunTally* tally = nullptr;           // counts each file's outcome; none when null
+  MoveRecorder* recorder = nullptr;  // the journal, told of every move on disk; none when null
+  RunTally* tally = nullptr;         // counts each file's outcome; none when null
 };
 
 // Plans the one file (core/RenamePlan.h) and executes the plan: logs the file, renames it on disk in one step

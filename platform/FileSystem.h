@@ -10,7 +10,7 @@
 namespace platform {
 
 // The outcome of one system call: 0 on success, else the errno (POSIX) or GetLastError (Windows) value.
-struct SysResult {
+struct [[nodiscard]] SysResult {
   int error = 0;
   bool ok() const { return error == 0; }
   static SysResult Ok() { return {}; }

@@ -17,6 +17,14 @@ std::u16string JournalFolder();
 // Makes the folder where it is missing, private to the user (0700); an error when it cannot be made or used.
 SysResult MakeJournalFolder(const std::u16string& folder);
 
+// Journals are input: another local user who could write them could make a replay or an undo rename the user's
+// files at will. Why the journals in `folder` cannot be trusted, empty when they can: the folder and its parent
+// ("Pelkora's Soft") are the user's own and no symbolic link, and no one else may write them (POSIX: owner and
+// mode; Windows: owner, and no write access granted to another account). Nothing that does not exist is a fault.
+std::u16string JournalFolderDistrust(const std::u16string& folder);
+// The same for one journal: a regular file of the user's, not a link, that no one else may write.
+std::u16string JournalFileDistrust(const std::u16string& path);
+
 // One journal file, open for appending and locked against every other process for as long as it is open, so
 // that a second copy of the program tells a live journal from one whose owner is gone. Reading stays possible
 // for others (Windows locks a byte far beyond the end of the data, never the data itself).
@@ -59,6 +67,12 @@ struct EntryState {
   std::uint64_t volume = 0;
   std::uint64_t file = 0;
   std::uint64_t born = 0;
+  std::uint64_t size = 0;
+  std::uint64_t modified = 0;  // nanoseconds since 1970 (POSIX), 100 ns since 1601 (Windows)
+  // The volume may give the file another number when it is renamed (FAT and exFAT, which have no file numbers
+  // of their own; FUSE file systems that number files as they meet them): there, which file a name holds is
+  // told by its size and modification time.
+  bool looseNumbers = false;
 };
 EntryState LookAtEntry(const std::u16string& path);
 

@@ -17,6 +17,9 @@ int OutOfMemoryError();
 // True for the codes by which a rename says that its target exists.
 bool IsExistsError(int error);
 bool IsNameTooLongError(int error);
+// True for the codes by which a file system refuses a name it cannot store (fusefat refuses non-ASCII names
+// with EPERM; others say EINVAL or EILSEQ; Windows ERROR_INVALID_NAME).
+bool IsNameRefusedError(int error);
 
 // What kind of failure a code is, for a text in the program's own language; Other for the rest.
 enum class ErrorKind {

@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_commandline fuzz_settings fuzz_conversions)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_commandline fuzz_settings fuzz_journal fuzz_conversions)
 [ "$brief" -eq 0 ] || seconds=4
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ not found (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -38,7 +38,7 @@ cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 max_len() {
   case "$1" in
     fuzz_commandline) echo 8192 ;;
-    fuzz_settings) echo 4096 ;;
+    fuzz_settings | fuzz_journal) echo 4096 ;;
     *) echo 1024 ;;
   esac
 }

@@ -3,9 +3,10 @@
 
 #include "core/AutoRun.h"
 #include "core/CommandLine.h"
-#include "core/JournalRunLog.h"
 #include "core/Options.h"
 #include "core/Session.h"
+#include "core/UserInterface.h"
+#include "core/journal/JournalRunLog.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "dialogs/frmAbout.h"
@@ -86,6 +87,9 @@ void frmMorvane::WindowSide() {
   btnCancel->setEnabled(false);
   m_status->RefreshForm();
   core::LogRecovery(m_session.log, m_session.recovered);
+  if (const std::u16string refusal = core::RecoveryRefusalMessage(m_session.recovered); !refusal.empty()) {
+    m_session.ui.Message(refusal);
+  }
   UpdateUndoEnabled();
   if (!m_session.argumentText.empty()) core::CommandLineSplit(m_session, m_session.argumentText);
   m_activated = false;

@@ -1,8 +1,8 @@
 // frmMorvane: the undo command of the (L)og menu, which takes back the most recent run through its journal.
 #include "ui/frmMorvane.h"
 
-#include "core/JournalRunLog.h"
-#include "core/JournalUndo.h"
+#include "core/journal/JournalRunLog.h"
+#include "core/journal/JournalUndo.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/res/resOwn.h"
@@ -23,7 +23,7 @@ void frmMorvane::mnuLogUndo_Click() {
     UpdateUndoEnabled();
     return;
   }
-  if (!m_session.ui.Question(core::UndoQuestion(run->renamed))) return;
+  if (!m_session.ui.Question(core::UndoQuestion(run->toUndo))) return;
   core::UndoReport report;
   {
     const kit::WaitCursor wait;

@@ -2,8 +2,8 @@
 #include "app/cli/CliJournal.h"
 
 #include "core/ConvMode.h"
-#include "core/JournalRecovery.h"
-#include "core/JournalUndo.h"
+#include "core/journal/JournalRecovery.h"
+#include "core/journal/JournalUndo.h"
 #include "core/res/resMorvane.h"
 #include "names/VisibleText.h"
 #include "platform/Console.h"
@@ -36,10 +36,17 @@ std::u16string ModeName(std::int16_t mode) {
   return std::u16string(kNames[mode]) + u" (" + resMorvane::ResText(static_cast<std::int16_t>(10 + mode)) + u")";
 }
 
+std::u16string RefusalText(const std::u16string& why) {
+  return u"the journals are not read, nothing replayed or undone: " + names::VisibleText(why) +
+         u" (the folder must be yours alone)";
+}
+
 }  // namespace
 
 ExitCode RecoverAtStart() {
   const core::RecoveryReport report = core::RecoverJournals();
+  if (!report.refused.empty()) Err(RefusalText(report.refused));
+  for (const std::u16string& why : report.skipped) Err(u"journal left alone: " + names::VisibleText(why));
   for (const core::RecoveryItem& item : report.items) Err(core::RecoveryText(item));
   for (const std::u16string& path : report.unreadable) {
     Err(u"cannot replay the journal " + names::VisibleText(path) + u"; left as it is");
@@ -49,6 +56,10 @@ ExitCode RecoverAtStart() {
 
 ExitCode UndoLastRun() {
   const core::UndoReport report = core::UndoLastRun();
+  if (!report.refused.empty()) {
+    Err(RefusalText(report.refused));
+    return ExitCode::SomeNotRenamed;
+  }
   if (!report.found) {
     Err(u"no run to undo");
     return ExitCode::SomeNotRenamed;
@@ -62,18 +73,28 @@ ExitCode UndoLastRun() {
         platform::ErrorText(report.error) + u"; nothing undone");
     return ExitCode::SomeNotRenamed;
   }
+  // Every file goes back even when the reader of the output has gone; the status says the output was cut.
+  bool written = true;
   for (const core::UndoItem& item : report.items) {
     if (item.kind == core::UndoItem::Kind::PutBack) {
       std::fflush(stdout);
-      platform::WriteOut(core::UndoText(item) + u"\n");
+      written = platform::WriteOut(core::UndoText(item) + u"\n") && written;
     } else {
       Err(core::UndoText(item));
     }
   }
-  return report.Clean() ? ExitCode::AllRenamed : ExitCode::SomeNotRenamed;
+  if (report.markError != 0) {
+    Err(u"the journal " + names::VisibleText(report.run.path) + u" could not be marked undone (" +
+        platform::ErrorText(report.markError) + u"); the next start checks it again");
+  }
+  return report.Clean() && written ? ExitCode::AllRenamed : ExitCode::SomeNotRenamed;
 }
 
 ExitCode ShowHistory() {
+  if (const std::u16string refused = core::JournalFolderRefusal(); !refused.empty()) {
+    Err(RefusalText(refused));
+    return ExitCode::SomeNotRenamed;
+  }
   std::u16string text;
   for (const core::RunSummary& run : core::RunHistory()) {
     text += run.started + u"\t" + ModeName(run.mode) + u"\t" + Number(run.renamed) + u" renamed\t" +

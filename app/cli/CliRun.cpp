@@ -10,10 +10,10 @@
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
-#include "core/RunJournal.h"
 #include "core/RunLog.h"
 #include "core/RunTally.h"
 #include "core/basMorvane.h"
+#include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
 #include "names/PathStyle.h"
 #include "names/VisibleText.h"
@@ -70,7 +70,7 @@ core::RunPlanner MakePlanner(const CliConfig& config) {
 
 class Runner {
 public:
-  Runner(const CliConfig& config, core::RenameObserver* journal)
+  Runner(const CliConfig& config, core::MoveRecorder* journal)
       : m_config(config),
         m_context{m_log, m_renamed, m_config.options, journal, &m_tally},
         m_planner(MakePlanner(config)) {}
@@ -424,7 +424,7 @@ ExitCode RunCli(CliConfig config) {
   }
   progress.Finish();
   ExitCode status = runner.Finish();
-  if (journal && !journal->Mark("finished")) {
+  if (journal && !journal->Mark("finished").ok()) {
     platform::WriteErr(u"morvane2-cli: " + Text(CliText::JournalNotMarked, names::VisibleText(journal->Path())) +
                        u"\n");
   }

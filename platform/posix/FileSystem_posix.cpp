@@ -31,27 +31,6 @@ namespace platform {
 
 namespace {
 
-// MORVANE2_TEST_FOLD_CASE=1 makes every folder behave as one that ignores letter case does for a case-only
-// change (the new spelling names the file's own entry), so that tests on a case-sensitive disk go through the
-// temporary name too.
-bool FoldCaseForTests() {
-  static const bool fold = [] {
-    const char* value = std::getenv("MORVANE2_TEST_FOLD_CASE");
-    return value && std::string(value) == "1";
-  }();
-  return fold;
-}
-
-// Under that switch: two spellings of one name in one folder, the first of which exists.
-bool FoldedSpelling(const std::string& from, const std::string& to) {
-  if (!FoldCaseForTests() || from == to) return false;
-  const posix::PathParts fromParts = posix::SplitPath(from);
-  const posix::PathParts toParts = posix::SplitPath(to);
-  struct stat st;
-  return fromParts.folder == toParts.folder && posix::NamesFoldEqual(fromParts.name, toParts.name) &&
-         lstat(from.c_str(), &st) == 0;
-}
-
 // The path as bytes for the system; false when it holds a NUL, which no system call could pass on whole.
 bool ToNative(const std::u16string& path, std::string& native) {
   native = NativeFromText(path);
@@ -161,7 +140,6 @@ public:
   SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
     std::string nativeFrom, nativeTo;
     if (!ToNative(from, nativeFrom) || !ToNative(to, nativeTo)) return {EINVAL};
-    if (FoldedSpelling(nativeFrom, nativeTo)) return {EEXIST};
     return posix::RenameNoReplaceNative(nativeFrom, nativeTo);
   }
 
@@ -178,7 +156,7 @@ public:
   bool SameEntry(const std::u16string& path, const std::u16string& other) override {
     std::string nativePath, nativeOther;
     if (!ToNative(path, nativePath) || !ToNative(other, nativeOther)) return false;
-    return FoldedSpelling(nativePath, nativeOther) || posix::SameEntryNative(nativePath, nativeOther);
+    return posix::SameEntryNative(nativePath, nativeOther);
   }
 
   bool NameFits(const std::u16string& folder, const std::u16string& name) override {

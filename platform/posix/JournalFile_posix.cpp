@@ -9,9 +9,12 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #ifdef __linux__
 #include <sys/sysmacros.h>
 #endif
@@ -134,9 +137,44 @@ SysResult JournalFile::Sync() {
 #if defined(__APPLE__)
   return {fsync(fd) == 0 ? 0 : errno};
 #else
-  return {fdatasync(fd) == 0 ? 0 : errno};
+  // A signal that arrives during the flush (the stop handler, the write-wakeup alarm) is no failure to flush.
+  int result;
+  do {
+    result = fdatasync(fd);
+  } while (result != 0 && errno == EINTR);
+  return {result == 0 ? 0 : errno};
 #endif
 }
+
+namespace {
+
+// Why the entry at `native` is not the user's own private one; empty when it is or when it does not exist.
+std::u16string Distrust(const std::string& native, bool folder) {
+  struct stat st;
+  if (lstat(native.c_str(), &st) != 0) return {};
+  const std::u16string where = TextFromNative(native);
+  if (S_ISLNK(st.st_mode)) return where + u" is a symbolic link";
+  // Something else where the folder should be holds no journal to read: making or reading it fails on its own.
+  if (folder && !S_ISDIR(st.st_mode)) return {};
+  if (!folder && !S_ISREG(st.st_mode)) return where + u" is not a regular file";
+  if (st.st_uid != geteuid())
+    return where + u" belongs to another user (uid " + TextFromNative(std::to_string(st.st_uid)) + u")";
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return where + u" may be written by other users";
+  return {};
+}
+
+}  // namespace
+
+std::u16string JournalFolderDistrust(const std::u16string& folder) {
+  std::string native = NativeFromText(folder);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  if (std::u16string why = Distrust(native, true); !why.empty()) return why;
+  const std::size_t slash = native.rfind('/');
+  if (slash == std::string::npos || slash == 0) return {};
+  return Distrust(native.substr(0, slash), true);
+}
+
+std::u16string JournalFileDistrust(const std::u16string& path) { return Distrust(NativeFromText(path), false); }
 
 SysResult ReadJournalBytes(const std::u16string& path, std::string& bytes) {
   return {posix::ReadWholeFile(NativeFromText(path), bytes)};
@@ -168,6 +206,32 @@ SysResult ReadJournalTail(const std::u16string& path, std::size_t count, std::st
 
 SysResult RemoveFile(const std::u16string& path) { return {unlink(NativeFromText(path).c_str()) == 0 ? 0 : errno}; }
 
+namespace {
+
+// Whether the file system of the device numbers a file anew on a rename (or when it forgets and meets it again),
+// decided once per device.
+bool LooseNumbers(const std::string& native, std::uint64_t device) {
+#ifdef __linux__
+  static std::mutex mutex;
+  static std::map<std::uint64_t, bool> known;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (const auto found = known.find(device); found != known.end()) return found->second;
+  struct statfs info;
+  if (statfs(native.c_str(), &info) != 0) return false;
+  const auto type = static_cast<std::uint32_t>(info.f_type);
+  const bool loose =
+      type == 0x4d44 /* vfat, msdos */ || type == 0x2011BAB0 /* exfat */ || type == 0x65735546 /* fuse */;
+  known[device] = loose;
+  return loose;
+#else
+  (void)native;
+  (void)device;
+  return false;
+#endif
+}
+
+}  // namespace
+
 EntryState LookAtEntry(const std::u16string& path) {
   const std::string native = NativeFromText(path);
 #if defined(__linux__) && defined(STATX_BTIME)
@@ -179,14 +243,21 @@ EntryState LookAtEntry(const std::u16string& path) {
     if (sx.stx_mask & STATX_BTIME) {
       state.born = static_cast<std::uint64_t>(sx.stx_btime.tv_sec) * 1000000000u + sx.stx_btime.tv_nsec;
     }
+    state.size = sx.stx_size;
+    state.modified = static_cast<std::uint64_t>(sx.stx_mtime.tv_sec) * 1000000000u + sx.stx_mtime.tv_nsec;
+    state.looseNumbers = LooseNumbers(native, state.volume);
     return state;
   }
   if (errno != ENOSYS) return {};
 #endif
   struct stat st;
   if (lstat(native.c_str(), &st) != 0) return {};
-  return {true, S_ISREG(st.st_mode) && st.st_size == 0, static_cast<std::uint64_t>(st.st_dev),
-          static_cast<std::uint64_t>(st.st_ino), 0};
+  EntryState state{true, S_ISREG(st.st_mode) && st.st_size == 0, static_cast<std::uint64_t>(st.st_dev),
+                   static_cast<std::uint64_t>(st.st_ino), 0};
+  state.size = static_cast<std::uint64_t>(st.st_size);
+  state.modified = static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u + st.st_mtim.tv_nsec;
+  state.looseNumbers = LooseNumbers(native, state.volume);
+  return state;
 }
 
 std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(getpid()); }

@@ -9,10 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #ifdef __linux__
 #include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #endif
 
@@ -35,6 +38,31 @@ int RenameWithoutReplacing(const char*, const char*) {
   errno = ENOSYS;
   return -1;
 }
+#endif
+
+#ifdef __linux__
+// The SMB client keeps a name it has looked up as existing for a while (a second by default) without asking the
+// server again. After the first step of a case-only change on a share that ignores letter case, the new spelling
+// (found before as the file itself) is still held as existing, though the server has no such name any more, and
+// a rename to it is refused. True when the folder is an SMB mount and its server has no entry of that name. The
+// forced stat asks the server and marks the file's cached attributes as stale; the lookup after it then asks the
+// server too and drops the name. (The rename's own lookups would not: the source, looked up first, is the same
+// file and refreshes those attributes before the new name is checked.)
+bool GoneOnSmbServer(const std::string& path) {
+  struct statfs info;
+  if (statfs(SplitPath(path).folder.c_str(), &info) != 0) return false;
+  const auto type = static_cast<std::uint32_t>(info.f_type);
+  if (type != CIFS_SUPER_MAGIC && type != SMB2_SUPER_MAGIC) return false;
+  struct statx entry;
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_TYPE, &entry) == 0 ||
+      errno != ENOENT) {
+    return false;
+  }
+  struct stat dropped;
+  return lstat(path.c_str(), &dropped) != 0 && errno == ENOENT;
+}
+#else
+bool GoneOnSmbServer(const std::string&) { return false; }
 #endif
 
 // Errors by which a file system says it does not offer a way, as opposed to a failure of this rename.
@@ -86,7 +114,12 @@ int ReserveAndRename(const std::string& from, const std::string& to) {
 int MoveToFreeName(const std::string& from, const std::string& to, RenameStrategy strategy) {
   if (strategy == RenameStrategy::NoReplaceFlag) {
     if (RenameWithoutReplacing(from.c_str(), to.c_str()) == 0) return 0;
-    if (!FlagRefused(errno)) return errno;
+    int error = errno;
+    if (error == EEXIST && GoneOnSmbServer(to)) {
+      if (RenameWithoutReplacing(from.c_str(), to.c_str()) == 0) return 0;
+      error = errno;
+    }
+    if (!FlagRefused(error)) return error;
     strategy = RenameStrategy::HardLink;  // FUSE file systems answer EINVAL even for a free name
   }
   if (strategy == RenameStrategy::HardLink) {

@@ -27,6 +27,7 @@ int OutOfMemoryError() { return ENOMEM; }
 
 bool IsExistsError(int error) { return error == EEXIST || error == ENOTEMPTY; }
 bool IsNameTooLongError(int error) { return error == ENAMETOOLONG; }
+bool IsNameRefusedError(int error) { return error == EPERM || error == EINVAL || error == EILSEQ; }
 
 ErrorKind KindOfError(int error) {
   switch (error) {

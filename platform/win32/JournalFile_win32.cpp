@@ -5,8 +5,13 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
+
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -174,6 +179,92 @@ SysResult RemoveFile(const std::u16string& path) {
   return SysResult::Ok();
 }
 
+namespace {
+
+// The accounts besides the user that may hold write access anyway: they can do anything on the machine.
+bool Privileged(PSID sid) {
+  return IsWellKnownSid(sid, WinLocalSystemSid) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid) ||
+         IsWellKnownSid(sid, WinCreatorOwnerSid) || IsWellKnownSid(sid, WinLocalServiceSid);
+}
+
+// The rights that let an account change a journal or what a folder holds.
+constexpr ACCESS_MASK kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_DELETE_CHILD | DELETE |
+                                     WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+
+// Why the entry is not the user's own private one; empty when it is or does not exist.
+std::u16string Distrust(const std::u16string& path, bool folder) {
+  const std::wstring wide = ExtendedPath(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return path + u" is a symbolic link or a junction";
+  const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (folder && !isFolder) return {};
+  if (!folder && isFolder) return path + u" is not a regular file";
+  PSID owner = nullptr;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                            &owner, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+    // A file system without security (FAT) has no other account to fear on a single-user volume.
+    return {};
+  }
+  std::u16string why;
+  HANDLE token = nullptr;
+  std::vector<unsigned char> user(512);
+  DWORD size = 0;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) ||
+      !GetTokenInformation(token, TokenUser, user.data(), static_cast<DWORD>(user.size()), &size)) {
+    why = path + u": the current account cannot be told";
+  }
+  if (token) CloseHandle(token);
+  const PSID self = why.empty() ? reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid : nullptr;
+  if (why.empty() && owner && !EqualSid(owner, self) && !Privileged(owner)) {
+    why = path + u" belongs to another account";
+  }
+  if (why.empty() && !dacl) why = path + u" may be written by every account";
+  for (DWORD i = 0; why.empty() && dacl && i < dacl->AceCount; ++i) {
+    void* entry = nullptr;
+    if (!GetAce(dacl, i, &entry)) continue;
+    const auto* header = static_cast<const ACE_HEADER*>(entry);
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE)) continue;
+    const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+    const PSID sid = const_cast<DWORD*>(&allowed->SidStart);
+    if ((allowed->Mask & kWriteRights) != 0 && !EqualSid(sid, self) && !Privileged(sid)) {
+      why = path + u" may be written by other accounts";
+    }
+  }
+  LocalFree(descriptor);
+  return why;
+}
+
+}  // namespace
+
+// FAT and exFAT have no file numbers: Windows makes one up from where the entry lies, and a rename that lengthens
+// the name (as the hop does) may move it. Decided once per volume.
+static bool LooseNumbers(HANDLE handle, DWORD volume) {
+  static std::mutex mutex;
+  static std::map<DWORD, bool> known;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (const auto found = known.find(volume); found != known.end()) return found->second;
+  wchar_t name[MAX_PATH + 1] = {};
+  if (!GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH + 1)) return false;
+  const std::wstring type = name;
+  const bool loose = type == L"FAT" || type == L"FAT32" || type == L"exFAT";
+  known[volume] = loose;
+  return loose;
+}
+
+std::u16string JournalFolderDistrust(const std::u16string& folder) {
+  std::u16string path = folder;
+  while (path.size() > 3 && (path.back() == u'\\' || path.back() == u'/')) path.pop_back();
+  if (std::u16string why = Distrust(path, true); !why.empty()) return why;
+  const std::size_t slash = path.find_last_of(u"\\/");
+  if (slash == std::u16string::npos || slash < 3) return {};
+  return Distrust(path.substr(0, slash), true);
+}
+
+std::u16string JournalFileDistrust(const std::u16string& path) { return Distrust(path, false); }
+
 EntryState LookAtEntry(const std::u16string& path) {
   // No access asked: the file's identity and size can be read even while another program holds it open.
   const HANDLE handle =
@@ -193,6 +284,10 @@ EntryState LookAtEntry(const std::u16string& path) {
     state.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     state.born =
         (static_cast<std::uint64_t>(info.ftCreationTime.dwHighDateTime) << 32) | info.ftCreationTime.dwLowDateTime;
+    state.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    state.modified =
+        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    state.looseNumbers = LooseNumbers(handle, info.dwVolumeSerialNumber);
   }
   CloseHandle(handle);
   return state;

@@ -19,6 +19,7 @@ int OutOfMemoryError() { return static_cast<int>(ERROR_NOT_ENOUGH_MEMORY); }
 
 bool IsExistsError(int error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 bool IsNameTooLongError(int error) { return error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_BUFFER_OVERFLOW; }
+bool IsNameRefusedError(int error) { return error == ERROR_INVALID_NAME; }
 
 ErrorKind KindOfError(int error) {
   switch (static_cast<DWORD>(error)) {

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # kill -9 at random moments of a morvane2-cli run over many files (upper case, lower case and full width, case-only
-# changes among them, which take the temporary name as where case is not told apart); after the next start (of morvane2-cli, and of the window once when it is given): no file
-# under a temporary or hidden name of ours, none lost, every content intact, no journal left unfinished.
+# changes among them, which take the temporary name where case is not told apart: give the test build on the
+# case-blind file system); after the next start (of morvane2-cli, and of the window once when it is given), itself
+# killed now and then and started again: no file under a temporary or hidden name of ours, none lost, every content
+# intact, no journal left unfinished. Then --undo, killed now and then and run again: every file back at its old
+# name, or the undo names on standard error what it could not put back and exits 1.
 # Usage: journal_kill_test.sh CLI [TRIALS] [FILES] [WINDOW_PROGRAM]
 set -euo pipefail
 cli=$1
@@ -13,8 +16,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/m2kill.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-# Every case-only change takes the temporary name, as on a disk that ignores letter case.
-export MORVANE2_TEST_FOLD_CASE=1
 journals="$XDG_STATE_HOME/Pelkora's Soft/Morvane2"
 files=$work/files
 fail() {
@@ -40,12 +41,13 @@ fresh() {
     done
   )
   find "$files" -type f > "$work/list"
+  (cd "$files" && ls | sort) > "$work/names"
 }
 expected=$(for ((i = 0; i < count; i++)); do printf 'content %d\n' "$i"; done | sort | md5sum)
 
 check() {
   local stranded
-  stranded=$(find "$files" \( -name '*.Tmpらりぃ' -o -name '.morvane2-case-*' \) | wc -l)
+  stranded=$(find "$files" \( -name '*.Tmpらりぃ' -o -name '*.Tmprarii' -o -name '.morvane2-case-*' \) | wc -l)
   [ "$stranded" = 0 ] || fail "$stranded files under a name of ours: $(find "$files" -name '*.Tmpらりぃ' | head -3)"
   local now
   now=$(find "$files" -type f | wc -l)
@@ -102,6 +104,15 @@ for ((trial = 1; trial <= trials; trial++)); do
     kill -9 "$wpid" 2> /dev/null || true
     wait "$wpid" 2> /dev/null || true
     how="the window"
+  elif ((trial % 4 == 0)); then
+    # The replay itself killed at a random moment, then the next start finishes it.
+    "$cli" --recover > /dev/null 2>&1 &
+    rpid=$!
+    sleep "0.00$((RANDOM % 10))"
+    kill -9 "$rpid" 2> /dev/null || true
+    wait "$rpid" 2> /dev/null || true
+    "$cli" --recover 2> "$work/recover" || true
+    how="morvane2-cli --recover killed, then again"
   elif ((trial % 2)); then
     "$cli" --history > /dev/null 2> "$work/recover"
     how="morvane2-cli --history"
@@ -112,6 +123,25 @@ for ((trial = 1; trial <= trials; trial++)); do
   put=$(grep -c 'put back' "$work/recover" || true)
   restored=$((restored + put))
   check
-  echo "trial $trial: mode $mode, killed after $((delay / 1000)) ms, $(grep -c '^　に変更しました$' "$work/log" || true) files logged renamed, next start ($how) put back $put"
+  # The undo, killed at a random moment in every third trial and then run again.
+  undone_how="--undo"
+  if ((trial % 3 == 0)); then
+    "$cli" --undo > /dev/null 2>&1 &
+    upid=$!
+    udelay=$((RANDOM % (span[$mode] / 2 + 1)))
+    sleep "$(printf '%d.%06d' $((udelay / 1000000)) $((udelay % 1000000)))"
+    kill -9 "$upid" 2> /dev/null || true
+    wait "$upid" 2> /dev/null || true
+    undone_how="--undo killed after $((udelay / 1000)) ms, then --undo"
+  fi
+  ustatus=0
+  "$cli" --undo > /dev/null 2> "$work/undo" || ustatus=$?
+  check
+  if ! (cd "$files" && ls | sort) | cmp -s - "$work/names"; then
+    # Only an undo that says what it could not put back may leave a file renamed.
+    [ "$ustatus" = 1 ] && grep -q 'could not put back\|skipped' "$work/undo" ||
+      fail "$(cd "$files" && ls | sort | comm -13 "$work/names" - | wc -l) files not back at their old names after $undone_how (exit $ustatus, said: $(head -c 300 "$work/undo"))"
+  fi
+  echo "trial $trial: mode $mode, killed after $((delay / 1000)) ms, $(grep -c '^　に変更しました$' "$work/log" || true) files logged renamed, next start ($how) put back $put, then $undone_how: exit $ustatus"
 done
-echo "PASS: $trials kills, $restored files put back from a temporary name, none left under one, none lost"
+echo "PASS: $trials kills, $restored files put back from a temporary name, none left under one, none lost, every undo exact"

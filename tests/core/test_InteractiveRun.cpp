@@ -1,7 +1,7 @@
 // Tests of the interactive run: the order of its steps, cancelling between files, and what stays in the list.
 #include "core/InteractiveRun.h"
 
-#include "core/JournalUndo.h"
+#include "core/journal/JournalUndo.h"
 #include "core/Session.h"
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"

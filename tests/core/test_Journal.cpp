@@ -1,18 +1,23 @@
 // The run journal: its text read back exactly, the replay after a crash at every point of a hop, undo and the
 // kept runs. Every case works on real files and proves their contents are all still there.
-#include "core/JournalRecovery.h"
-#include "core/JournalRunLog.h"
-#include "core/JournalStore.h"
-#include "core/JournalText.h"
-#include "core/JournalUndo.h"
-#include "core/RunJournal.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
+#include "core/journal/FileMover.h"
+#include "core/journal/JournalOutput.h"
+#include "core/journal/JournalRecovery.h"
+#include "core/journal/JournalRunLog.h"
+#include "core/journal/JournalStore.h"
+#include "core/journal/JournalText.h"
+#include "core/journal/JournalUndo.h"
+#include "core/journal/RunJournal.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
 #include "platform/Text.h"
+#include "platform/TextEscape.h"
+#include "tests/core/FaultFs.h"
 #include "tests/core/JournalHome.h"
+#include "tests/support/CaseBlindFs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +27,10 @@
 #include <functional>
 #include <iterator>
 #include <set>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -33,7 +42,7 @@ using testsupport::TempFolder;
 
 std::string ReadAll(const std::u16string& path) {
   std::string bytes;
-  platform::ReadJournalBytes(path, bytes);
+  EXPECT_TRUE(platform::ReadJournalBytes(path, bytes).ok());
   return bytes;
 }
 
@@ -44,21 +53,12 @@ std::unique_ptr<RunJournal> StartRun(std::int16_t mode = 2) {
   return journal;
 }
 
-// One rename on disk as the step makes it: recorded before, marked after.
-bool Rename(RunJournal& journal, const std::u16string& from, const std::u16string& to) {
-  if (!journal.BeforeRename(from, to)) return false;
-  const bool done = platform::Fs().RenameNoReplace(from, to).ok();
-  journal.AfterRename(from, to, done);
-  return done;
-}
-
-// A file's hop through the temporary name, with the way back when the new name is taken.
-bool Hop(RunJournal& journal, const std::u16string& oldPath, const std::u16string& newPath) {
-  const std::u16string temporary = oldPath + kTempSuffix;
-  if (!Rename(journal, oldPath, temporary)) return false;
-  if (Rename(journal, temporary, newPath)) return true;
-  Rename(journal, temporary, oldPath);
-  return false;
+// The intent of a move as the mover records it, with the identity of the file there now.
+std::uint64_t Intent(RunJournal& journal, const std::u16string& from, const std::u16string& to,
+                     const std::u16string& temporary = {}) {
+  std::uint64_t number = 0;
+  EXPECT_TRUE(journal.Intent(number, from, to, temporary, IdentityAt(from), false).ok());
+  return number;
 }
 
 TEST(JournalText, EveryPathComesBackExactly) {
@@ -73,30 +73,112 @@ TEST(JournalText, EveryPathComesBackExactly) {
       std::u16string(u"byte") + char16_t(0xDC80) + u"x",  // a byte that is not UTF-8, as TextFromNative carries it
       u"a.txt" + kTempSuffix};
   auto journal = StartRun(5);
-  for (const auto& name : names) journal->BeforeRename(u"/d/" + name, u"/e/" + name);
+  for (const auto& name : names) Intent(*journal, u"/d/" + name, u"/e/" + name, u"/t/" + name);
   const Journal read = ParseJournal(ReadAll(journal->Path()));
   ASSERT_TRUE(read.valid);
+  EXPECT_EQ(read.version, 2);
   EXPECT_EQ(read.mode, 5);
   EXPECT_EQ(read.pid, platform::CurrentProcessId());
-  ASSERT_EQ(read.renames.size(), std::size(names));
+  ASSERT_EQ(read.moves.size(), std::size(names));
   for (std::size_t i = 0; i < std::size(names); ++i) {
-    EXPECT_EQ(read.renames[i].from, u"/d/" + names[i]);
-    EXPECT_EQ(read.renames[i].to, u"/e/" + names[i]);
+    EXPECT_EQ(read.moves[i].from, u"/d/" + names[i]);
+    EXPECT_EQ(read.moves[i].to, u"/e/" + names[i]);
+    EXPECT_EQ(read.moves[i].temporary, u"/t/" + names[i]);
   }
   // One line per record: nothing in a name breaks one.
   const std::string text = ReadAll(journal->Path());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + static_cast<long>(std::size(names)));
 }
 
-TEST(JournalText, ALineCutShortIsPassedOver) {
-  const std::string text = std::string(kJournalHeader) + "\nrun\tt\tpid 1\tmode 0\n" +
-                           JournalRenameLine(1, u"/a", u"/a" + kTempSuffix) + "ok\t1\nrename\t2\t/a";
-  const Journal read = ParseJournal(text);
-  ASSERT_EQ(read.renames.size(), 1u);
-  EXPECT_EQ(read.renames[0].outcome, RenameOutcome::Done);
-  EXPECT_TRUE(read.made[0].open);  // on the temporary name, and nothing says it moved on
-  EXPECT_FALSE(read.finished);
+// A crash cuts the journal anywhere: the torn record is passed over, and what the next writer appends stands on a
+// line of its own.
+TEST(JournalText, ATornLineIsCutOffThereAndTheNextRecordsStandAlone) {
+  const std::string head = std::string(kJournalHeader) + "\nrun\tt\tpid 1\tmode 0\n" +
+                           JournalMoveLine(7513, u"/a", u"/A", u"/a" + kTempSuffix, FileIdentity{1, 2, 3}) +
+                           JournalMoveLine(7742, u"/b", u"/B", {}, FileIdentity{1, 4, 5});
+  const struct {
+    const char* name;
+    std::string tail;
+  } cases[] = {
+      {"a line without its end", "done\t77"},
+      {"NUL bytes of blocks never written", std::string("done\t7742\n", 5) + std::string(40, '\0')},
+      {"a number cut short", "done\t75"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Journal torn = ParseJournal(head + c.tail);
+    ASSERT_EQ(torn.moves.size(), 2u);
+    EXPECT_EQ(torn.moves[0].outcome, MoveOutcome::Unknown);
+    EXPECT_EQ(torn.moves[1].outcome, MoveOutcome::Unknown);
+    EXPECT_TRUE(torn.endsTorn);
+    // What the replay appends after it.
+    const Journal mended = ParseJournal(head + c.tail + kTornLineEnd + JournalDoneLine(7513));
+    EXPECT_EQ(mended.moves[0].outcome, MoveOutcome::Done);
+    EXPECT_EQ(mended.moves[1].outcome, MoveOutcome::Unknown);
+    EXPECT_FALSE(mended.endsTorn);
+    EXPECT_FALSE(JournalTailFinished(head + c.tail + kTornLineEnd));
+  }
   EXPECT_FALSE(ParseJournal("not a journal\n").valid);
+}
+
+// Which file a name holds: by its number, and where the volume numbers files anew on a rename (FAT, exFAT, FUSE:
+// exfat-fuse does so for the hop's temporary name), by size and modification time too; it reads back exactly.
+TEST(JournalText, IdentityPerFileSystem) {
+  const FileIdentity recorded{7, 100, 0, 42, 1700000000123456789u, true};
+  const struct {
+    const char* name;
+    FileIdentity now;
+    bool same;
+  } cases[] = {
+      {"the same number", {7, 100, 0, 99, 5, false}, true},
+      {"renumbered, same size and time", {7, 231, 0, 42, 1700000000123456789u, true}, true},
+      {"renumbered, written since", {7, 231, 0, 42, 1700000000999999999u, true}, false},
+      {"renumbered, another size", {7, 231, 0, 43, 1700000000123456789u, true}, false},
+      {"another volume", {8, 100, 0, 42, 1700000000123456789u, true}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(recorded.SameFile(c.now), c.same);
+  }
+  // Where numbers are kept (ext4, NTFS), a renumbered file of the same size and time is another file.
+  EXPECT_FALSE((FileIdentity{7, 100, 0, 42, 5, false}).SameFile({7, 231, 0, 42, 5, false}));
+  const Journal read =
+      ParseJournal(std::string(kJournalHeader) + "\n" + JournalMoveLine(1, u"/a", u"/b", {}, recorded));
+  ASSERT_EQ(read.moves.size(), 1u);
+  ASSERT_TRUE(read.moves[0].identity);
+  EXPECT_EQ(read.moves[0].identity->modified, recorded.modified);
+  EXPECT_TRUE(read.moves[0].identity->looseNumbers);
+}
+
+// Journals of the format before keep being read: a hop of three renames is one move.
+TEST(JournalText, AFormatOneHopIsOneMove) {
+  const std::u16string tmp = u"/p/a.txt" + kTempSuffix;
+  const std::string head = std::string(kJournalHeaderV1) + "\nrun\tt\tpid 1\tmode 0\n" +
+                           "rename\t1\t/p/a.txt\t/p/A.TXT\nfailed\t1\n" + "rename\t2\t/p/a.txt\t" +
+                           platform::EscapedText(tmp, false) + "\nok\t2\t1:2:3\n";
+  const std::string second = "rename\t3\t" + platform::EscapedText(tmp, false) + "\t/p/A.TXT\n";
+  const struct {
+    const char* name;
+    std::string rest;
+    MoveOutcome outcome;
+  } cases[] = {
+      {"on the temporary name", "", MoveOutcome::Unknown},
+      {"the second step not said", second, MoveOutcome::Unknown},
+      {"done", second + "ok\t3\t1:2:3\n", MoveOutcome::Done},
+      {"back after the new name was taken",
+       second + "failed\t3\nrename\t4\t" + platform::EscapedText(tmp, false) + "\t/p/a.txt\nok\t4\t1:2:3\n",
+       MoveOutcome::NotMoved},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Journal read = ParseJournal(head + c.rest + "finished\tt\n");
+    ASSERT_EQ(read.moves.size(), 2u);
+    EXPECT_EQ(read.moves[0].outcome, MoveOutcome::NotMoved);
+    EXPECT_EQ(read.moves[1].from, u"/p/a.txt");
+    EXPECT_EQ(read.moves[1].temporary, tmp);
+    EXPECT_EQ(read.moves[1].outcome, c.outcome);
+    EXPECT_EQ(read.RenamedCount(), c.outcome == MoveOutcome::Done ? 1u : 0u);
+  }
 }
 
 class JournalReplay : public testing::Test {
@@ -105,16 +187,18 @@ public:
   TempFolder folder;
   std::u16string Old() { return folder.TextOf(u"report.txt"); }
   std::u16string Temp() { return Old() + kTempSuffix; }
+  std::u16string AsciiTemp() { return Old() + kAsciiTempSuffix; }
   std::u16string New() { return folder.TextOf(u"renamed.txt"); }
   std::u16string Other() { return folder.TextOf(u"elsewhere.txt"); }
 };
 
-// How far a hop got before the process died, and what the disk holds then.
+// How far a move got before the process died, and what the disk holds then.
 struct CrashCase {
   const char* name;
   std::function<void(RunJournal&, JournalReplay&)> crash;
   std::vector<std::u16string> namesAfter;
   std::vector<RecoveryItem::Kind> report;
+  std::vector<UndoItem::Kind> undo;  // what an undo then does, file by file
 };
 
 void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
@@ -126,81 +210,120 @@ platform::SysResult DiskRename(const std::u16string& from, const std::u16string&
 const std::u16string kTmp = u"report.txt" + kTempSuffix;
 using K = RecoveryItem::Kind;
 
+using U = UndoItem::Kind;
+
 const CrashCase kCrashes[] = {
-    {"before the first rename",
-     [](RunJournal& j, JournalReplay& t) { j.BeforeRename(t.Old(), t.Temp()); },
+    {"before a direct rename",
+     [](RunJournal& j, JournalReplay& t) { Intent(j, t.Old(), t.New()); },
      {u"report.txt"},
+     {},
      {}},
-    {"the first rename made, its outcome not written",
+    {"a direct rename made, its outcome not written",
      [](RunJournal& j, JournalReplay& t) {
-       j.BeforeRename(t.Old(), t.Temp());
-       DiskRename(t.Old(), t.Temp());
-     },
-     {u"report.txt"},
-     {K::Restored}},
-    {"between the two renames",
-     [](RunJournal& j, JournalReplay& t) { Rename(j, t.Old(), t.Temp()); },
-     {u"report.txt"},
-     {K::Restored}},
-    {"the second rename recorded, not made",
-     [](RunJournal& j, JournalReplay& t) {
-       Rename(j, t.Old(), t.Temp());
-       j.BeforeRename(t.Temp(), t.New());
-     },
-     {u"report.txt"},
-     {K::Restored}},
-    {"the second rename made, its outcome not written",
-     [](RunJournal& j, JournalReplay& t) {
-       Rename(j, t.Old(), t.Temp());
-       j.BeforeRename(t.Temp(), t.New());
-       DiskRename(t.Temp(), t.New());
+       Intent(j, t.Old(), t.New());
+       (void)DiskRename(t.Old(), t.New());
      },
      {u"renamed.txt"},
-     {}},
-    {"on the way back after the new name was taken",
+     {},
+     {U::PutBack}},
+    {"a direct rename made, then another file put in its place",
      [](RunJournal& j, JournalReplay& t) {
-       Rename(j, t.Old(), t.Temp());
-       j.BeforeRename(t.Temp(), t.Other());
-       j.AfterRename(t.Temp(), t.Other(), false);
-       j.BeforeRename(t.Temp(), t.Old());
+       Intent(j, t.Old(), t.New());
+       (void)DiskRename(t.Old(), t.New());
+       (void)DiskRename(t.New(), t.Other());
+       t.folder.Write(u"renamed.txt", "a newcomer");
+     },
+     {u"elsewhere.txt", u"renamed.txt"},
+     {K::CannotTell},
+     {}},
+    {"a link made and the old name not yet unlinked",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New());
+       fs::create_hard_link(t.folder.NativeOf(u"report.txt"), t.folder.NativeOf(u"renamed.txt"));
+     },
+     {u"renamed.txt"},
+     {K::ExtraName},
+     {U::PutBack}},
+    {"before the hop's first step",
+     [](RunJournal& j, JournalReplay& t) { Intent(j, t.Old(), t.New(), t.Temp()); },
+     {u"report.txt"},
+     {},
+     {}},
+    {"on the temporary name",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New(), t.Temp());
+       (void)DiskRename(t.Old(), t.Temp());
      },
      {u"report.txt"},
-     {K::Restored}},
+     {K::Restored},
+     {}},
+    {"on the ASCII temporary name",
+     [](RunJournal& j, JournalReplay& t) {
+       const std::uint64_t number = Intent(j, t.Old(), t.New(), t.Temp());
+       EXPECT_TRUE(j.Temporary(number, t.AsciiTemp()).ok());
+       (void)DiskRename(t.Old(), t.AsciiTemp());
+     },
+     {u"report.txt"},
+     {K::Restored},
+     {}},
+    {"on the ASCII temporary name before its record",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New(), t.Temp());
+       (void)DiskRename(t.Old(), t.AsciiTemp());
+     },
+     {u"report.txt"},
+     {K::Restored},
+     {}},
+    {"the hop's second step made, its outcome not written",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New(), t.Temp());
+       (void)DiskRename(t.Old(), t.Temp());
+       (void)DiskRename(t.Temp(), t.New());
+     },
+     {u"renamed.txt"},
+     {},
+     {U::PutBack}},
     {"the old name taken by another file since",
      [](RunJournal& j, JournalReplay& t) {
-       Rename(j, t.Old(), t.Temp());
+       Intent(j, t.Old(), t.New(), t.Temp());
+       (void)DiskRename(t.Old(), t.Temp());
        t.folder.Write(u"report.txt", "newcomer");
      },
      {u"report.txt", kTmp},
-     {K::NameTaken}},
+     {K::NameTaken},
+     {U::NameTaken}},
     {"neither name exists any more",
      [](RunJournal& j, JournalReplay& t) {
-       Rename(j, t.Old(), t.Temp());
-       DiskRename(t.Temp(), t.Other());
+       Intent(j, t.Old(), t.New(), t.Temp());
+       (void)DiskRename(t.Old(), t.Temp());
+       (void)DiskRename(t.Temp(), t.Other());
      },
      {u"elsewhere.txt"},
-     {K::CannotTell}},
+     {K::CannotTell},
+     {}},
     {"an empty placeholder claims the new name",
      [](RunJournal& j, JournalReplay& t) {
-       j.BeforeRename(t.Old(), t.New());
+       Intent(j, t.Old(), t.New());
        j.BeforePlaceholder(t.Old(), t.New());
        t.folder.Write(u"renamed.txt", "");
      },
      {u"report.txt"},
-     {K::Removed}},
+     {K::Removed},
+     {}},
     {"the placeholder already replaced by the file",
      [](RunJournal& j, JournalReplay& t) {
-       j.BeforeRename(t.Old(), t.New());
+       Intent(j, t.Old(), t.New());
        j.BeforePlaceholder(t.Old(), t.New());
-       DiskRename(t.Old(), t.New());
+       (void)DiskRename(t.Old(), t.New());
      },
      {u"renamed.txt"},
-     {}},
+     {},
+     {U::PutBack}},
 };
 
 class CrashPoints : public JournalReplay, public testing::WithParamInterface<CrashCase> {};
 
-TEST_P(CrashPoints, TheNextStartPutsTheFileBackAndFinishesTheJournal) {
+TEST_P(CrashPoints, TheNextStartSettlesEveryMoveAndTheUndoIsExact) {
   const CrashCase& c = GetParam();
   folder.Write(u"report.txt", "the report");
   std::u16string path;
@@ -209,7 +332,14 @@ TEST_P(CrashPoints, TheNextStartPutsTheFileBackAndFinishesTheJournal) {
     path = journal->Path();
     c.crash(*journal, *this);
   }  // dropped without its end, as a killed process leaves it
-  const auto before = ContentSet(folder.Contents());
+  // Every content, once: a second name of one file (a hard link) that the replay removes is no loss.
+  const auto contents = [&] {
+    const auto all = ContentSet(folder.Contents());
+    std::set<std::string> distinct(all.begin(), all.end());
+    distinct.erase("");  // nor is a placeholder removed
+    return distinct;
+  };
+  const auto expected = contents();
 
   const RecoveryReport report = RecoverJournals();
   std::vector<K> kinds;
@@ -217,13 +347,25 @@ TEST_P(CrashPoints, TheNextStartPutsTheFileBackAndFinishesTheJournal) {
   EXPECT_EQ(kinds, c.report);
   EXPECT_TRUE(report.unreadable.empty());
   EXPECT_EQ(folder.Names(), c.namesAfter);
-  auto after = ContentSet(folder.Contents());
-  after.erase("");  // a placeholder removed is no loss
-  auto expected = before;
-  expected.erase("");
-  EXPECT_EQ(after, expected);
-  EXPECT_TRUE(ParseJournal(ReadAll(path)).finished);
+  EXPECT_EQ(contents(), expected);
+  const Journal replayed = ParseJournal(ReadAll(path));
+  EXPECT_TRUE(replayed.finished);
+  for (const JournalMove& move : replayed.moves) EXPECT_NE(move.outcome, MoveOutcome::Unknown);
   EXPECT_TRUE(RecoverJournals().items.empty()) << "replayed twice";
+
+  const UndoReport undo = UndoLastRun();
+  EXPECT_EQ(undo.found, !c.undo.empty());
+  std::vector<U> undone;
+  for (const auto& item : undo.items) undone.push_back(item.kind);
+  EXPECT_EQ(undone, c.undo);
+  if (undo.found) {
+    EXPECT_EQ(undo.Clean(), c.undo == std::vector<U>{U::PutBack});
+  }
+  if (c.undo == std::vector<U>{U::PutBack}) {
+    EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"report.txt"});
+    EXPECT_EQ(folder.Contents()[u"report.txt"], "the report");
+  }
+  EXPECT_EQ(contents(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Journal, CrashPoints, testing::ValuesIn(kCrashes), [](const auto& info) {
@@ -236,7 +378,8 @@ TEST_F(JournalReplay, ALiveRunsJournalIsLeftToItsOwner) {
   folder.Write(u"report.txt", "the report");
   {
     auto journal = StartRun();
-    Rename(*journal, Old(), Temp());
+    Intent(*journal, Old(), New(), Temp());
+    (void)DiskRename(Old(), Temp());
     EXPECT_TRUE(RecoverJournals().items.empty());
     EXPECT_EQ(folder.Names(), std::vector<std::u16string>{kTmp});
   }
@@ -247,10 +390,38 @@ TEST_F(JournalReplay, ALiveRunsJournalIsLeftToItsOwner) {
 TEST_F(JournalReplay, AFinishedRunIsNotReplayed) {
   folder.Write(u"a.txt" + kTempSuffix, "a file of the user's that only looks like ours");
   auto journal = StartRun();
-  journal->Mark("finished");
+  EXPECT_TRUE(journal->Mark("finished").ok());
   journal.reset();
   EXPECT_TRUE(RecoverJournals().items.empty());
   EXPECT_EQ(folder.Names().size(), 1u);
+}
+
+// The journal a full disk tore: the record cut off is passed over, the replay's records stand on lines of their
+// own, and the undo takes the whole run back.
+TEST_F(JournalReplay, ATornJournalIsReplayedAndUndoneWhole) {
+  for (int i = 0; i < 3; ++i) folder.Write(u"f" + std::u16string(1, u'0' + i) + u".txt", std::to_string(i));
+  const auto contents = folder.Contents();
+  std::u16string path;
+  {
+    auto journal = StartRun();
+    path = journal->Path();
+    for (int i = 0; i < 3; ++i) {
+      const std::u16string name(1, u'0' + i);
+      (void)MoveFile(journal.get(), folder.TextOf(u"f" + name + u".txt"), folder.TextOf(u"g" + name + u".txt"));
+    }
+  }
+  // The last record's line end never reached the disk, and its outcome with it.
+  std::string bytes = ReadAll(path);
+  bytes.resize(bytes.rfind("done\t3") + 5);
+  std::ofstream(platform::NativeFromText(path), std::ios::binary | std::ios::trunc) << bytes;
+  EXPECT_TRUE(RecoverJournals().Clean());
+  const Journal replayed = ParseJournal(ReadAll(path));
+  ASSERT_EQ(replayed.moves.size(), 3u);
+  for (const JournalMove& move : replayed.moves) EXPECT_EQ(move.outcome, MoveOutcome::Done);
+  const UndoReport undo = UndoLastRun();
+  EXPECT_TRUE(undo.Clean());
+  EXPECT_EQ(undo.items.size(), 3u);
+  EXPECT_EQ(folder.Contents(), contents);
 }
 
 class JournalUndo : public JournalReplay {
@@ -258,8 +429,8 @@ protected:
   // A finished run over the files: each old name to its new one.
   void Run(const std::vector<std::pair<std::u16string, std::u16string>>& renames) {
     auto journal = StartRun(0);
-    for (const auto& [from, to] : renames) Hop(*journal, folder.TextOf(from), folder.TextOf(to));
-    journal->Mark("finished");
+    for (const auto& [from, to] : renames) (void)MoveFile(journal.get(), folder.TextOf(from), folder.TextOf(to));
+    EXPECT_TRUE(journal->Mark("finished").ok());
   }
 };
 
@@ -314,8 +485,8 @@ TEST_F(JournalUndo, AFileChangedSinceIsSkippedAndNothingIsReplaced) {
   for (const char16_t* name : {u"a.txt", u"b.txt", u"c.txt", u"d.txt"})
     folder.Write(name, platform::NativeFromText(name));
   Run({{u"a.txt", u"a1.txt"}, {u"b.txt", u"b1.txt"}, {u"c.txt", u"c1.txt"}, {u"d.txt", u"d1.txt"}});
-  DiskRename(folder.TextOf(u"a1.txt"), folder.TextOf(u"moved.txt"));  // renamed by another program
-  fs::remove(folder.NativeOf(u"b1.txt"));                             // removed, and a new file in its place
+  ASSERT_TRUE(DiskRename(folder.TextOf(u"a1.txt"), folder.TextOf(u"moved.txt")).ok());  // by another program
+  fs::remove(folder.NativeOf(u"b1.txt"));  // removed, and a new file in its place
   folder.Write(u"b1.txt", "a new b1");
   folder.Write(u"c.txt", "a new c");  // a new file under an old name
   const auto before = folder.Contents();
@@ -331,27 +502,145 @@ TEST_F(JournalUndo, AFileChangedSinceIsSkippedAndNothingIsReplaced) {
   EXPECT_EQ(ContentSet(folder.Contents()), ContentSet(before));
 }
 
-TEST_F(JournalUndo, AFileStrandedByACrashCanBeUndoneAfterTheReplay) {
-  folder.Write(u"report.txt", "the report");
+// Where the folder ignores case, every change of letter case hops; the run and its undo each write one record per
+// hop, and a kill in the undo's hop is settled by the next start before the undo goes on.
+TEST_F(JournalUndo, ACaseOnlyRunComesBackThroughOneRecordPerHop) {
+  testsupport::CaseBlindFs caseBlind;
+  for (const char16_t* name : {u"alpha.txt", u"beta.txt", u"gamma.txt"})
+    folder.Write(name, platform::NativeFromText(name));
+  const auto contents = folder.Contents();
+  Run({{u"alpha.txt", u"ALPHA.TXT"}, {u"beta.txt", u"BETA.TXT"}, {u"gamma.txt", u"GAMMA.TXT"}});
+  ASSERT_EQ(folder.Names(), (std::vector<std::u16string>{u"ALPHA.TXT", u"BETA.TXT", u"GAMMA.TXT"}));
+  const std::u16string path = RunHistory()[0].path;
+  std::size_t hops = 0;
+  for (const JournalMove& move : ParseJournal(ReadAll(path)).moves) hops += move.Hop() ? 1 : 0;
+  EXPECT_EQ(hops, 3u);
+
+  // An undo killed on the temporary name of its second file.
+  {
+    coretest::FaultFs faults;
+    faults.beforeRename = [&](int, const std::u16string& from, const std::u16string& to) {
+      if (from == folder.TextOf(u"BETA.TXT" + kTempSuffix) && to == folder.TextOf(u"beta.txt")) throw 1;
+    };
+    EXPECT_THROW(UndoLastRun(), int);
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"ALPHA.TXT", u"BETA.TXT" + kTempSuffix, u"gamma.txt"}));
+  const RecoveryReport replay = RecoverJournals();
+  EXPECT_TRUE(replay.Clean());
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"ALPHA.TXT", u"BETA.TXT", u"gamma.txt"}));
+  const UndoReport undo = UndoLastRun();
+  EXPECT_TRUE(undo.Clean());
+  EXPECT_EQ(undo.items.size(), 2u);
+  EXPECT_EQ(folder.Contents(), contents);
+  const std::vector<RunSummary> history = RunHistory();
+  EXPECT_EQ(history[0].renamed, 3u);  // what the run renamed, undone or not
+  EXPECT_EQ(history[0].toUndo, 0u);
+  EXPECT_TRUE(history[0].undone);
+}
+
+// The undo puts back no file whose place the journal does not establish, and says so.
+TEST_F(JournalUndo, AFileTheReplayCouldNotFindIsNamedAndTheUndoFails) {
+  folder.Write(u"a.txt", "a");
+  folder.Write(u"b.txt", "b");
   {
     auto journal = StartRun();
-    Rename(*journal, Old(), Temp());
-    journal->BeforeRename(Temp(), New());
-    DiskRename(Temp(), New());
+    (void)MoveFile(journal.get(), folder.TextOf(u"a.txt"), folder.TextOf(u"a1.txt"));
+    Intent(*journal, folder.TextOf(u"b.txt"), folder.TextOf(u"b1.txt"));
+    (void)DiskRename(folder.TextOf(u"b.txt"), folder.TextOf(u"moved.txt"));  // by another program meanwhile
   }
-  EXPECT_TRUE(RecoverJournals().items.empty());
-  EXPECT_TRUE(UndoLastRun().Clean());
-  EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"report.txt"});
+  EXPECT_FALSE(RecoverJournals().Clean());
+  const UndoReport undo = UndoLastRun();
+  EXPECT_FALSE(undo.Clean());
+  ASSERT_EQ(undo.items.size(), 2u);
+  EXPECT_EQ(undo.items[0].kind, UndoItem::Kind::Unknown);
+  EXPECT_EQ(undo.items[0].oldPath, folder.TextOf(u"b.txt"));
+  EXPECT_EQ(undo.items[1].kind, UndoItem::Kind::PutBack);
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a.txt", u"moved.txt"}));
 }
 
 TEST(JournalStore, TheLastTwentyRunsAreKeptAndAnUnfinishedOneToo) {
   JournalHome home;
   auto unfinished = StartRun();  // held open: its owner is still at work
-  for (int i = 0; i < 25; ++i) StartRun()->Mark("finished");
+  for (int i = 0; i < 25; ++i) EXPECT_TRUE(StartRun()->Mark("finished").ok());
   const auto paths = JournalPaths(home.Folder());
   EXPECT_EQ(paths.size(), kKeptJournals + 1);
   EXPECT_EQ(paths.front(), unfinished->Path());
 }
+
+#ifndef _WIN32
+// A journal planted by someone else who can write the folder would have the replay rename the user's files at
+// their will: such a folder is not read at all, and a journal that is not the user's own is left out and named.
+class PlantedJournal : public JournalReplay {
+public:
+  // An unfinished journal that would take the user's file from a temporary-looking name to one of its own.
+  void Plant(const fs::path& where) {
+    folder.Write(u"victim.txt" + kTempSuffix, "the user's");
+    std::ofstream(where, std::ios::binary) << kJournalHeader << "\nrun\tt\tpid 1\tmode 0\n"
+                                           << JournalMoveLine(1, folder.TextOf(u"planted.txt"), folder.TextOf(u"x.txt"),
+                                                              folder.TextOf(u"victim.txt" + kTempSuffix), std::nullopt);
+  }
+  fs::path JournalFolder() { return fs::path(platform::NativeFromText(home.Folder())); }
+  void ExpectUntouched() {
+    EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"victim.txt" + kTempSuffix});
+    EXPECT_TRUE(RunHistory().empty());
+  }
+};
+
+TEST_F(PlantedJournal, AFolderOthersMayWriteIsNotRead) {
+  fs::create_directories(JournalFolder());
+  Plant(JournalFolder() / "20260101-000000-000-1-0001.journal");
+  fs::permissions(JournalFolder(), fs::perms::all);
+  const RecoveryReport report = RecoverJournals();
+  EXPECT_NE(report.refused.find(u"may be written by other users"), std::u16string::npos);
+  EXPECT_FALSE(report.Clean());
+  EXPECT_TRUE(report.items.empty());
+  EXPECT_FALSE(UndoLastRun().refused.empty());
+  EXPECT_NE(RecoveryRefusalMessage(report).find(home.Folder()), std::u16string::npos);
+  JournalOpenError error;
+  EXPECT_FALSE(RunJournal::Start(0, error));  // nor is a journal written there
+  EXPECT_FALSE(JournalOpenErrorText(error).empty());
+  ExpectUntouched();
+  fs::permissions(JournalFolder(), fs::perms::owner_all);
+}
+
+TEST_F(PlantedJournal, AFolderThatIsALinkIsNotRead) {
+  TempFolder elsewhere;
+  fs::create_directories(JournalFolder().parent_path());
+  fs::create_directory_symlink(elsewhere.Path(), JournalFolder());
+  Plant(elsewhere.Path() / "20260101-000000-000-1-0001.journal");
+  EXPECT_NE(RecoverJournals().refused.find(u"symbolic link"), std::u16string::npos);
+  ExpectUntouched();
+}
+
+TEST_F(PlantedJournal, AJournalThatIsALinkIsLeftOutAndNamed) {
+  TempFolder elsewhere;
+  fs::create_directories(JournalFolder());
+  fs::permissions(JournalFolder(), fs::perms::owner_all);
+  Plant(elsewhere.Path() / "planted");
+  fs::create_symlink(elsewhere.Path() / "planted", JournalFolder() / "20260101-000000-000-1-0001.journal");
+  const RecoveryReport report = RecoverJournals();
+  EXPECT_TRUE(report.refused.empty());
+  ASSERT_EQ(report.skipped.size(), 1u);
+  EXPECT_NE(report.skipped[0].find(u"symbolic link"), std::u16string::npos);
+  EXPECT_TRUE(report.items.empty());
+  ExpectUntouched();
+}
+
+TEST_F(PlantedJournal, AnotherUsersFolderIsNotRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the journal folder to another uid";
+  fs::create_directories(JournalFolder());
+  fs::permissions(JournalFolder(), fs::perms::owner_all);
+  Plant(JournalFolder() / "20260101-000000-000-1-0001.journal");
+  ASSERT_EQ(chown(JournalFolder().c_str(), 65534, 65534), 0);
+  EXPECT_NE(RecoverJournals().refused.find(u"belongs to another user"), std::u16string::npos);
+  ExpectUntouched();
+  // A journal of another user's in the user's own folder is left out the same way.
+  ASSERT_EQ(chown(JournalFolder().c_str(), 0, 0), 0);
+  ASSERT_EQ(chown((JournalFolder() / "20260101-000000-000-1-0001.journal").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(RecoverJournals().skipped.size(), 1u);
+  ExpectUntouched();
+}
+#endif
 
 #ifndef _WIN32
 TEST(JournalStore, FolderAndFilesArePrivate) {
@@ -385,6 +674,128 @@ TEST(JournalRunLog, WhatTheReplayDidIsLoggedAsRenames) {
                                                 u"　に変更しました", shown(u"c.txt" + kTempSuffix),
                                                 u"　ファイル名を変更できませんでした", shown(u"e.txt"),
                                                 u"　ファイル名を変更できませんでした"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Fails one append (whole, or after half of its bytes reached the file) or one flush, counted across every journal
+// output opened while it is set; everything else reaches the file.
+struct Faults {
+  enum class Kind { Write, ShortWrite, Sync };
+  Kind kind = Kind::Write;
+  int at = 0;  // the call that fails, from 1; 0 for none
+  int appends = 0;
+  int syncs = 0;
+  bool fired = false;
+};
+
+class FaultyOutput final : public JournalOutput {
+public:
+  FaultyOutput(std::unique_ptr<JournalOutput> inner, Faults& faults) : m_inner(std::move(inner)), m_faults(faults) {}
+  platform::SysResult Append(const std::string& bytes) override {
+    const bool fail = m_faults.kind != Faults::Kind::Sync && ++m_faults.appends == m_faults.at;
+    if (!fail) return m_inner->Append(bytes);
+    m_faults.fired = true;
+    if (m_faults.kind == Faults::Kind::ShortWrite) (void)m_inner->Append(bytes.substr(0, bytes.size() / 2));
+    return {ENOSPC};
+  }
+  platform::SysResult Sync() override {
+    if (m_faults.kind == Faults::Kind::Sync && ++m_faults.syncs == m_faults.at) {
+      m_faults.fired = true;
+      return {EIO};
+    }
+    return m_inner->Sync();
+  }
+
+private:
+  std::unique_ptr<JournalOutput> m_inner;
+  Faults& m_faults;
+};
+
+class JournalFaults : public JournalReplay {
+public:
+  void SetUp() override {
+    for (const char16_t* name : {u"alpha.txt", u"beta.txt", u"gamma.txt"})
+      folder.Write(name, platform::NativeFromText(name));
+    contents = folder.Contents();
+  }
+  // A run that hops every file (the folder ignores case here) and stops at the first record it cannot write.
+  void RunHops() {
+    JournalOpenError error;
+    auto journal = RunJournal::Start(0, error);
+    if (!journal) return;
+    for (const char16_t* name : {u"alpha.txt", u"beta.txt", u"gamma.txt"}) {
+      std::u16string upper = name;
+      for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c;
+      if (MoveFile(journal.get(), folder.TextOf(name), folder.TextOf(upper)).recordError != 0) break;
+    }
+    (void)journal->Mark("finished");
+  }
+  // With the faults gone: the next start and an undo bring every file back whole, under its old name.
+  void ExpectAllBack() {
+    (void)RecoverJournals();
+    while (UndoLastRun().found) {
+    }
+    EXPECT_EQ(folder.Contents(), contents);
+    // Every move of the run and of the undo settled (a replay's own way back needs no outcome: it is never undone).
+    for (const RunSummary& run : RunHistory()) {
+      for (const JournalMove& move : ParseJournal(ReadAll(run.path)).moves) {
+        if (!move.back) {
+          EXPECT_NE(move.outcome, MoveOutcome::Unknown);
+        }
+      }
+    }
+  }
+  std::map<std::u16string, std::string> contents;
+  testsupport::CaseBlindFs caseBlind;
+};
+
+// Every record and every flush of a run, of its undo and of a replay fails in turn, whole or cut short: the step
+// stops with the real error or goes on, and afterwards nothing is lost and everything comes back.
+TEST_F(JournalFaults, AFailedWriteOrFlushAtAnyRecordLosesNothing) {
+  for (const Faults::Kind kind : {Faults::Kind::Write, Faults::Kind::ShortWrite, Faults::Kind::Sync}) {
+    for (const char* phase : {"run", "undo", "replay"}) {
+      for (int at = 1;; ++at) {
+        SCOPED_TRACE(std::string(phase) + " call " + std::to_string(at) + " kind " + std::to_string(int(kind)));
+        Faults faults{kind, at};
+        {
+          JournalHome fresh;
+          std::optional<ScopedJournalOutputWrapper> wrap;
+          const auto arm = [&] {
+            wrap.emplace([&](std::unique_ptr<JournalOutput> inner) {
+              return std::make_unique<FaultyOutput>(std::move(inner), faults);
+            });
+          };
+          if (std::string(phase) == "run") {
+            arm();
+            RunHops();
+          } else if (std::string(phase) == "undo") {
+            RunHops();
+            arm();
+            const UndoReport undo = UndoLastRun();
+            if (faults.fired) {
+              EXPECT_FALSE(undo.Clean());
+            }
+          } else {
+            // A run killed on the temporary name of its second file, then a replay that fails.
+            coretest::FaultFs kill;
+            kill.beforeRename = [&](int, const std::u16string& from, const std::u16string&) {
+              if (from == folder.TextOf(u"beta.txt" + kTempSuffix)) throw 1;
+            };
+            EXPECT_THROW(RunHops(), int);
+            kill.beforeRename = nullptr;
+            arm();
+            (void)RecoverJournals();
+          }
+          wrap.reset();
+          ExpectAllBack();
+        }
+        if (!faults.fired) break;  // past the last call of that phase
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the undo's run log: each file put back or skipped, the skip's reason, the tally, and the refusals.
-#include "core/JournalRunLog.h"
+#include "core/journal/JournalRunLog.h"
 
 #include "core/AutoRun.h"
 #include "core/Session.h"

@@ -7,6 +7,7 @@
 #include "core/RunLog.h"
 #include "core/TargetList.h"
 #include "core/basMorvane.h"
+#include "core/journal/MoveRecorder.h"
 #include "names/PathStyle.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
@@ -314,31 +315,46 @@ TEST(RunPlan, EachModeWithoutANameHasOneReason) {
   }
 }
 
-// Records every rename it is told of; refuses the ones it is told to.
-class RecordingObserver : public core::RenameObserver {
+// Records every move it is told of; refuses the intents it is told to.
+class RecordingRecorder : public core::MoveRecorder {
 public:
-  bool BeforeRename(const std::u16string& from, const std::u16string& to) override {
-    events.push_back(u"before " + from + u" -> " + to);
-    return !refuse;
+  platform::SysResult Intent(std::uint64_t& number, const std::u16string& from, const std::u16string& to,
+                             const std::u16string& temporary, const std::optional<core::FileIdentity>& identity,
+                             bool) override {
+    events.push_back(u"intent " + from + u" -> " + to + (temporary.empty() ? u"" : u" via " + temporary));
+    identified = identified && identity.has_value();
+    number = ++m_number;
+    return {refuse ? ENOSPC : 0};
   }
-  void AfterRename(const std::u16string& from, const std::u16string& to, bool done) override {
-    events.push_back(std::u16string(done ? u"done " : u"failed ") + from + u" -> " + to);
+  platform::SysResult Temporary(std::uint64_t, const std::u16string& temporary) override {
+    events.push_back(u"temporary " + temporary);
+    return {};
+  }
+  platform::SysResult Outcome(std::uint64_t, core::MoveOutcome outcome, const std::u16string& at, int) override {
+    events.push_back(outcome == core::MoveOutcome::Done       ? u"done"
+                     : outcome == core::MoveOutcome::NotMoved ? u"not moved"
+                                                              : u"left at " + at);
+    return {};
   }
   bool refuse = false;
+  bool identified = true;  // every intent carried the file's identity
   std::vector<std::u16string> events;
+
+private:
+  std::uint64_t m_number = 0;
 };
 
-TEST(RenameObserver, IsToldOfEveryRenameOnDiskAndCanStopTheStep) {
+TEST(MoveRecorder, IsToldOfEveryMoveOnDiskAndCanStopTheStep) {
   TempFolder folder;
   folder.Write(u"readme.txt", "r");
   folder.Write(u"short.txt", "s");
   const core::Options options = core::DefaultOptions();
   core::RunLog log;
   core::RenamedList renamed;
-  RecordingObserver observer;
-  core::RenameContext context{log, renamed, options, &observer};
+  RecordingRecorder recorder;
+  core::RenameContext context{log, renamed, options, &recorder};
 
-  observer.refuse = true;
+  recorder.refuse = true;
   core::StepReport report;
   const core::PlanEntry entry = core::RunPlanner(core::ConvMode::Upper, options).Plan(folder.TextOf(u"readme.txt"));
   EXPECT_EQ(core::ExecutePlanEntry(context, entry, &report), 1);
@@ -346,36 +362,37 @@ TEST(RenameObserver, IsToldOfEveryRenameOnDiskAndCanStopTheStep) {
   EXPECT_FALSE(core::StepReason(report).empty());
   EXPECT_EQ(log.Line(log.Count() - 2), kFailed);
   EXPECT_EQ(log.Line(log.Count() - 1), u"　変換の記録を書き込めないため変更しません");
-  EXPECT_EQ(observer.events, std::vector<std::u16string>{u"before " + folder.TextOf(u"readme.txt") + u" -> " +
+  EXPECT_EQ(recorder.events, std::vector<std::u16string>{u"intent " + folder.TextOf(u"readme.txt") + u" -> " +
                                                          folder.TextOf(u"README.TXT")});
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "r"}, {u"short.txt", "s"}}));
 
-  observer.refuse = false;
-  observer.events.clear();
+  recorder.refuse = false;
+  recorder.events.clear();
   testsupport::CaseBlindFs caseBlind;
   const std::u16string from = folder.TextOf(u"short.txt");
   const std::u16string to = folder.TextOf(u"SHORT.TXT");
   EXPECT_EQ(core::FileNameChange(context, from, 0), 0);
-  EXPECT_EQ(observer.events, (std::vector<std::u16string>{
-                                 u"before " + from + u" -> " + to, u"failed " + from + u" -> " + to,
-                                 u"before " + from + u" -> " + from + kTemp, u"done " + from + u" -> " + from + kTemp,
-                                 u"before " + from + kTemp + u" -> " + to, u"done " + from + kTemp + u" -> " + to}));
+  // The hop is one record with its three names.
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::u16string>{u"intent " + from + u" -> " + to, u"not moved",
+                                         u"intent " + from + u" -> " + to + u" via " + from + kTemp, u"done"}));
+  EXPECT_TRUE(recorder.identified);
   EXPECT_EQ(folder.Contents()[u"SHORT.TXT"], "s");
 }
 
-// A failed second step of the hop goes back before the log says so, and the observer hears of the way back.
-TEST(RenameObserver, HearsOfTheRenameBackBeforeTheFailureLine) {
+// A failed second step of the hop goes back before the log says so; the record says where the file is.
+TEST(MoveRecorder, HearsOfTheWayBackBeforeTheFailureLine) {
   TempFolder folder;
   folder.Write(u"Mixed.txt", "m");
   const core::Options options = core::DefaultOptions();
   core::RunLog log;
   core::RenamedList renamed;
-  RecordingObserver observer;
-  core::RenameContext context{log, renamed, options, &observer};
+  RecordingRecorder recorder;
+  core::RenameContext context{log, renamed, options, &recorder};
   std::size_t eventsAtFailureLine = 0;
   log.Subscribe([&](const core::ListChange& change) {
     if (change.kind == core::ListChange::Kind::Inserted && log.Line(change.index) == kFailed) {
-      eventsAtFailureLine = observer.events.size();
+      eventsAtFailureLine = recorder.events.size();
     }
   });
   testsupport::CaseBlindFs caseBlind;
@@ -384,11 +401,36 @@ TEST(RenameObserver, HearsOfTheRenameBackBeforeTheFailureLine) {
   core::StepReport report;
   const core::PlanEntry entry = core::RunPlanner(core::ConvMode::Lower, options).Plan(folder.TextOf(u"Mixed.txt"));
   EXPECT_EQ(core::ExecutePlanEntry(context, entry, &report), 1);
-  ASSERT_EQ(observer.events.size(), 8u);
-  EXPECT_EQ(observer.events[7], u"done " + folder.TextOf(u"Mixed.txt") + kTemp + u" -> " + folder.TextOf(u"Mixed.txt"));
-  EXPECT_EQ(eventsAtFailureLine, 8u);
+  ASSERT_EQ(recorder.events.size(), 4u);
+  EXPECT_EQ(recorder.events[3], u"not moved");
+  EXPECT_EQ(eventsAtFailureLine, 4u);
   EXPECT_TRUE(report.leftAs.empty());
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"Mixed.txt", "m"}}));
+}
+
+// Where the folder refuses the temporary name (fusefat: EPERM for a name that is not ASCII), the hop takes the
+// same name in ASCII, and says so in its record.
+TEST(MoveRecorder, ARefusedTemporaryNameGivesWayToTheAsciiOne) {
+  TempFolder folder;
+  folder.Write(u"readme.txt", "r");
+  const core::Options options = core::DefaultOptions();
+  core::RunLog log;
+  core::RenamedList renamed;
+  RecordingRecorder recorder;
+  core::RenameContext context{log, renamed, options, &recorder};
+  testsupport::CaseBlindFs caseBlind;
+  coretest::FaultFs fs;
+  const std::u16string from = folder.TextOf(u"readme.txt");
+#ifdef _WIN32
+  fs.renameError = 123;  // ERROR_INVALID_NAME
+#else
+  fs.renameError = EPERM;
+#endif
+  fs.failRename = [&](int, const std::u16string&, const std::u16string& to) { return to == from + kTemp; };
+  EXPECT_EQ(core::FileNameChange(context, from, 0), 0);
+  EXPECT_EQ(recorder.events[3], u"temporary " + from + core::kAsciiTempSuffix);
+  EXPECT_EQ(recorder.events.back(), u"done");
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"README.TXT", "r"}}));
 }
 
 // "." and ".." components and doubled separators: one file, one entry, whatever the spelling.

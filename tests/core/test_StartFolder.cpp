@@ -128,7 +128,7 @@ TEST(StartFolderChoice, AFolderThatIsGoneFallsBackToTheCurrentFolderOfTheProcess
   EXPECT_EQ(core::StartUpFolder({temp.TextOf(u"gone"), true, u""}), current);
   temp.MakeFolder(u"here");
   EXPECT_EQ(core::StartUpFolder({u"", false, temp.TextOf(u"here")}), temp.TextOf(u"here"));
-  fs.SetCurrentDir(before);
+  EXPECT_TRUE(fs.SetCurrentDir(before).ok());
 }
 
 }  // namespace

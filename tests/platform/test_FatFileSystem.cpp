@@ -157,7 +157,7 @@ TEST(FatFileSystem, OpenCheckAndListing) {
   MORVANE2_FAT_MOUNT_OR_SKIP(mount);
   const auto outcome = mount.Run([&](FuseChecks& check) {
     Write(mount, u"file.txt", "f");
-    Fs().WriteFileAtomic(mount.TextOf(u"atomic.log"), "log");
+    check.Expect(Fs().WriteFileAtomic(mount.TextOf(u"atomic.log"), "log").ok(), "the atomic write is made");
     mkdir(platform::NativeFromText(mount.TextOf(u"Folder")).c_str(), 0755);
     check.Expect(Fs().CanOpenForReading(mount.TextOf(u"FILE.TXT")), "a file in any letter case opens");
     check.Expect(!Fs().CanOpenForReading(mount.TextOf(u"folder")), "a folder does not");

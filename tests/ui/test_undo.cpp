@@ -3,6 +3,7 @@
 // goes on.
 #include "ui/frmMorvane.h"
 
+#include "core/res/resAll.h"
 #include "names/basAll.h"
 #include "tests/core/JournalHome.h"
 #include "tests/support/TempFolder.h"
@@ -74,7 +75,7 @@ private slots:
     h.session.log.RefreshForm();
     window->mnuLogUndo->trigger();
     QCOMPARE(files.temp.Contents(), contents);
-    // The last file renamed goes back first, each logged as a rename.
+    // The last file renamed goes back first, each logged as a rename, and the lines end as a run's do.
     const QString gamma = Q(names::ShortDispPath(files.temp.TextOf(u"GAMMA.TXT")));
     const QStringList log = LogLines(h.session);
     QCOMPARE(log.size(), 14);

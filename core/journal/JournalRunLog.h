@@ -1,8 +1,8 @@
 // What the replay and the undo did, in the run log's own lines, for the window and the silent run.
 #pragma once
 
-#include "core/JournalRecovery.h"
-#include "core/JournalUndo.h"
+#include "core/journal/JournalRecovery.h"
+#include "core/journal/JournalUndo.h"
 
 namespace core {
 
@@ -12,6 +12,10 @@ class Session;
 // Each file put back is logged as a rename: "[ made name ]", "　ファイル名を", "　[ old name ]", "　に変更しました";
 // one left alone as "[ name ]" and "　ファイル名を変更できませんでした".
 void LogRecovery(RunLog& log, const RecoveryReport& report);
+
+// The message box of the window's start when journals were not read for being open to other users (the folder,
+// or single journals); empty when there is nothing to say.
+std::u16string RecoveryRefusalMessage(const RecoveryReport& report);
 
 // The question of the window's undo command: "直前の変換（N件）を元に戻しますか？".
 std::u16string UndoQuestion(std::size_t files);

@@ -12,6 +12,16 @@ inline constexpr std::size_t kKeptJournals = 20;
 // The journals in the folder, oldest first (a journal's name begins with the time its run started).
 std::vector<std::u16string> JournalPaths(const std::u16string& folder);
 
+// The journals a replay, an undo or the history may read. A journal is input that decides which files get
+// renamed, so none is read from a folder another user could write (`refused` says why, and `paths` is empty),
+// and each journal that is not the user's own private regular file is left out with its reason in `skipped`.
+struct TrustedJournals {
+  std::vector<std::u16string> paths;  // oldest first
+  std::u16string refused;
+  std::vector<std::u16string> skipped;
+};
+TrustedJournals TrustedJournalPaths(const std::u16string& folder);
+
 // The file name of a new journal: the time in UTC to the millisecond, the process and a counter.
 std::u16string NewJournalName();
 

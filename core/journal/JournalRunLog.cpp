@@ -1,5 +1,5 @@
 // What the replay and the undo did, in the run log's own lines, for the window and the silent run.
-#include "core/JournalRunLog.h"
+#include "core/journal/JournalRunLog.h"
 
 #include "core/Reasons.h"
 #include "core/RenamedRefresh.h"
@@ -55,12 +55,21 @@ void LogRecovery(RunLog& log, const RecoveryReport& report) {
     switch (item.kind) {
       case RecoveryItem::Kind::Restored: LogMoved(log, item.made, item.oldPath); break;
       case RecoveryItem::Kind::Removed:
+      case RecoveryItem::Kind::ExtraName:
         // The placeholder held nothing; the file beside it never left its name.
         break;
       case RecoveryItem::Kind::NameTaken: LogNotMoved(log, item.made); break;
       case RecoveryItem::Kind::CannotTell: LogNotMoved(log, item.oldPath); break;
     }
   }
+}
+
+std::u16string RecoveryRefusalMessage(const RecoveryReport& report) {
+  if (report.refused.empty() && report.skipped.empty()) return {};
+  std::u16string text = u"他のユーザーが書き換えられる変換の記録は読み込みません（元に戻す操作もできません）。";
+  if (!report.refused.empty()) text += u"\n" + names::VisibleText(report.refused);
+  for (const std::u16string& why : report.skipped) text += u"\n" + names::VisibleText(why);
+  return text;
 }
 
 std::u16string UndoQuestion(std::size_t files) {
@@ -81,9 +90,9 @@ UndoReport UndoLastRunLogged(Session& session) {
       tally.Failed();
     }
   }
-  // An undo that went through ends as a run does.
-  if (report.found && !report.busy && report.error == 0) {
-    session.log.ListInAdd(tally.Line());
+  // Closed as a run's lines are, with the tally of an undo that went through.
+  if (report.found) {
+    if (!report.busy && report.error == 0) session.log.ListInAdd(tally.Line());
     session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
   }
   RefreshRenamed(session.renamed);

@@ -1,7 +1,7 @@
 // Where the run journals live: their folder, the names of new ones, and which are kept.
-#include "core/JournalStore.h"
+#include "core/journal/JournalStore.h"
 
-#include "core/JournalText.h"
+#include "core/journal/JournalText.h"
 #include "names/PathStyle.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
@@ -45,6 +45,28 @@ std::vector<std::u16string> JournalPaths(const std::u16string& folder) {
   return paths;
 }
 
+TrustedJournals TrustedJournalPaths(const std::u16string& folder) {
+  TrustedJournals trusted;
+  trusted.refused = platform::JournalFolderDistrust(folder);
+  if (!trusted.refused.empty()) return trusted;
+  std::vector<std::u16string> names;
+  if (const auto entries = platform::Fs().ListFolder(folder)) {
+    for (const auto& entry : *entries) {
+      if (EndsWith(entry.name, kSuffix)) names.push_back(entry.name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names) {
+    std::u16string path = JoinJournalPath(folder, name);
+    if (std::u16string why = platform::JournalFileDistrust(path); !why.empty()) {
+      trusted.skipped.push_back(std::move(why));
+    } else {
+      trusted.paths.push_back(std::move(path));
+    }
+  }
+  return trusted;
+}
+
 std::u16string NewJournalName() {
   static unsigned counter = 0;
   const auto now = std::chrono::system_clock::now();
@@ -58,7 +80,7 @@ std::u16string NewJournalName() {
 }
 
 void PruneJournals(const std::u16string& folder, std::size_t keep) {
-  const std::vector<std::u16string> paths = JournalPaths(folder);
+  const std::vector<std::u16string> paths = TrustedJournalPaths(folder).paths;
   for (std::size_t i = 0; i + keep < paths.size(); ++i) {
     std::string bytes;
     if (!platform::ReadJournalTail(paths[i], kJournalTailBytes, bytes).ok()) continue;
@@ -68,7 +90,8 @@ void PruneJournals(const std::u16string& folder, std::size_t keep) {
       const Journal journal = ParseJournal(bytes);
       if (journal.valid && !journal.finished) continue;
     }
-    platform::RemoveFile(paths[i]);
+    // One left behind goes at the next prune.
+    (void)platform::RemoveFile(paths[i]);
   }
 }
 

@@ -1,6 +1,8 @@
 // The replay at start-up: files a crashed run left under a name of ours go back to their old names.
 #pragma once
 
+#include "core/journal/JournalText.h"
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@ struct RecoveryItem {
   enum class Kind {
     Restored,    // the file under `made` is back under `oldPath`
     Removed,     // an empty placeholder of ours under `made` was removed
+    ExtraName,   // `made`, a second link of the file now under `oldPath` (the new name), was removed
     NameTaken,   // the file stays under `made`: `oldPath` is taken by another file (or the rename failed)
     CannotTell,  // neither name exists: what became of the file cannot be told; nothing was done
   };
@@ -22,6 +25,8 @@ struct RecoveryItem {
 struct RecoveryReport {
   std::vector<RecoveryItem> items;
   std::vector<std::u16string> unreadable;  // journals that could not be read or marked finished
+  std::u16string refused;                  // the journal folder is not trusted: nothing was read or done
+  std::vector<std::u16string> skipped;     // journals left alone for not being the user's own, with the reason
   bool Clean() const;
 };
 
@@ -29,6 +34,11 @@ struct RecoveryReport {
 // a file goes back with the never-replacing rename, and the journal is marked finished. A journal whose owner
 // is alive is left alone.
 RecoveryReport RecoverJournals();
+
+// Where the disk shows the file of a move whose outcome the journal lacks, decided by the identity in its intent
+// (where the folder ignores case, by the spelling it lists): Done, NotMoved, LeftAt `at` (a temporary name of
+// ours) or Lost.
+MoveOutcome LocateMove(const JournalMove& move, std::u16string& at);
 
 // One line per item for standard error and for the run log.
 std::u16string RecoveryText(const RecoveryItem& item);

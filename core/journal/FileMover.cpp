@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one way a user's file changes its name: the run, the replay and the undo all move files through here.
+#include "core/journal/FileMover.h"
+
+#include "core/IgnoreFailure.h"
+#include "core/basMorvane.h"
+#include "platform/DeferStops.h"
+#include "platform/FileSystem.h"
+#include "platform/JournalFile.h"
+#include "platform/SysError.h"
+
+namespace core {
+
+namespace {
+
+int Rename(const std::u16string& from, const std::u16string& to) {
+  // A rename that runs out of memory (for the path's system form) is a rename not made, so a hop still goes
+  // back; any other exception is a programming error and goes on up.
+  return IgnoreFailure([&] { return platform::Fs().RenameNoReplace(from, to).error; }, platform::OutOfMemoryError());
+}
+
+// An outcome that cannot be written is left to the replay, which finds the file by the identity in the intent;
+// the failed write stays in the journal's error and refuses the next intent.
+void Record(MoveRecorder* recorder, std::uint64_t number, MoveOutcome outcome, const std::u16string& at = {},
+            int error = 0) {
+  if (recorder) IgnoreFailure([&] { (void)recorder->Outcome(number, outcome, at, error); });
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityAt(const std::u16string& path) {
+  // One statx gives the birth time too, which tells a file from a newer one given the same inode number after
+  // the first was removed.
+  const platform::EntryState state = platform::LookAtEntry(path);
+  if (state.exists) {
+    return FileIdentity{state.volume, state.file, state.born, state.size, state.modified, state.looseNumbers};
+  }
+  // A file system in front of the disk (a test's case-blind one) may find it under another spelling.
+  const std::optional<platform::EntryInfo> entry = platform::Fs().Lookup(path);
+  if (!entry) return std::nullopt;
+  return FileIdentity{entry->id.volume, entry->id.file, 0};
+}
+
+MoveReport MoveFile(MoveRecorder* recorder, const std::u16string& from, const std::u16string& to,
+                    std::optional<FileIdentity> identity, bool back) {
+  MoveReport report;
+  if (!identity) identity = IdentityAt(from);
+  std::uint64_t number = 0;
+  if (recorder) {
+    if (const platform::SysResult recorded = recorder->Intent(number, from, to, {}, identity, back); !recorded.ok()) {
+      report.recordError = recorded.error;
+      return report;
+    }
+  }
+  report.error = Rename(from, to);
+  if (report.error == 0) {
+    Record(recorder, number, MoveOutcome::Done);
+    return report;
+  }
+  Record(recorder, number, MoveOutcome::NotMoved, {}, report.error);
+  if (!platform::IsExistsError(report.error)) return report;
+  if (!platform::Fs().SameEntry(from, to)) {
+    report.taken = true;
+    return report;
+  }
+
+  // The new name already names this very file (a change of letter case where case is not told apart): the
+  // move goes through a free name. A stop signal waits until the file has its old or its new name again.
+  report.hop = true;
+  std::u16string temporary = from + kTempSuffix;
+  const platform::DeferStops deferStops;
+  if (recorder) {
+    if (const platform::SysResult recorded = recorder->Intent(number, from, to, temporary, identity, back);
+        !recorded.ok()) {
+      report.recordError = recorded.error;
+      return report;
+    }
+  }
+  int first = Rename(from, temporary);
+  if (platform::IsNameRefusedError(first)) {
+    // A file system that stores ASCII names only (fusefat) takes the same name spelled in ASCII.
+    temporary = from + kAsciiTempSuffix;
+    if (recorder) {
+      if (const platform::SysResult recorded = recorder->Temporary(number, temporary); !recorded.ok()) {
+        Record(recorder, number, MoveOutcome::NotMoved, {}, first);
+        report.error = first;
+        report.recordError = recorded.error;
+        return report;
+      }
+    }
+    first = Rename(from, temporary);
+  }
+  if (first != 0) {
+    Record(recorder, number, MoveOutcome::NotMoved, {}, first);
+    report.error = first;
+    // Another file (one left by an interrupted run) holds the temporary name.
+    report.taken = platform::IsExistsError(first);
+    return report;
+  }
+  const int second = Rename(temporary, to);
+  if (second == 0) {
+    Record(recorder, number, MoveOutcome::Done);
+    report.error = 0;
+    return report;
+  }
+  report.error = second;
+  // Back whatever the journal says: a file left under the temporary name is worse than a record not written.
+  const int way = Rename(temporary, from);
+  if (way == 0) {
+    Record(recorder, number, MoveOutcome::NotMoved, {}, second);
+  } else {
+    Record(recorder, number, MoveOutcome::LeftAt, temporary, way);
+    report.leftAt = temporary;
+  }
+  return report;
+}
+
+}  // namespace core

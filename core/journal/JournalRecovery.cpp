@@ -1,0 +1,191 @@
+// The replay at start-up: files a crashed run left under a name of ours go back to their old names.
+#include "core/journal/JournalRecovery.h"
+
+#include "core/journal/FileMover.h"
+#include "core/journal/JournalStore.h"
+#include "core/journal/JournalText.h"
+#include "core/journal/RunJournal.h"
+#include "names/PathStyle.h"
+#include "names/VisibleText.h"
+#include "names/basAll.h"
+#include "platform/FileSystem.h"
+#include "platform/JournalFile.h"
+#include "platform/SysError.h"
+
+#include <optional>
+
+namespace core {
+
+namespace {
+
+// True when `path` holds the file that moved: the very file where the intent gives its identity, else any.
+bool Holds(const std::u16string& path, const std::optional<FileIdentity>& identity) {
+  const std::optional<FileIdentity> now = IdentityAt(path);
+  return now && (!identity || identity->SameFile(*now));
+}
+
+// Where the folder ignores case, the old and the new name of a case-only change are one entry: the spelling the
+// folder lists tells which the file bears.
+std::optional<MoveOutcome> BySpelling(const JournalMove& move) {
+  if (move.from == move.to || !platform::Fs().SameEntry(move.from, move.to)) return std::nullopt;
+  if (!Holds(move.to, move.identity)) return std::nullopt;
+  const std::optional<std::u16string> listed = platform::Fs().EntryName(move.to);
+  if (!listed) return std::nullopt;
+  if (*listed == names::FileNamePart(move.to, names::NativeStyle)) return MoveOutcome::Done;
+  if (*listed == names::FileNamePart(move.from, names::NativeStyle)) return MoveOutcome::NotMoved;
+  return std::nullopt;
+}
+
+}  // namespace
+
+MoveOutcome LocateMove(const JournalMove& recorded, std::u16string& at) {
+  JournalMove move = recorded;
+  if (!move.identityBefore) move.identity.reset();
+  if (const auto spelled = BySpelling(move)) return *spelled;
+  // Without an identity (format 1) the old name wins over the new one: a never-replacing rename leaves the
+  // file under one name only, and a file at the old name is the one not to move.
+  if (move.identity && move.to != move.from && Holds(move.to, move.identity)) return MoveOutcome::Done;
+  if (Holds(move.from, move.identity)) return MoveOutcome::NotMoved;
+  if (!move.identity && move.to != move.from && Holds(move.to, move.identity)) return MoveOutcome::Done;
+  for (const std::u16string& temporary : TemporaryNamesOf(move)) {
+    if (Holds(temporary, move.identity)) {
+      at = temporary;
+      return MoveOutcome::LeftAt;
+    }
+  }
+  return MoveOutcome::Lost;
+}
+
+namespace {
+
+void ReplayPlaceholder(const JournalPlaceholder& made, RecoveryReport& report) {
+  // Ours only while it is still empty and the file meant to take its place is still a different file.
+  const platform::EntryState at = platform::LookAtEntry(made.made);
+  const platform::EntryState source = platform::LookAtEntry(made.from);
+  if (at.exists && at.emptyFile && source.exists && (at.volume != source.volume || at.file != source.file)) {
+    const platform::SysResult removed = platform::RemoveFile(made.made);
+    report.items.push_back({removed.ok() ? RecoveryItem::Kind::Removed : RecoveryItem::Kind::NameTaken, made.made,
+                            made.from, removed.error});
+  }
+}
+
+// Where the never-replacing rename has no flag for it (ntfs-3g), it links the new name and then unlinks the old
+// one: a kill in between leaves the file under both. The old name goes when both are links of the recorded file,
+// so nothing of the file is lost and the next run does not find its new name taken.
+void RemoveExtraName(const JournalMove& move, RecoveryReport& report) {
+  if (platform::Fs().SameEntry(move.from, move.to)) return;
+  const std::optional<FileIdentity> atOld = IdentityAt(move.from);
+  const std::optional<FileIdentity> atNew = IdentityAt(move.to);
+  if (!atOld || !atNew || atOld->volume != atNew->volume || atOld->file != atNew->file) return;
+  if (move.identityBefore && move.identity && !move.identity->SameFile(*atNew)) return;
+  const platform::SysResult removed = platform::RemoveFile(move.from);
+  report.items.push_back({removed.ok() ? RecoveryItem::Kind::ExtraName : RecoveryItem::Kind::NameTaken, move.from,
+                          move.to, removed.error});
+}
+
+// Settles one move: its outcome from the disk where the journal lacks it, and a file on a temporary name of
+// ours back at its old name. False when a record could not be written.
+bool ReplayMove(const JournalMove& move, RunJournal& writer, RecoveryReport& report) {
+  std::u16string at = move.leftAt;
+  MoveOutcome where = move.outcome;
+  if (where == MoveOutcome::Unknown) {
+    where = LocateMove(move, at);
+    if (where != MoveOutcome::LeftAt && !writer.Found(move.number, where, at).ok()) return false;
+  }
+  if (where == MoveOutcome::Done && !move.Hop() && move.from != move.to) RemoveExtraName(move, report);
+  if (where == MoveOutcome::Lost && move.outcome == MoveOutcome::Unknown) {
+    report.items.push_back(
+        {RecoveryItem::Kind::CannotTell, move.temporary.empty() ? move.to : move.temporary, move.from, 0});
+  }
+  if (where != MoveOutcome::LeftAt) return true;
+  const MoveReport back = MoveFile(&writer, at, move.from, move.identity, true);
+  if (back.recordError != 0) return false;
+  if (back.Ok()) {
+    report.items.push_back({RecoveryItem::Kind::Restored, at, move.from, 0});
+    return writer.Found(move.number, MoveOutcome::NotMoved, {}).ok();
+  }
+  report.items.push_back({RecoveryItem::Kind::NameTaken, at, move.from, back.error});
+  return move.outcome == MoveOutcome::LeftAt || writer.Found(move.number, MoveOutcome::LeftAt, at).ok();
+}
+
+bool Replay(const Journal& journal, RunJournal& writer, RecoveryReport& report) {
+  // Latest first: a placeholder made on the way of a move goes before the name that move started from.
+  for (auto it = journal.placeholders.rbegin(); it != journal.placeholders.rend(); ++it) {
+    if (it->open) ReplayPlaceholder(*it, report);
+  }
+  for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
+    if (it->back || (it->outcome != MoveOutcome::Unknown && it->outcome != MoveOutcome::LeftAt)) continue;
+    if (!ReplayMove(*it, writer, report)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RecoveryReport::Clean() const {
+  if (!unreadable.empty() || !refused.empty() || !skipped.empty()) return false;
+  for (const RecoveryItem& item : items) {
+    if (item.kind == RecoveryItem::Kind::NameTaken || item.kind == RecoveryItem::Kind::CannotTell) return false;
+  }
+  return true;
+}
+
+RecoveryReport RecoverJournals() {
+  RecoveryReport report;
+  const std::u16string folder = platform::JournalFolder();
+  if (folder.empty()) return report;
+  TrustedJournals journals = TrustedJournalPaths(folder);
+  report.refused = std::move(journals.refused);
+  report.skipped = std::move(journals.skipped);
+  for (const std::u16string& path : journals.paths) {
+    std::string bytes;
+    // Most journals are finished: their last line says so, and the rest of them is not read.
+    if (!platform::ReadJournalTail(path, kJournalTailBytes, bytes).ok()) continue;  // removed meanwhile
+    if (JournalTailFinished(bytes)) continue;
+    if (!platform::ReadJournalBytes(path, bytes).ok()) continue;
+    const Journal first = ParseJournal(bytes);
+    // Not yet a journal: an empty file is one whose run was killed before it wrote its first line.
+    if (first.finished || (!first.valid && !bytes.empty())) continue;
+    bool busy = false;
+    platform::SysResult opened;
+    auto file = platform::JournalFile::OpenExisting(path, opened, busy);
+    if (!file) {
+      if (!busy) report.unreadable.push_back(path);
+      continue;  // a live owner's journal is its own
+    }
+    if (!first.valid) {
+      file.reset();
+      (void)platform::RemoveFile(path);  // an empty file left again is removed at the next start
+      continue;
+    }
+    // Read again under the lock: the owner may have finished between the first reading and the lock.
+    if (!platform::ReadJournalBytes(path, bytes).ok()) {
+      report.unreadable.push_back(path);
+      continue;
+    }
+    const Journal journal = ParseJournal(bytes);
+    if (journal.finished) continue;
+    RunJournal writer(std::move(file), path, journal.lastNumber, journal.endsTorn);
+    if (!Replay(journal, writer, report) || !writer.Mark("finished").ok()) report.unreadable.push_back(path);
+  }
+  return report;
+}
+
+std::u16string RecoveryText(const RecoveryItem& item) {
+  const std::u16string made = names::VisibleText(item.made);
+  const std::u16string old = names::VisibleText(item.oldPath);
+  switch (item.kind) {
+    case RecoveryItem::Kind::Restored: return u"put back after an interrupted run: " + made + u" -> " + old;
+    case RecoveryItem::Kind::Removed: return u"removed the empty placeholder an interrupted run left: " + made;
+    case RecoveryItem::Kind::ExtraName:
+      return u"removed the second name an interrupted run left to one file: " + made + u" (the file is " + old + u")";
+    case RecoveryItem::Kind::NameTaken:
+      return u"left under the name an interrupted run gave it: " + made + u" (" + old + u": " +
+             platform::ErrorText(item.error) + u")";
+    case RecoveryItem::Kind::CannotTell:
+      return u"an interrupted run left no trace of " + old + u" (nor of " + made + u"); left alone";
+  }
+  return {};
+}
+
+}  // namespace core

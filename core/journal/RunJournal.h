@@ -1,0 +1,81 @@
+// The journal a run keeps while it renames: every move recorded before it happens and marked after.
+#pragma once
+
+#include "core/journal/JournalOutput.h"
+#include "core/journal/JournalText.h"
+#include "core/journal/JournalWorker.h"
+#include "core/journal/MoveRecorder.h"
+#include "platform/FileSystem.h"
+#include "platform/JournalFile.h"
+#include "platform/PlaceholderObserver.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace core {
+
+// Why a journal could not be opened: the folder and the system's error.
+struct JournalOpenError {
+  std::u16string folder;
+  int error = 0;
+  std::u16string why;  // the folder is not trusted (another user's, or writable by others), when not empty
+};
+
+// The line for standard error, and the text of the message box: a run that cannot keep its journal renames nothing.
+std::u16string JournalOpenErrorText(const JournalOpenError& error);
+std::u16string JournalOpenErrorMessage(const JournalOpenError& error);
+
+// The message box when the end of a run cannot be recorded: nothing is lost, the next start looks again.
+std::u16string JournalMarkErrorMessage(const std::u16string& path, int error);
+
+class RunJournal final : public MoveRecorder, public platform::PlaceholderObserver {
+public:
+  // Opens the journal of a new run (made durable before the first rename) and removes the oldest beyond the
+  // kept ones; nothing, with the reason, when it cannot be written.
+  static std::unique_ptr<RunJournal> Start(std::int16_t mode, JournalOpenError& error);
+
+  // Goes on with a journal already open under its lock (the replay after a crash, an undo); new moves are
+  // numbered after `lastNumber`. `endsTorn`: its last line has no line end (a crash cut it off), so the first
+  // append marks that line torn and starts a fresh one.
+  RunJournal(std::unique_ptr<platform::JournalFile> file, std::u16string path, std::uint64_t lastNumber,
+             bool endsTorn = false);
+  // While it lives, the journal is also told of the placeholders the never-replacing rename makes on its way.
+  ~RunJournal() override;
+  RunJournal(const RunJournal&) = delete;
+  RunJournal& operator=(const RunJournal&) = delete;
+
+  [[nodiscard]] platform::SysResult Intent(std::uint64_t& number, const std::u16string& from, const std::u16string& to,
+                                           const std::u16string& temporary, const std::optional<FileIdentity>& identity,
+                                           bool back) override;
+  [[nodiscard]] platform::SysResult Temporary(std::uint64_t number, const std::u16string& temporary) override;
+  [[nodiscard]] platform::SysResult Outcome(std::uint64_t number, MoveOutcome outcome, const std::u16string& at,
+                                            int error) override;
+  bool BeforePlaceholder(const std::u16string& from, const std::u16string& made) override;
+  void PlaceholderGone(const std::u16string& made) override;
+
+  // What the replay found on disk for a move whose outcome is missing.
+  [[nodiscard]] platform::SysResult Found(std::uint64_t number, MoveOutcome where, const std::u16string& at);
+
+  // Appends "finished", "undo" or "undone" with the time and makes the journal durable; the error when it could
+  // not be written (then the next start replays the journal, which finds nothing left to put back).
+  [[nodiscard]] platform::SysResult Mark(const char* mark);
+
+  const std::u16string& Path() const { return m_path; }
+
+private:
+  platform::SysResult Write(const std::string& line);
+  platform::SysResult Sync();
+  JournalWorker& Worker();
+
+  std::unique_ptr<JournalOutput> m_file;
+  std::u16string m_path;
+  std::uint64_t m_number;
+  std::uint64_t m_sinceSync = 0;
+  bool m_torn;
+  int m_error = 0;  // of the first write that failed: from then on no move is allowed without its record
+  platform::PlaceholderObserver* m_previous;
+  std::unique_ptr<JournalWorker> m_worker;  // started with the first flush asked for
+};
+
+}  // namespace core
