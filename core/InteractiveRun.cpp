@@ -63,13 +63,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   }
 
   // The renamed entries leave; failures and entries not reached stay, in their order.
-  for (int i = 0; i < targets.Count();) {
-    if (targets.Selected(i)) {
-      ++i;
-    } else {
-      targets.Remove(i);
-    }
-  }
+  targets.RemoveUnselected();
   if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
     session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
   }

@@ -149,6 +149,7 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   const std::optional<platform::EntryInfo> old = justLookedUp ? *justLookedUp : fs.Lookup(path);
   if (!old) return decide(PlanOutcome::NotAFile, platform::NotFoundError());
   if (old->kind == platform::EntryKind::Folder) return decide(PlanOutcome::NotAFile, platform::IsFolderError());
+  entry.lookedUp = old;
   if (!fs.NameFits(folder, *name)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
   if (TakenEarlier(entry.newPath)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
 

@@ -3,15 +3,12 @@
 
 #include "core/ConvMode.h"
 #include "core/res/Language.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace platform {
-struct EntryInfo;
-}
 
 namespace core {
 
@@ -36,6 +33,9 @@ struct PlanEntry {
   PlanOutcome outcome = PlanOutcome::InvalidName;
   int error = 0;  // the system's error code where one is known (errno, GetLastError)
   ConvMode mode = ConvMode::Upper;
+  // The file as the plan's lookup found it (identity, birth time), for the journal to record with the intent;
+  // set wherever the plan looked the file up, that is for every entry planned Rename.
+  std::optional<platform::EntryInfo> lookedUp;
 };
 
 // How far a plan looks at the disk. A preview (the dry run) looks up the new name of each entry; a run leaves

@@ -199,8 +199,9 @@ private:
   int LargestFittingFontSize(const QFont& font) const;
   // During a run the window is drawn once per screen frame, not at every change.
   void SetFramePacing(bool paced);
+  int FilesDone() const;  // of the run under way, as the target list shows them
   // "N / M" after the caption during a run, at each frame; the plain caption at its end.
-  void ShowRunProgress();
+  void ShowRunProgress(int done);
   // The target list previews the conversion of the button pointed at, else of the one with the focus.
   void UpdatePreview();
   QString MainCaption() const;

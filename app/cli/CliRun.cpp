@@ -28,6 +28,7 @@
 #include "platform/SysError.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
@@ -84,9 +85,22 @@ public:
     if (given.empty()) return;
     if (m_progress) m_progress->Step();
     PathSteps(given);
-    // The file's lines go out once its steps are done, so a run killed at any moment has printed all it did.
-    m_output.Flush();
+    // The lines go out a batch of files at a time, one write for many. The batches start at one file and
+    // double up to their size, so that an output that cannot be written ends the run after the first file and
+    // a short run writes as it goes. At once on a terminal, where someone watches them come, and once a stop
+    // is asked for, which ends the run after this file. A run killed without a chance to stop (SIGKILL) may
+    // miss the batch's lines on its output; its journal has them all.
+    if (++m_filesPending >= m_batch || m_outputIsTerminal || platform::StopSignal() != 0) {
+      FlushOutput();
+      m_batch = std::min(m_batch * 2, kFilesPerWrite);
+    }
     platform::NoteFileDone();
+  }
+
+  // Writes out the lines of the files done so far (before the list is read further, which may wait).
+  void FlushOutput() {
+    m_output.Flush();
+    m_filesPending = 0;
   }
 
   // An argument with wildcards (Windows): every file it matches, in the file pane's order.
@@ -124,16 +138,17 @@ private:
       return Skip(given, Text(CliText::NoCurrentFolder));
     }
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
-    const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Get(resolved);
-    if (longPath.empty()) {
+    // One look tells the name's stored spelling, that the file is there, that it is no folder, that it can be
+    // read, and which file it is; the plan uses it too.
+    std::optional<platform::EntryLook> look;
+    const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Look(resolved, look);
+    if (longPath.empty() || !look) {
       if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
       return Skip(given, Text(CliText::NoSuchFile));
     }
-    // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
-    const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(longPath);
-    if (!info) return Skip(given, Text(CliText::NoSuchFile));
+    const platform::EntryInfo* info = &look->info;
     if (info->kind == platform::EntryKind::Folder) return Skip(given, Text(CliText::IsAFolder));
-    if (!core::FileOpenCheck(longPath)) return Skip(given, Text(CliText::CannotBeRead));
+    if (!look->readable) return Skip(given, Text(CliText::CannotBeRead));
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
     // of more than one hard link has an entry under each name, and each entry is converted.
     if (!m_doneFiles.Insert(info->id) && (info->links <= 1 || EntryDone(info->id, longPath))) return;
@@ -309,6 +324,10 @@ private:
   CompactSet<std::uint64_t, PathKeyHash> m_plannedNames{0};  // dry run: the new names planned, by PathKey
   ExitCode m_status = ExitCode::AllRenamed;
   std::uint64_t m_counts[3] = {};  // renamed, unchanged, not renamed (failed or skipped)
+  static constexpr int kFilesPerWrite = 256;
+  int m_filesPending = 0;  // files whose lines are not yet written out
+  int m_batch = 1;         // files of the batch under way
+  const bool m_outputIsTerminal = platform::StdoutIsTerminal();
   const std::u16string m_currentDir = platform::Fs().CurrentDir();
   core::LongPathCache m_longPaths;
 };
@@ -324,6 +343,7 @@ bool StreamList(std::FILE* list, char separator, Runner& runner) {
   };
   char buffer[1 << 16];
   for (;;) {
+    runner.FlushOutput();
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, list);
     const int readError = std::ferror(list) ? errno : 0;
     if (!decoder.Feed(std::string_view(buffer, got), sink)) return true;
