@@ -22,6 +22,8 @@ std::optional<ReasonId> ReasonOfOutcome(PlanOutcome outcome, ConvMode mode) {
         case NoNameReason::No83Form: return ReasonId::No83Form;
         case NoNameReason::NoShortName: return ReasonId::NoShortName;
         case NoNameReason::NotCp932: return ReasonId::NotCp932;
+        case NoNameReason::NotEucJp: return ReasonId::NotEucJp;
+        case NoNameReason::NoRoundTrip: return ReasonId::NoRoundTrip;
       }
       return ReasonId::InvalidName;
     case PlanOutcome::TakenByOther: return ReasonId::TakenByOther;
@@ -30,6 +32,7 @@ std::optional<ReasonId> ReasonOfOutcome(PlanOutcome outcome, ConvMode mode) {
     case PlanOutcome::InvalidName: return ReasonId::InvalidName;
     case PlanOutcome::TemporaryName: return ReasonId::TemporaryName;
     case PlanOutcome::NotAFile: return ReasonId::NotAFile;
+    case PlanOutcome::Ambiguous: return std::nullopt;
   }
   return ReasonId::InvalidName;
 }
@@ -61,6 +64,11 @@ std::u16string ReasonText(ReasonId id, Language language) {
     case ReasonId::NotCp932:
       return pick(u"ファイル名の文字コードがUTF-8でもShift_JIS（CP932）でもありません",
                   u"the name is neither UTF-8 nor CP932");
+    case ReasonId::NotEucJp:
+      return pick(u"ファイル名の文字コードがUTF-8でもEUC-JPでもありません", u"the name is neither UTF-8 nor EUC-JP");
+    case ReasonId::NoRoundTrip:
+      return pick(u"Shift_JISに戻すと別の名前になります",
+                  u"its characters read back as CP932 give another name (no exact round trip), not mended");
     case ReasonId::TakenByOther: return pick(u"同じ名前のファイルが既にあります", u"a file of that name exists");
     case ReasonId::TakenInRun:
       return pick(u"先に変更する対象ファイルと同じ名前になります", u"an earlier file of this run takes that name");

@@ -17,6 +17,8 @@ enum class ReasonId {
   No83Form,       // no 8.3 form of the name
   NoShortName,    // the file system gives the file no short name
   NotCp932,       // the repair finds the name's bytes neither UTF-8 nor CP932
+  NotEucJp,       // the EUC-JP repair finds them neither UTF-8 nor EUC-JP
+  NoRoundTrip,    // the mending of a double-encoded name, read back as CP932, gives another name
   TakenByOther,   // another file bears the new name
   TakenInRun,     // an entry before it in the same run goes to that name
   TooLong,        // the new name is longer than the file system takes
@@ -27,7 +29,8 @@ enum class ReasonId {
   SystemError,    // the system refused the rename for a reason of its own (worded by SystemErrorText)
 };
 
-// The reason of a planned entry, or of an executed one; none for an entry renamed or already so named.
+// The reason of a planned entry, or of an executed one; none for an entry renamed or already so named, and none
+// for a repair's two readings (PlanOutcome::Ambiguous), which each front end words with both spellings.
 std::optional<ReasonId> ReasonOf(const PlanEntry& entry);
 std::optional<ReasonId> ReasonOf(const StepReport& report);
 

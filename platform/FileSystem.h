@@ -31,7 +31,8 @@ struct FileId {
 struct EntryInfo {
   EntryKind kind = EntryKind::Other;
   FileId id;
-  std::uint32_t links = 1;  // the directory entries (hard links) of the file; one identity is one entry only at 1
+  std::uint32_t links = 1;    // the directory entries (hard links) of the file; one identity is one entry only at 1
+  bool reparsePoint = false;  // Windows: a symbolic link, junction or mount point (POSIX: such a link is Other)
   // The file's birth time in nanoseconds (Linux statx), 0 where not known: an inode number freed is given to
   // the next file made, and the birth time tells the two apart.
   std::uint64_t born = 0;

@@ -32,6 +32,15 @@ const core::PlanEntry& TargetPreview::Entry(int row) {
 }
 
 QString TargetPreview::Reason(const core::PlanEntry& entry) {
+  // A repair's two readings name both spellings; every other reason is the table's.
+  if (entry.outcome == core::PlanOutcome::Ambiguous) {
+    const QString repaired = QString::fromStdU16String(names::VisibleText(names::FileNamePart(entry.newPath)));
+    if (entry.mode == core::ConvMode::MojibakeRepair) {
+      return QStringLiteral("このままで日本語として読めます（修復すると「%1」）").arg(repaired);
+    }
+    const QString other = QString::fromStdU16String(names::VisibleText(names::FileNamePart(entry.otherPath)));
+    return QStringLiteral("EUC-JPかもしれません（Shift_JISでは「%1」、EUC-JPでは「%2」）").arg(repaired, other);
+  }
   return QString::fromStdU16String(core::ReasonText(entry));
 }
 

@@ -291,10 +291,11 @@ void frmMorvane::RunConversion(core::ConvMode mode) {
   // The run disables the control a keyboard user started it from; it gets the focus back at the end.
   const QPointer<QWidget> focus = QApplication::focusWidget();
   UpdatePreview();  // the run shows the plain list
+  const bool force = AskForce(mode);
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  core::RunInteractive(m_session, mode, *this);
+  core::RunInteractive(m_session, mode, *this, force);
   // After a cancel the list shows the first entry left, not the place where the run stopped.
   if (m_session.targets.Count() > 0) m_session.targets.SetTopLine(0);
   m_running = false;

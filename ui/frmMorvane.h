@@ -103,6 +103,9 @@ public:
   void UpdateMenuBar() override;
   // The undo item is enabled while a kept run can be taken back and no run is under way.
   void UpdateUndoEnabled();
+  // Before a repair over the target list: where it would leave names as ambiguous, whether to rename them all the
+  // same (false for the seven conversions).
+  bool AskForce(core::ConvMode mode);
   // A window's load failed: its message is shown and the program ends without saving.
   void WindowLoadFailed(const std::u16string& message) override;
   bool IsNormalState() const override;
@@ -115,6 +118,7 @@ public:
   void FocusLog() override;
   bool FocusNextPrevChild(bool next) override { return MoveFocus(next); }
   void RunConversion(core::ConvMode mode) override;
+  void RunFolderRepair(core::ConvMode mode, const std::u16string& folder) override;
 
   bool ProgramEnded() const { return m_programEnded; }
   bool FirstActivationDone() const { return m_activated; }
