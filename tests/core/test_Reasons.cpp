@@ -126,8 +126,8 @@ TEST(Reasons, AVanishedFileIsTheSameReasonInPreviewAndLog) {
 }
 
 #ifndef _WIN32
-// The system's refusal (a folder that takes no new entry) is told in the log's language with the system's reason.
-TEST(Reasons, AReadOnlyFolderLogsTheSystemsReason) {
+// A folder that takes no new entry is found before the rename and told in the log's language.
+TEST(Reasons, AReadOnlyFolderLogsItsReason) {
   TempFolder folder;
   folder.Write(u"readme.txt", "precious");
   testplatform::ReadOnlyFolder readOnly(folder.Path());
@@ -139,8 +139,7 @@ TEST(Reasons, AReadOnlyFolderLogsTheSystemsReason) {
   EXPECT_EQ(core::FileNameChange(context, folder.TextOf(u"readme.txt"), core::ConvMode::Upper), 1);
   ASSERT_EQ(log.Count(), 3);
   EXPECT_EQ(log.Line(1), kFailed);
-  // Permission bits refuse it with EACCES, the immutable flag that stops root with EPERM: both are the same words.
-  EXPECT_EQ(log.Line(2), u"　システムが変更を拒否しました（アクセスが許可されていません）");
+  EXPECT_EQ(log.Line(2), u"　書き込みできないフォルダのため変更できません");
   EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"readme.txt"});
 }
 #endif

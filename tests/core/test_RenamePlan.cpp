@@ -356,8 +356,9 @@ TEST(RunPlan, AFolderThatTakesNoRenameIsPredictedWithItsReason) {
     EXPECT_EQ(core::ExecutePlanEntry(context, entry, &report), 1);
     EXPECT_EQ(core::StepReason(report), u"the folder cannot be written");
     EXPECT_TRUE(recorder.events.empty());
-    ASSERT_EQ(log.Count(), 2);
+    ASSERT_EQ(log.Count(), 3);
     EXPECT_EQ(log.Line(1), kFailed);
+    EXPECT_EQ(log.Line(2), u"　書き込みできないフォルダのため変更できません");
   }
   core::PlanEntry other;
   other.outcome = PlanOutcome::OtherUsersFile;

@@ -282,7 +282,7 @@ private slots:
     h.session.targets.ListInAdd(temp.TextOf(u"locked/d.txt"));
     window->btnExe[0]->click();
     QCOMPARE(Q(h.session.log.Line(2)),
-             QStringLiteral("　システムが変更を拒否しました（アクセスが許可されていません）"));
+             QStringLiteral("　書き込みできないフォルダのため変更できません"));
     QVERIFY(std::filesystem::exists(temp.NativeOf(u"locked/d.txt")));
 #else
     QSKIP("a name too long for its conversion and a read-only folder: not on Windows (UTF-16 units, no POSIX modes)");
