@@ -41,7 +41,8 @@ void LogRecovery(RunLog& log, const RecoveryReport& report) {
       case RecoveryItem::Kind::ExtraName:
         // The placeholder held nothing; the file beside it never left its name.
         break;
-      case RecoveryItem::Kind::NameTaken: LogNotMoved(log, item.made); break;
+      case RecoveryItem::Kind::NameTaken:
+      case RecoveryItem::Kind::BothNames: LogNotMoved(log, item.made); break;
       case RecoveryItem::Kind::CannotTell: LogNotMoved(log, item.oldPath); break;
     }
   }

@@ -121,6 +121,13 @@ UndoReport UndoLastRun() {
     report.error = marked.error;
     return report;
   }
+  // A file the run left under two names keeps the one the journal says it has; one that keeps both is written
+  // open again after the undo's end, for the next start.
+  RecoveryReport links;
+  if (const platform::SysResult settled = SettleLinks(*journal, writer, links); !settled.ok()) {
+    report.error = settled.error;
+    return report;
+  }
   // A move whose outcome the journal lacks (one a replay of an older version left so) is settled from the disk
   // first; one whose file is nowhere to be found is not reversed.
   for (auto it = journal->moves.rbegin(); it != journal->moves.rend(); ++it) {

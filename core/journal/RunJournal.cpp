@@ -151,8 +151,33 @@ void RunJournal::PlaceholderGone(const std::u16string& made) {
   (void)Write(JournalGoneLine(made));
 }
 
+bool RunJournal::BeforeLink(const std::u16string& from, const std::u16string& to) {
+  if (!Write(JournalLinkLine(m_number, from, to)).ok()) return false;
+  m_openLinks.push_back({m_number, from, to, true});
+  return true;
+}
+
+void RunJournal::LinkSettled(const std::u16string& from, const std::u16string& to) {
+  // Not written, the link stays open in the journal: the replay removes a name only where both are links of the
+  // move's file, so a missing line costs nothing.
+  (void)Settled({m_number, from, to, true});
+}
+
+void RunJournal::KeepOpen(const JournalLink& link) { m_openLinks.push_back(link); }
+
+platform::SysResult RunJournal::Settled(const JournalLink& link) {
+  std::erase_if(m_openLinks, [&](const JournalLink& open) { return open.number == link.number && open.to == link.to; });
+  return Write(JournalSingleLine(link.number, link.to));
+}
+
 platform::SysResult RunJournal::Mark(const char* mark) {
   if (const platform::SysResult written = Write(JournalMarkLine(mark, JournalTimeNow())); !written.ok()) return written;
+  // A file still under two names keeps the journal from ending on its mark, so the next start reads it again.
+  for (const JournalLink& link : m_openLinks) {
+    if (const platform::SysResult written = Write(JournalLinkLine(link.number, link.from, link.to)); !written.ok()) {
+      return written;
+    }
+  }
   m_sinceSync = 0;
   return Sync();
 }

@@ -110,6 +110,41 @@ int ReserveAndRename(const std::string& from, const std::string& to) {
   return error;
 }
 
+const LinkCalls kSystemLinkCalls{&link, &unlink};
+const LinkCalls* g_linkCalls = &kSystemLinkCalls;
+
+struct LinkMove {
+  int error = 0;
+  bool linkRefused = false;  // the file system has no hard links: the next way is to be tried
+};
+
+// The link fallback: link to the new name, then unlink the old one. Where the old name cannot be unlinked and the
+// new link cannot be removed again either, the file stays under both names with an error, and the observer's
+// record of the link stays open, so that the next start removes one of them.
+LinkMove LinkThenUnlink(const std::string& from, const std::string& to) {
+  PlaceholderObserver* observer = CurrentPlaceholderObserver();
+  const std::u16string fromText = observer ? TextFromNative(from) : std::u16string();
+  const std::u16string toText = observer ? TextFromNative(to) : std::u16string();
+  if (observer && !observer->BeforeLink(fromText, toText)) return {EIO};
+  const auto settled = [&] {
+    if (observer) observer->LinkSettled(fromText, toText);
+  };
+  if (g_linkCalls->link(from.c_str(), to.c_str()) != 0) {
+    const int error = errno;
+    settled();
+    return {error, LinkRefused(error)};  // FAT has no hard links: EPERM
+  }
+  if (g_linkCalls->unlink(from.c_str()) == 0) {
+    settled();
+    return {};
+  }
+  // The rename did not happen: back to the old name alone.
+  const int error = errno;
+  if (g_linkCalls->unlink(to.c_str()) != 0) return {error};
+  settled();
+  return {error};
+}
+
 // Moves from to a name that is free now; EEXIST when it is taken (possibly by the source itself).
 int MoveToFreeName(const std::string& from, const std::string& to, RenameStrategy strategy) {
   if (strategy == RenameStrategy::NoReplaceFlag) {
@@ -123,13 +158,8 @@ int MoveToFreeName(const std::string& from, const std::string& to, RenameStrateg
     strategy = RenameStrategy::HardLink;  // FUSE file systems answer EINVAL even for a free name
   }
   if (strategy == RenameStrategy::HardLink) {
-    if (link(from.c_str(), to.c_str()) == 0) {
-      if (unlink(from.c_str()) == 0) return 0;
-      const int error = errno;
-      unlink(to.c_str());
-      return error;
-    }
-    if (!LinkRefused(errno)) return errno;  // FAT has no hard links: EPERM
+    const LinkMove linked = LinkThenUnlink(from, to);
+    if (!linked.linkRefused) return linked.error;
   }
   return ReserveAndRename(from, to);
 }
@@ -141,6 +171,8 @@ bool SameFolder(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+void SetLinkCalls(const LinkCalls* calls) { g_linkCalls = calls ? calls : &kSystemLinkCalls; }
 
 SysResult RenameNoReplaceNative(const std::string& from, const std::string& to, RenameStrategy first) {
   if (from.empty() || to.empty()) return {ENOENT};

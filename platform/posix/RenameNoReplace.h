@@ -21,6 +21,14 @@ enum class RenameStrategy {
 SysResult RenameNoReplaceNative(const std::string& from, const std::string& to,
                                 RenameStrategy first = RenameStrategy::NoReplaceFlag);
 
+// The system calls of the link fallback. Tests put others in their place to make an unlink fail, or to kill the
+// process between the link and the unlink; nullptr gives back the system's own.
+struct LinkCalls {
+  int (*link)(const char* from, const char* to);
+  int (*unlink)(const char* path);
+};
+void SetLinkCalls(const LinkCalls* calls);
+
 // True when both paths exist and reach one directory entry of one folder (the same name, or a spelling that a
 // case-insensitive folder takes for the entry's own); two hard links are two entries.
 bool SameEntryNative(const std::string& from, const std::string& to);
