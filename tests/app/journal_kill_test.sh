@@ -49,6 +49,10 @@ check() {
   local stranded
   stranded=$(find "$files" \( -name '*.Tmpらりぃ' -o -name '*.Tmprarii' -o -name '.morvane2-case-*' \) | wc -l)
   [ "$stranded" = 0 ] || fail "$stranded files under a name of ours: $(find "$files" -name '*.Tmpらりぃ' | head -3)"
+  # The link fallback (ntfs-3g) leaves a file under two names only until the next start.
+  local twice
+  twice=$(find "$files" -type f -links +1 | wc -l)
+  [ "$twice" = 0 ] || fail "$twice names of files that have two: $(find "$files" -type f -links +1 | head -3)"
   local now
   now=$(find "$files" -type f | wc -l)
   [ "$now" = "$count" ] || fail "$now files where there were $count"
@@ -82,6 +86,7 @@ for mode in "${modes[@]}"; do
 done
 
 restored=0
+seconds=0
 for ((trial = 1; trial <= trials; trial++)); do
   mode=${modes[$((trial % 3))]}
   fresh
@@ -122,6 +127,8 @@ for ((trial = 1; trial <= trials; trial++)); do
   fi
   put=$(grep -c 'put back' "$work/recover" || true)
   restored=$((restored + put))
+  second=$(grep -c 'second name' "$work/recover" || true)
+  seconds=$((seconds + second))
   check
   # The undo, killed at a random moment in every third trial and then run again.
   undone_how="--undo"
@@ -144,4 +151,4 @@ for ((trial = 1; trial <= trials; trial++)); do
   fi
   echo "trial $trial: mode $mode, killed after $((delay / 1000)) ms, $(grep -c '^　に変更しました$' "$work/log" || true) files logged renamed, next start ($how) put back $put, then $undone_how: exit $ustatus"
 done
-echo "PASS: $trials kills, $restored files put back from a temporary name, none left under one, none lost, every undo exact"
+echo "PASS: $trials kills, $restored files put back from a temporary name, $seconds second names removed, none left under one, none lost, every undo exact"
