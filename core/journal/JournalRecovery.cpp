@@ -222,24 +222,4 @@ RecoveryReport RecoverJournals() {
   return report;
 }
 
-std::u16string RecoveryText(const RecoveryItem& item) {
-  const std::u16string made = names::VisibleText(item.made);
-  const std::u16string old = names::VisibleText(item.oldPath);
-  switch (item.kind) {
-    case RecoveryItem::Kind::Restored: return u"put back after an interrupted run: " + made + u" -> " + old;
-    case RecoveryItem::Kind::Removed: return u"removed the empty placeholder an interrupted run left: " + made;
-    case RecoveryItem::Kind::ExtraName:
-      return u"removed the second name a run left to one file: " + made + u" (the file is " + old + u")";
-    case RecoveryItem::Kind::BothNames:
-      return u"could not remove the second name a run left to one file: " + made + u" (the file is " + old + u": " +
-             platform::ErrorText(item.error) + u"); the next start tries again";
-    case RecoveryItem::Kind::NameTaken:
-      return u"left under the name an interrupted run gave it: " + made + u" (" + old + u": " +
-             platform::ErrorText(item.error) + u")";
-    case RecoveryItem::Kind::CannotTell:
-      return u"an interrupted run left no trace of " + old + u" (nor of " + made + u"); left alone";
-  }
-  return {};
-}
-
 }  // namespace core

@@ -50,7 +50,4 @@ class RunJournal;
 // not be written.
 [[nodiscard]] platform::SysResult SettleLinks(const Journal& journal, RunJournal& writer, RecoveryReport& report);
 
-// One line per item for standard error and for the run log.
-std::u16string RecoveryText(const RecoveryItem& item);
-
 }  // namespace core

@@ -151,19 +151,4 @@ UndoReport UndoLastRun() {
   return report;
 }
 
-std::u16string UndoText(const UndoItem& item) {
-  const std::u16string now = names::VisibleText(item.newPath);
-  const std::u16string old = names::VisibleText(item.oldPath);
-  switch (item.kind) {
-    case UndoItem::Kind::PutBack: return u"put back: " + now + u" -> " + old;
-    case UndoItem::Kind::NotThere: return u"skipped, renamed, removed or replaced since the run: " + now;
-    case UndoItem::Kind::NameTaken: return u"skipped, the old name is taken by another file: " + now + u" -> " + old;
-    case UndoItem::Kind::Failed:
-      return u"could not put back: " + now + u" -> " + old + u" (" + platform::ErrorText(item.error) + u")";
-    case UndoItem::Kind::Unknown:
-      return u"could not put back, the journal does not say where the run left it: " + old + u" -> " + now;
-  }
-  return {};
-}
-
 }  // namespace core

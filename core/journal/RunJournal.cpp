@@ -14,12 +14,6 @@ constexpr std::uint64_t kMovesPerSync = 1000;
 
 }  // namespace
 
-std::u16string JournalOpenErrorText(const JournalOpenError& error) {
-  if (!error.why.empty()) return u"cannot keep the run's journal: " + error.why + u"; nothing renamed";
-  return u"cannot keep the run's journal in " + (error.folder.empty() ? u"(no home folder)" : error.folder) + u": " +
-         platform::ErrorText(error.error) + u"; nothing renamed";
-}
-
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error) {
   return u"変換の記録を保存できないため、ファイル名は変更しません。\n" + error.folder + u"\n" +
          (error.why.empty() ? platform::ErrorText(error.error) : error.why);

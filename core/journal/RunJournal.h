@@ -23,8 +23,7 @@ struct JournalOpenError {
   std::u16string why;  // the folder is not trusted (another user's, or writable by others), when not empty
 };
 
-// The line for standard error, and the text of the message box: a run that cannot keep its journal renames nothing.
-std::u16string JournalOpenErrorText(const JournalOpenError& error);
+// The text of the message box: a run that cannot keep its journal renames nothing.
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error);
 
 // The message box when the end of a run cannot be recorded: nothing is lost, the next start looks again.

@@ -125,9 +125,9 @@ for ((trial = 1; trial <= trials; trial++)); do
     "$cli" --recover 2> "$work/recover" || true
     how="morvane2-cli --recover"
   fi
-  put=$(grep -c 'put back' "$work/recover" || true)
+  put=$(grep -c 'put back\|元に戻しました' "$work/recover" || true)
   restored=$((restored + put))
-  second=$(grep -c 'second name' "$work/recover" || true)
+  second=$(grep -c 'removed the second name\|二つ目の名前を削除しました' "$work/recover" || true)
   seconds=$((seconds + second))
   check
   # The undo, killed at a random moment in every third trial and then run again.
@@ -146,7 +146,7 @@ for ((trial = 1; trial <= trials; trial++)); do
   check
   if ! (cd "$files" && ls | sort) | cmp -s - "$work/names"; then
     # Only an undo that says what it could not put back may leave a file renamed.
-    [ "$ustatus" = 1 ] && grep -q 'could not put back\|skipped' "$work/undo" ||
+    [ "$ustatus" = 1 ] && grep -q 'could not put back\|skipped\|元に戻せませんでした\|飛ばしました' "$work/undo" ||
       fail "$(cd "$files" && ls | sort | comm -13 "$work/names" - | wc -l) files not back at their old names after $undone_how (exit $ustatus, said: $(head -c 300 "$work/undo"))"
   fi
   echo "trial $trial: mode $mode, killed after $((delay / 1000)) ms, $(grep -c '^　に変更しました$' "$work/log" || true) files logged renamed, next start ($how) put back $put, then $undone_how: exit $ustatus"

@@ -55,7 +55,7 @@ std::string ReadAll(const std::u16string& path) {
 std::unique_ptr<RunJournal> StartRun(std::int16_t mode = 2) {
   JournalOpenError error;
   auto journal = RunJournal::Start(mode, error);
-  EXPECT_TRUE(journal) << platform::NativeFromText(JournalOpenErrorText(error));
+  EXPECT_TRUE(journal) << platform::NativeFromText(JournalOpenErrorMessage(error));
   return journal;
 }
 
@@ -774,7 +774,7 @@ TEST_F(PlantedJournal, AFolderOthersMayWriteIsNotRead) {
   EXPECT_NE(RecoveryRefusalMessage(report).find(home.Folder()), std::u16string::npos);
   JournalOpenError error;
   EXPECT_FALSE(RunJournal::Start(0, error));  // nor is a journal written there
-  EXPECT_FALSE(JournalOpenErrorText(error).empty());
+  EXPECT_FALSE(JournalOpenErrorMessage(error).empty());
   ExpectUntouched();
   fs::permissions(JournalFolder(), fs::perms::owner_all);
 }
