@@ -16,7 +16,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/m2kill.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-journals="$XDG_STATE_HOME/Pelkora's Soft/Morvane2"
+# Where the program keeps its journals (under Wine: in the prefix, which the caller names).
+journals=${MORVANE2_KILL_JOURNALS:-"$XDG_STATE_HOME/Pelkora's Soft/Morvane2"}
 files=$work/files
 fail() {
   echo "FAIL: trial $trial: $*"
@@ -84,6 +85,12 @@ for mode in "${modes[@]}"; do
   span[$mode]=$((($(date +%s%N) - start) / 1000))  # microseconds
   echo "a whole run in mode $mode over $count files takes $((span[$mode] / 1000)) ms"
 done
+
+# The checks of unfinished journals would pass on a folder the program does not write.
+ls "$journals"/*.journal > /dev/null 2>&1 || {
+  echo "FAIL: the calibration runs left no journal in $journals"
+  exit 1
+}
 
 restored=0
 seconds=0
