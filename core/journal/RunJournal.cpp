@@ -2,6 +2,7 @@
 #include "core/journal/RunJournal.h"
 
 #include "core/journal/JournalStore.h"
+#include "core/res/resOwn.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
 
@@ -15,13 +16,12 @@ constexpr std::uint64_t kMovesPerSync = 1000;
 }  // namespace
 
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error) {
-  return u"変換の記録を保存できないため、ファイル名は変更しません。\n" + error.folder + u"\n" +
+  return resOwn::ResText(resOwn::Id::JournalNotKept) + u"\n" + error.folder + u"\n" +
          (error.why.empty() ? platform::ErrorText(error.error) : error.why);
 }
 
 std::u16string JournalMarkErrorMessage(const std::u16string& path, int error) {
-  return u"変換の記録を閉じられませんでした。次回の起動時に記録を確認します。\n" + path + u"\n" +
-         platform::ErrorText(error);
+  return resOwn::ResText(resOwn::Id::JournalNotClosed) + u"\n" + path + u"\n" + platform::ErrorText(error);
 }
 
 std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenError& error) {

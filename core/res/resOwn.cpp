@@ -27,6 +27,13 @@ constexpr std::array<Row, static_cast<std::size_t>(Id::Count)> kTexts = {{
     {u"リフレッシュ", u"Refresh"},
     {u"作者：Pelkora's Soft", u"Author: Pelkora's Soft"},
     {u"\u3000一致するファイルがありません", u"\u3000No file matches"},
+    {u"直前の変換（%1件）を元に戻しますか？", u"Undo the last run (%1 files)?"},
+    {u"他のユーザーが書き換えられる変換の記録は読み込みません（元に戻す操作もできません）。",
+     u"Records of runs that other users could change are not read (and nothing can be undone)."},
+    {u"変換の記録を保存できないため、ファイル名は変更しません。",
+     u"The record of the run cannot be kept, so no file is renamed."},
+    {u"変換の記録を閉じられませんでした。次回の起動時に記録を確認します。",
+     u"The record of the run could not be closed. It is checked at the next start."},
 }};
 
 }  // namespace
@@ -37,5 +44,11 @@ std::u16string ResText(Id id, core::Language language) {
 }
 
 std::u16string ResText(Id id) { return ResText(id, core::TextLanguage()); }
+
+std::u16string ResText(Id id, const std::u16string& argument) {
+  std::u16string text = ResText(id);
+  if (const std::size_t at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, argument);
+  return text;
+}
 
 }  // namespace resOwn

@@ -10,6 +10,7 @@
 #include "core/journal/JournalText.h"
 #include "core/journal/JournalUndo.h"
 #include "core/journal/RunJournal.h"
+#include "core/res/Language.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
@@ -832,6 +833,22 @@ TEST(JournalStore, FolderAndFilesArePrivate) {
 }  // namespace
 
 namespace {
+
+// The window's journal messages follow the language of the texts; the default keeps today's Japanese.
+TEST(JournalRunLog, TheMessagesFollowTheLanguage) {
+  const JournalOpenError error{u"/home/u/.local/state/Pelkora's Soft/Morvane2", 0, u"why"};
+  RecoveryReport refused;
+  refused.refused = u"the folder";
+  for (const auto language : {core::Language::Japanese, core::Language::English}) {
+    core::SetTextLanguage(language);
+    const bool english = language == core::Language::English;
+    EXPECT_EQ(UndoQuestion(2), english ? u"Undo the last run (2 files)?" : u"直前の変換（2件）を元に戻しますか？");
+    EXPECT_EQ(JournalOpenErrorMessage(error).rfind(english ? u"The record" : u"変換の記録を保存", 0), 0u);
+    EXPECT_EQ(JournalMarkErrorMessage(u"/j", 5).rfind(english ? u"The record" : u"変換の記録を閉じ", 0), 0u);
+    EXPECT_EQ(RecoveryRefusalMessage(refused).rfind(english ? u"Records" : u"他のユーザー", 0), 0u);
+  }
+  core::SetTextLanguage(core::Language::Japanese);
+}
 
 TEST(JournalRunLog, WhatTheReplayDidIsLoggedAsRenames) {
   TempFolder folder;
