@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name functions bound to the real file system through platform::Fs().
 #include "core/FileNames.h"
 
@@ -41,6 +42,24 @@ std::u16string LongPathCache::Get(const std::u16string& path) {
   const auto name = platform::Fs().EntryName(path);
   if (!name || name->empty()) return {};
   return InFolder(longFolder, *name);
+}
+
+std::u16string LongPathCache::Look(const std::u16string& path, std::optional<platform::EntryLook>& look) {
+  look.reset();
+  const std::u16string folder = names::DirNamePart(path, names::NativeStyle);
+  if (folder.empty() || folder == path) {
+    const std::u16string longPath = LongPathGet(path);
+    if (!longPath.empty()) look = platform::Fs().LookAt(longPath);
+    return look ? longPath : std::u16string();
+  }
+  const std::u16string& longFolder = LongFolder(folder);
+  if (longFolder.empty()) return {};
+  look = platform::Fs().LookAt(path);
+  if (!look || look->storedName.empty()) {
+    look.reset();
+    return {};
+  }
+  return InFolder(longFolder, look->storedName);
 }
 
 std::u16string LongPathCache::InLongFolder(const std::u16string& path) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target list: at most 1000 unique full paths with selected flags, and the top line shown.
 #include "core/TargetList.h"
 
@@ -59,6 +60,13 @@ void TargetList::Remove(int i) {
   m_entries.erase(m_entries.begin() + i);
   if (m_topLine >= Count()) m_topLine = Count() > 0 ? Count() - 1 : 0;
   Notify({ListChange::Kind::Removed, i});
+}
+
+void TargetList::RemoveUnselected() {
+  const std::size_t removed = std::erase_if(m_entries, [](const Item& item) { return !item.selected; });
+  if (removed == 0) return;
+  if (m_topLine >= Count()) m_topLine = Count() > 0 ? Count() - 1 : 0;
+  Notify({ListChange::Kind::Reset, -1});
 }
 
 void TargetList::SetTopLine(int i) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target list: at most 1000 unique full paths with selected flags, and the top line shown.
 #pragma once
 
@@ -29,6 +30,9 @@ public:
   bool Selected(int i) const { return m_entries.at(i).selected; }
   void SetSelected(int i, bool selected);
   void Remove(int i);
+  // Removes every entry not selected, keeping the order of the others, in one pass: the views then learn of it
+  // once (a reset) instead of once per entry.
+  void RemoveUnselected();
   int TopLine() const { return m_topLine; }
   void SetTopLine(int i);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a never-replacing rename leaves on its way (an empty placeholder, a second name), told to whoever must
 // clean it up after a crash.
 #pragma once

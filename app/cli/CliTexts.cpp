@@ -89,6 +89,11 @@ constexpr std::array kTexts = {
     TextRow{CliText::JournalNotTrusted, u"cannot keep the run's journal: %1; nothing renamed",
             u"変換の記録を保存できないため、何も変更しません：%1"},
     TextRow{CliText::Counts, u"%1 renamed, %2 unchanged, %3 not renamed", u"変更 %1、変更なし %2、未変更 %3"},
+    TextRow{CliText::RecursiveNotRepair,
+            u"--recursive is for the repairs (sjis, eucjp, mojibake, nfc); the seven conversions rename files only",
+            u"--recursive は修復（sjis、eucjp、mojibake、nfc）用です。7つの変換はファイルだけを変更します"},
+    TextRow{CliText::FolderNotListed, u"the folder cannot be listed, the names in it are left as they are",
+            u"フォルダの中を読めないため、中の名前はそのままにします"},
 };
 
 }  // namespace

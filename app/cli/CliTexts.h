@@ -49,7 +49,9 @@ enum class CliText {
   UndoNotMarked,      // %1: the journal, %2: the error
   JournalCannotKeep,  // %1: the folder, %2: the error
   JournalNotTrusted,  // %1: why
-  Counts,             // %1 renamed, %2 unchanged, %3 not renamed (the last)
+  Counts,             // %1 renamed, %2 unchanged, %3 not renamed
+  RecursiveNotRepair,
+  FolderNotListed,
 };
 
 // The language of the CLI's help and messages; English until start-up sets another.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of start-up: the "/U" switch, the silent run and the batch behind it, on real files.
 #include "core/AutoRun.h"
 
@@ -51,6 +52,7 @@ struct Fixture {
     for (int i = 0; i < session.log.Count(); ++i) lines.push_back(session.log.Line(i));
     return lines;
   }
+  coretest::JournalHome journals;  // runs of earlier tests leave no journals for "/U" to ask about
   TempFolder folder;
   testsupport::RecordingUi ui;
   CountingSettings settings;
@@ -124,10 +126,10 @@ TEST(StartUp, TheSilentRunRenamesWithAutoExeCopiesTheLogAndSavesNothing) {
 // Journals other users could have written are not read, and a run does not keep its journal there: the silent run
 // says both in message boxes, as the window does, and renames nothing.
 TEST(StartUp, TheSilentRunShowsTheJournalRefusal) {
-  coretest::JournalHome home;
+  Fixture f;
+  const coretest::JournalHome& home = f.journals;
   std::filesystem::create_directories(platform::NativeFromText(home.Folder()));
   std::filesystem::permissions(platform::NativeFromText(home.Folder()), std::filesystem::perms::all);
-  Fixture f;
   f.settings.Put(kAppCurrent, u"Auto", u"True");
   f.session.argumentText = f.Paths({u"one.txt"});
   EXPECT_EQ(core::StartUp(f.session), core::StartUpResult::EndProgram);
@@ -138,6 +140,43 @@ TEST(StartUp, TheSilentRunShowsTheJournalRefusal) {
   std::filesystem::permissions(platform::NativeFromText(home.Folder()), std::filesystem::perms::owner_all);
 }
 #endif
+
+// A second start hands its paths to the window already open, but only a windowed start with paths does.
+TEST(StartUp, OnlyAWindowedStartWithPathsHandsThemOver) {
+  struct Case {
+    const char* name;
+    bool autoOn;
+    bool withPaths;
+    bool taken;  // what the window already open answers
+    bool asked;
+    core::StartUpResult result;
+  };
+  const Case cases[] = {
+      {"taken by the open window", false, true, true, true, core::StartUpResult::EndProgram},
+      {"no window open", false, true, false, true, core::StartUpResult::Windowed},
+      {"no paths", false, false, true, false, core::StartUpResult::Windowed},
+      {"automatic execution runs silently", true, true, true, false, core::StartUpResult::EndProgram},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    if (c.autoOn) f.settings.Put(kAppCurrent, u"Auto", u"True");
+    if (c.withPaths) f.session.argumentText = f.Paths({u"one.txt"});
+    bool asked = false;
+    core::AutoRunHooks hooks;
+    hooks.handOver = [&] {
+      asked = true;
+      return c.taken;
+    };
+    EXPECT_EQ(core::StartUp(f.session, hooks), c.result);
+    EXPECT_EQ(asked, c.asked);
+    // Handed over, the file is neither renamed here nor in this start's list.
+    if (c.asked && c.taken) {
+      EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"one.txt"}));
+      EXPECT_EQ(f.session.targets.Count(), 0);
+    }
+  }
+}
 
 TEST(StartUp, WithoutAutoLogTheClipboardIsLeftAlone) {
   Fixture f;
