@@ -4,6 +4,7 @@
 
 #include "core/MojibakeRepair.h"
 #include "core/Options.h"
+#include "core/Reasons.h"
 #include "core/SjisRepair.h"
 #include "core/basMorvane.h"
 #include "names/VisibleText.h"
@@ -215,6 +216,8 @@ NoNameReason NoNameReasonOf(ConvMode mode) {
 }
 
 std::u16string StepReason(const StepReport& report, Language language) {
+  // In Japanese the CLI says what the window's preview and run log say.
+  if (language == Language::Japanese && ReasonOf(report)) return ReasonText(report, language);
   const auto pick = [language](std::u16string_view english, std::u16string_view japanese) {
     return std::u16string(language == Language::Japanese ? japanese : english);
   };

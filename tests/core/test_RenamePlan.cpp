@@ -356,8 +356,9 @@ TEST(RunPlan, AFolderThatTakesNoRenameIsPredictedWithItsReason) {
     EXPECT_EQ(core::ExecutePlanEntry(context, entry, &report), 1);
     EXPECT_EQ(core::StepReason(report), u"the folder cannot be written");
     EXPECT_TRUE(recorder.events.empty());
-    ASSERT_EQ(log.Count(), 2);
+    ASSERT_EQ(log.Count(), 3);
     EXPECT_EQ(log.Line(1), kFailed);
+    EXPECT_EQ(log.Line(2), u"　書き込みできないフォルダのため変更できません");
   }
   core::PlanEntry other;
   other.outcome = PlanOutcome::OtherUsersFile;
@@ -380,6 +381,10 @@ TEST(RunPlan, EachModeWithoutANameHasOneReason) {
       {ConvMode::Sfn, NoNameReason::NoShortName, u"　ファイル名を変更できませんでした"},
       {ConvMode::SjisRepair, NoNameReason::NotCp932, u"　ファイル名を変更できませんでした"},
   };
+  // The modes whose message does not say why are followed by the reason.
+  const char16_t* const reasonLines[] = {nullptr, nullptr, u"　ショートファイル名がありません",
+                                         u"　ファイル名の文字コードがUTF-8でもShift_JIS（CP932）でもありません"};
+  int row = 0;
   const core::Options options = core::DefaultOptions();
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
@@ -392,8 +397,10 @@ TEST(RunPlan, EachModeWithoutANameHasOneReason) {
     core::RenamedList renamed;
     core::RenameContext context{log, renamed, options};
     EXPECT_EQ(core::ExecutePlanEntry(context, entry), 1);
-    ASSERT_EQ(log.Count(), 2);
+    const char16_t* const reason = reasonLines[row++];
+    ASSERT_EQ(log.Count(), reason ? 3 : 2);
     EXPECT_EQ(log.Line(1), c.logLine);
+    if (reason) EXPECT_EQ(log.Line(2), reason);
   }
 }
 
@@ -413,7 +420,8 @@ TEST(MoveRecorder, IsToldOfEveryMoveOnDiskAndCanStopTheStep) {
   EXPECT_EQ(core::ExecutePlanEntry(context, entry, &report), 1);
   EXPECT_TRUE(report.stopped);
   EXPECT_FALSE(core::StepReason(report).empty());
-  EXPECT_EQ(log.Line(log.Count() - 1), kFailed);
+  EXPECT_EQ(log.Line(log.Count() - 2), kFailed);
+  EXPECT_EQ(log.Line(log.Count() - 1), u"　変換の記録を書き込めないため変更しません");
   EXPECT_EQ(recorder.events, std::vector<std::u16string>{u"intent " + folder.TextOf(u"readme.txt") + u" -> " +
                                                          folder.TextOf(u"README.TXT")});
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "r"}, {u"short.txt", "s"}}));
