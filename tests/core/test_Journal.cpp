@@ -614,10 +614,16 @@ public:
       auto journal = StartRun(0);
       path = journal->Path();
     }
-    std::ofstream(fs::path(platform::NativeFromText(path)), std::ios::binary | std::ios::app)
-        << start << JournalMoveLine(7, from, to, {}, identity) << JournalFailedLine(7, platform::ExistsError())
-        << JournalMoveLine(8, from, to, temporary, identity) << JournalPlaceholderLine(from, temporary)
-        << JournalGoneLine(temporary);
+    platform::SysResult opened;
+    bool busy = false;
+    auto file = platform::JournalFile::OpenExisting(path, opened, busy);
+    EXPECT_TRUE(file);
+    if (!file) return path;
+    EXPECT_TRUE(file->Append(start + JournalMoveLine(7, from, to, {}, identity) +
+                             JournalFailedLine(7, platform::ExistsError()) +
+                             JournalMoveLine(8, from, to, temporary, identity) +
+                             JournalPlaceholderLine(from, temporary) + JournalGoneLine(temporary))
+                    .ok());
     EXPECT_TRUE(DiskRename(from, temporary).ok());
     return path;
   }
