@@ -10,9 +10,9 @@
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
-#include "core/journal/RunJournal.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
+#include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
 #include "names/PathStyle.h"
 #include "names/VisibleText.h"
@@ -378,7 +378,7 @@ ExitCode RunCli(CliConfig config) {
   if (config.filesFrom) {
     // Opened before anything is renamed: an unreadable list is a usage error with nothing done.
     if (*config.filesFrom == u"-") {
-      list = stdin;
+      list = platform::StandardInputAsBytes();
     } else {
       const platform::InputFile opened = platform::OpenInputFile(*config.filesFrom);
       if (!opened.file) {
@@ -394,7 +394,7 @@ ExitCode RunCli(CliConfig config) {
       platform::WriteErr(u"morvane2-cli: " + Text(CliText::NoPathGiven) + u"\n");
       return ExitCode::UsageError;
     }
-    list = stdin;
+    list = platform::StandardInputAsBytes();
   }
 
   // No rename without its journal: a run that cannot keep one does not start.

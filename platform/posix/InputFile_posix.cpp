@@ -24,4 +24,6 @@ InputFile OpenInputFile(const std::u16string& path) {
   return opened;
 }
 
+std::FILE* StandardInputAsBytes() { return stdin; }
+
 }  // namespace platform
