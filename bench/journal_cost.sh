@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the journal costs a run: morvane2-cli --mode lower over fresh files, built without the journal (BASELINE,
 # e.g. the commit before it) against the one that journals every rename; best of several runs each.
 # Usage: bench/journal_cost.sh BASELINE_CLI JOURNAL_CLI [FILES] [REPEATS]

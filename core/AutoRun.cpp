@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up decisions and the silent run.
 #include "core/AutoRun.h"
 
@@ -5,6 +6,7 @@
 #include "core/IgnoreFailure.h"
 #include "core/RenamePlan.h"
 #include "core/Session.h"
+#include "core/UninstallJournals.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
 #include "core/journal/JournalRunLog.h"
@@ -74,9 +76,15 @@ StartUpResult StartUp(Session& session, const AutoRunHooks& hooks) {
     if (session.ui.Question(question)) {
       IgnoreFailure([&] { return session.store.DeleteSection(kAppCurrent) && session.store.Flush(); });
     }
+    // After the settings, the journals: a question of their own, since they can still take runs back.
+    UninstallJournals(session);
     return StartUpResult::EndProgram;
   }
   OptionLoad(session.store, session.options);
+  // A second start gives its paths to the window already open and touches neither journals nor settings.
+  if (!session.options.Auto && !session.argumentText.empty() && hooks.handOver && hooks.handOver()) {
+    return StartUpResult::EndProgram;
+  }
   // Before anything else is renamed: what an interrupted run left under a name of ours goes back first.
   session.recovered = RecoverJournals();
   // A silent run ends the program without saving anything: the store is not flushed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interactive run behind the conversion buttons, independent of the toolkit.
 #include "core/InteractiveRun.h"
 
@@ -14,17 +15,30 @@ namespace core {
 
 namespace {
 
-// The Shift_JIS repair has no button index; every other value is planned as a button's (outside 0 to 6: no name).
-RunPlanner PlannerFor(std::int16_t mode, const Options& options) {
-  if (mode == static_cast<std::int16_t>(ConvMode::SjisRepair)) {
-    return RunPlanner(ConvMode::SjisRepair, options, PlanDepth::Run);
+// The repairs have no button index; every other value is planned as a button's (outside 0 to 6: no name).
+RunPlanner PlannerFor(std::int16_t mode, const Options& options, bool force) {
+  const std::optional<ConvMode> repair = ConvModeFromValue(mode);
+  if (repair && IsRepair(*repair)) {
+    RunPlanner planner(*repair, options, PlanDepth::Run);
+    planner.SetForce(force);
+    return planner;
   }
   return RunPlanner(mode, options, PlanDepth::Run);
 }
 
+void Run(Session& session, std::int16_t mode, RunView& view, bool force);
+
 }  // namespace
 
-void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
+void RunInteractive(Session& session, std::int16_t mode, RunView& view) { Run(session, mode, view, false); }
+
+void RunInteractive(Session& session, ConvMode mode, RunView& view, bool force) {
+  Run(session, static_cast<std::int16_t>(mode), view, force);
+}
+
+namespace {
+
+void Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   // No rename without its journal: a run that cannot keep one does not start, and nothing on screen changes.
   JournalOpenError error;
   const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
@@ -43,7 +57,7 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
 
   RenameContext context{session.log, session.renamed, session.options, journal.get()};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
-  RunPlanner planner = PlannerFor(mode, session.options);
+  RunPlanner planner = PlannerFor(mode, session.options, force);
   const int n = targets.Count();
   for (int i = 0; i < n && i < targets.Count(); ++i) {
     targets.SetTopLine(i);
@@ -75,8 +89,6 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   view.BtnEnabledChange();
 }
 
-void RunInteractive(Session& session, ConvMode mode, RunView& view) {
-  RunInteractive(session, static_cast<std::int16_t>(mode), view);
-}
+}  // namespace
 
 }  // namespace core

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interactive run behind the conversion buttons, independent of the toolkit.
 #pragma once
 
@@ -28,7 +29,8 @@ public:
 
 // btnExe_Click(Index): renames every target with the mode (a ConvMode value), cancellable between files.
 void RunInteractive(Session& session, std::int16_t mode, RunView& view);
-// The same for any conversion, also the Shift_JIS repair, which has no button.
-void RunInteractive(Session& session, ConvMode mode, RunView& view);
+// The same for any conversion, also the repairs, which have no button; force: a repair renames an Ambiguous name
+// all the same (the user said so when asked).
+void RunInteractive(Session& session, ConvMode mode, RunView& view, bool force = false);
 
 }  // namespace core

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout arithmetic of the windows in twips.
 #include "core/WindowLayout.h"
 

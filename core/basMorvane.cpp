@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-file rename step shared by the silent and the interactive run.
 #include "core/basMorvane.h"
 
 #include "core/FileNames.h"
 #include "core/IgnoreFailure.h"
+#include "core/MojibakeRepair.h"
 #include "core/Options.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
@@ -11,6 +13,7 @@
 #include "core/journal/FileMover.h"
 #include "core/res/resMorvane.h"
 #include "names/Hankaku.h"
+#include "names/Nfc.h"
 #include "names/ShortNames.h"
 #include "names/VisibleText.h"
 #include "names/Zenkaku.h"
@@ -44,7 +47,9 @@ std::int16_t RefusalMessage(const PlanEntry& entry) {
     case NoNameReason::LfnKept: return resMorvane::id::kLogLfnKept;
     case NoNameReason::No83Form: return resMorvane::id::kLogName83Lfn;
     case NoNameReason::NoShortName:
-    case NoNameReason::NotCp932: return resMorvane::id::kLogNotRenamed;
+    case NoNameReason::NotCp932:
+    case NoNameReason::NotEucJp:
+    case NoNameReason::NoRoundTrip: return resMorvane::id::kLogNotRenamed;
   }
   return resMorvane::id::kLogNotRenamed;
 }
@@ -79,6 +84,9 @@ std::u16string NewPathGet(const std::u16string& strPathData, ConvMode mode, cons
     case ConvMode::SjisRepair:
       // A valid UTF-8 name comes back as it is (the same name); bytes of no known encoding give no name.
       return SjisRepairName(strPathData).newPath;
+    case ConvMode::EucJpRepair: return EucJpRepairName(strPathData).newPath;
+    case ConvMode::MojibakeRepair: return MojibakeRepairName(strPathData).newPath;
+    case ConvMode::Nfc: return names::NfcName(strPathData, kStyle);
   }
   return {};
 }
@@ -92,7 +100,7 @@ std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, St
   RunLog& log = context.log;
   StepReport local;
   StepReport& done = report ? *report : local;
-  done = {entry.outcome, entry.error, {}, false, entry.mode};
+  done = {entry.outcome, entry.error, {}, false, entry.mode, entry.newPath, entry.otherPath};
 
   // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
   Log(log, u"[ " + names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)) + u" ]");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-file rename step shared by the silent and the interactive run.
 #pragma once
 

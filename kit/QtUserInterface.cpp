@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // core::UserInterface through Qt widgets and the system clipboard.
 #include "kit/QtUserInterface.h"
 

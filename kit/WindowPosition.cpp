@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-position family: twips against the screen's dots per inch, restore with bounds, save.
 #include "kit/WindowPosition.h"
 

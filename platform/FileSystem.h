@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam over the operating system's file calls. Core code calls Fs(); tests can substitute it.
 #pragma once
 
@@ -31,7 +32,8 @@ struct FileId {
 struct EntryInfo {
   EntryKind kind = EntryKind::Other;
   FileId id;
-  std::uint32_t links = 1;  // the directory entries (hard links) of the file; one identity is one entry only at 1
+  std::uint32_t links = 1;    // the directory entries (hard links) of the file; one identity is one entry only at 1
+  bool reparsePoint = false;  // Windows: a symbolic link, junction or mount point (POSIX: such a link is Other)
   // The file's birth time in nanoseconds (Linux statx), 0 where not known: an inode number freed is given to
   // the next file made, and the birth time tells the two apart.
   std::uint64_t born = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating system's error codes that the rename step tells apart, and their text for people.
 #pragma once
 

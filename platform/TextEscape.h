@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The escapes that keep any text on one line of a UTF-8 file and bring it back exactly (settings, journals).
 #pragma once
 

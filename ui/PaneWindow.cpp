@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The behaviour every pane of the main window shares.
 #include "ui/PaneWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The behaviour every pane of the main window shares: an MDI child with a title bar and no buttons, its
 // position family, font and tooltips, its menu-bar items and its right-click pop-up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of a conversion over the target list: each entry's plan, made lazily in run order, and its text.
 #pragma once
 

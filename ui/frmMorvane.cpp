@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: construction of the frame, its panes and dialogs, and the run view of the interactive run.
 #include "ui/frmMorvane.h"
 
@@ -283,15 +284,17 @@ void frmMorvane::RunConversion(core::ConvMode mode) {
   mnuLogUndo->setEnabled(false);
   m_runTotal = m_session.targets.Count();
   UpdatePreview();  // the run shows the plain list
+  const bool force = AskForce(mode);
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  core::RunInteractive(m_session, mode, *this);
+  core::RunInteractive(m_session, mode, *this, force);
   // After a cancel the list shows the first entry left, not the place where the run stopped.
   if (m_session.targets.Count() > 0) m_session.targets.SetTopLine(0);
   m_running = false;
   UpdateUndoEnabled();
   SetFramePacing(false);
+  AddHandedOver();
   UpdatePreview();  // the pointer may still rest on a button: the rest of the list, previewed anew
 }
 

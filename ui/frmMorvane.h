@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: the main window, a multiple-document frame with the conversion buttons above its five panes.
 #pragma once
 
@@ -38,6 +39,7 @@ class frmOption;
 
 namespace ui {
 
+class HandOverServer;
 class PaneWindow;
 class mdiFile;
 class mdiInDir;
@@ -64,6 +66,11 @@ public:
   void MDIForm_Activate();
   // The layout pass: tiling under Resize and the cancel button's place.
   void MDIForm_Resize();
+  // From then on a windowed start with paths first offers them to a window already open, and the window
+  // listens for later starts (the program does this; tests of other things leave it off).
+  void EnableHandOver() { m_handOverOn = true; }
+  // Paths a later start handed over: added to the target list now, or when the run under way ends.
+  void HandOverReceived(const std::vector<std::u16string>& paths);
 
   // CommonWindow
   bool LoadWindow() override { return MDIForm_Load() == LoadResult::Windowed; }
@@ -101,6 +108,9 @@ public:
   void UpdateMenuBar() override;
   // The undo item is enabled while a kept run can be taken back and no run is under way.
   void UpdateUndoEnabled();
+  // Before a repair over the target list: where it would leave names as ambiguous, whether to rename them all the
+  // same (false for the seven conversions).
+  bool AskForce(core::ConvMode mode);
   // A window's load failed: its message is shown and the program ends without saving.
   void WindowLoadFailed(const std::u16string& message) override;
   bool IsNormalState() const override;
@@ -112,6 +122,7 @@ public:
   void FocusTargets() override;
   void FocusLog() override;
   void RunConversion(core::ConvMode mode) override;
+  void RunFolderRepair(core::ConvMode mode, const std::u16string& folder) override;
 
   bool ProgramEnded() const { return m_programEnded; }
   bool FirstActivationDone() const { return m_activated; }
@@ -188,6 +199,8 @@ private:
   void UpdatePreview();
   QString MainCaption() const;
   void PaintRunFrame();
+  void ListenForHandOver();
+  void AddHandedOver();
 
   core::Session& m_session;
   QMdiArea* m_mdiArea = nullptr;
@@ -218,6 +231,9 @@ private:
   bool m_running = false;       // an interactive run is under way
   bool m_unloaded = false;      // the shutdown steps have run
   bool m_programEnded = false;  // a failed load ended the program
+  bool m_handOverOn = false;
+  HandOverServer* m_handOverServer = nullptr;
+  std::vector<std::u16string> m_handedOver;  // waiting for the run under way to end
 };
 
 }  // namespace ui

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: the layout pass, fonts and tooltips of the frame.
 #include "ui/frmMorvane.h"
 

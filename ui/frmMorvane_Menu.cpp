@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: the menu commands every window shares, the font dialog, help, and the state of the menu bar.
 #include "ui/frmMorvane.h"
 

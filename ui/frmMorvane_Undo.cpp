@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: the undo command of the (L)og menu, which takes back the most recent run through its journal.
 #include "ui/frmMorvane.h"
 
-#include "core/journal/JournalRunLog.h"
-#include "core/journal/JournalUndo.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
+#include "core/journal/JournalRunLog.h"
+#include "core/journal/JournalUndo.h"
 #include "core/res/resOwn.h"
 #include "kit/WaitCursor.h"
 

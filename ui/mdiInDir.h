@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder pane: the drive list, the folder list and the shortened folder text; every change of folder goes
 // to the file pane. It keeps the start-up folder settings and up to ten folder aliases in its pop-up menu.
 #pragma once
+
+#include "core/ConvMode.h"
 
 #include "core/FolderAliases.h"
 #include "kit/InputBox.h"
@@ -8,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLineEdit;
@@ -41,6 +45,8 @@ public:
   void mnuAdd_Click();
   void mnuAddDir_Click(int index);
   void mnuMente_Click();
+  // A repair of the shown folder and everything under it (the frame asks first).
+  void RepairClick(core::ConvMode mode);
 
   const core::FolderAliases& Aliases() const { return m_aliases; }
 
@@ -59,6 +65,8 @@ public:
   QAction* mnuMente = nullptr;
   QAction* mnuBar = nullptr;
   std::array<QAction*, core::FolderAliases::kSlots> mnuAddDir{};
+  // The repairs of the shown folder's tree, in the order of core::OfferedRepairs.
+  std::vector<QAction*> mnuRepair;
 
 protected:
   std::vector<QWidget*> FontControls() override;

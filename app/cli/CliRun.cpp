@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless run: every path streamed through the rename step, the run log on standard output.
 #include "app/cli/CliRun.h"
 
@@ -8,6 +9,7 @@
 #include "app/cli/FileIdSet.h"
 #include "core/ArgumentWildcard.h"
 #include "core/FileNames.h"
+#include "core/FolderTree.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
@@ -55,17 +57,17 @@ struct PathKeyHash {
   std::uint64_t operator()(std::uint64_t key) const noexcept { return key; }
 };
 
-// The CLI's modes are ConvMode values: the seven buttons' and the Shift_JIS repair, which is no button index.
-std::optional<core::ConvMode> ModeOf(std::int16_t value) {
-  if (value == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) return core::ConvMode::SjisRepair;
-  return core::ConvModeFromIndex(value);
-}
+// The CLI's modes are ConvMode values: the seven buttons' and the repairs, which are no button index.
+std::optional<core::ConvMode> ModeOf(std::int16_t value) { return core::ConvModeFromValue(value); }
 
 core::RunPlanner MakePlanner(const CliConfig& config) {
   const core::PlanDepth depth = config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run;
   const std::optional<core::ConvMode> mode = ModeOf(config.mode);
-  if (mode) return core::RunPlanner(*mode, config.options, depth);
-  return core::RunPlanner(config.mode, config.options, depth);
+  core::RunPlanner planner =
+      mode ? core::RunPlanner(*mode, config.options, depth) : core::RunPlanner(config.mode, config.options, depth);
+  planner.SetForce(config.force);
+  planner.SetFolders(config.recursive);
+  return planner;
 }
 
 class Runner {
@@ -142,21 +144,46 @@ private:
       if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
       return Skip(given, Text(CliText::NoSuchFile));
     }
-    const platform::EntryInfo* info = &look->info;
-    if (info->kind == platform::EntryKind::Folder) return Skip(given, Text(CliText::IsAFolder));
+    const platform::EntryInfo& info = look->info;
+    if (info.kind == platform::EntryKind::Folder) {
+      if (m_config.recursive) return TreeSteps(longPath);
+      return Skip(given, Text(CliText::IsAFolder));
+    }
     if (!look->readable) return Skip(given, Text(CliText::CannotBeRead));
+    EntrySteps(given, longPath, info);
+  }
+
+  // A repair of a folder and every name under it, deepest first and the folder's own name last, each entry
+  // planned, renamed and logged as a file given on its own is.
+  void TreeSteps(const std::u16string& folder) {
+    const core::FolderTree tree = core::TreeDeepestFirst(folder);
+    for (const std::u16string& unreadable : tree.unreadable) Skip(unreadable, Text(CliText::FolderNotListed));
+    for (const std::u16string& path : tree.paths) {
+      if (!GoingOn()) return;
+      const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(path);
+      if (!info) {
+        Skip(path, Text(CliText::NoSuchFile));
+        continue;
+      }
+      EntrySteps(path, path, *info);
+      m_output.Flush();
+    }
+  }
+
+  void EntrySteps(const std::u16string& given, const std::u16string& longPath, const platform::EntryInfo& info) {
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
     // of more than one hard link has an entry under each name, and each entry is converted.
-    if (!m_doneFiles.Insert(info->id) && (info->links <= 1 || EntryDone(info->id, longPath))) return;
+    if (!m_doneFiles.Insert(info.id) && (info.links <= 1 || EntryDone(info.id, longPath))) return;
 
-    const core::PlanEntry entry = m_planner.Plan(longPath, *info);
+    const core::PlanEntry entry = m_planner.Plan(longPath, info);
     if (m_config.dryRun) {
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
       if (m_config.json) {
         Record(entry.oldPath, entry.newPath, OutcomeOf(entry.outcome, renamed), core::PlanReason(entry));
       } else if (!m_config.quiet) {
-        m_output.Add(names::VisibleText(entry.oldPath) + u"\t" + (renamed ? names::VisibleText(entry.newPath) : u""));
+        // The old path's bytes that are not text are shown as \xNN, so that two such names can be told apart.
+        m_output.Add(names::VisibleBytes(entry.oldPath) + u"\t" + (renamed ? names::VisibleBytes(entry.newPath) : u""));
       }
       Count(OutcomeOf(entry.outcome, renamed));
       if (renamed) {
@@ -164,7 +191,7 @@ private:
       } else {
         Fail(given, core::PlanReason(entry, CliLanguage()));
       }
-      if (info->links > 1) m_linkedEntries.emplace(info->id, entry.oldPath);
+      if (info.links > 1) m_linkedEntries.emplace(info.id, entry.oldPath);
       // The real run would find the file under this name from now on.
       if (entry.outcome == core::PlanOutcome::Rename && entry.newPath != entry.oldPath) {
         m_plannedNames.Insert(PathKey(entry.newPath));
@@ -184,9 +211,9 @@ private:
     } else {
       Note(given, core::StepReason(report, CliLanguage()));
     }
-    if (info->links > 1) {
+    if (info.links > 1) {
       const bool moved = renamed && entry.outcome == core::PlanOutcome::Rename;
-      m_linkedEntries.emplace(info->id, moved ? entry.newPath : entry.oldPath);
+      m_linkedEntries.emplace(info.id, moved ? entry.newPath : entry.oldPath);
     }
     TakeLog();
     // The renamed files are not shown: emptied, the list stays one file long.
@@ -395,6 +422,12 @@ ExitCode RunCli(CliConfig config) {
       return ExitCode::UsageError;
     }
     list = platform::StandardInputAsBytes();
+  }
+  const std::optional<core::ConvMode> mode = ModeOf(config.mode);
+  if (config.recursive && !(mode && core::IsRepair(*mode))) {
+    platform::WriteErr(u"morvane2-cli: " + Text(CliText::RecursiveNotRepair) + u"\n");
+    if (list && list != stdin) std::fclose(list);
+    return ExitCode::UsageError;
   }
 
   // No rename without its journal: a run that cannot keep one does not start.

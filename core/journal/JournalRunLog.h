@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the replay and the undo did, in the run log's own lines, for the window and the silent run.
 #pragma once
 

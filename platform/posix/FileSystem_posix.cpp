@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file system of POSIX systems behind platform::FileSystem: names are bytes, errors are errno values.
 #include "platform/FileSystem.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Letter case in folders: which file systems ignore it, and how the stored spelling of an entry is found.
 #include "platform/posix/FolderCase.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a folder compares names: whether its file system ignores letter case, and the spelling it stores.
 #pragma once
 

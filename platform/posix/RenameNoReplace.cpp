@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renaming that never replaces another file (POSIX).
 #include "platform/posix/RenameNoReplace.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error codes and texts of POSIX systems: errno values and strerror.
 #include "platform/SysError.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file system on Windows, through the wide calls only and with paths in the \\?\ form inside.
 #include "platform/FileSystem.h"
 
@@ -173,7 +174,8 @@ public:
     const EntryKind kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder
                            : (attributes & FILE_ATTRIBUTE_DEVICE)  ? EntryKind::Other
                                                                    : EntryKind::File;
-    return EntryInfo{kind, IdOf(*information), information->nNumberOfLinks};
+    return EntryInfo{kind, IdOf(*information), information->nNumberOfLinks,
+                     (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0};
   }
 
   // Windows folders ignore letter case: two spellings of one name in one folder are one entry when they reach

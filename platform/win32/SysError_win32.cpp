@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error codes and texts of Windows: GetLastError values and FormatMessageW.
 #include "platform/SysError.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvane2 as the window tests run it: the same program, which at exit also writes its two lists to the file
 // that MORVANE2_TEST_DUMP names, so that a script driving the real window can read them from outside.
 #include "app/gui/GuiProgram.h"

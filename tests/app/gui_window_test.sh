@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # morvane2 on a real X server (Xvfb): the main window "Morvane2 for Win32" with its five panes, a screenshot,
 # Exit through the menu by keyboard, and the settings file written at shutdown; then three files from the command
 # line renamed by a click on "大文字", checked on disk and in the lists the program leaves behind; then the preview

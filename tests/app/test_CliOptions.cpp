@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the command line of morvane2-cli: modes, options, values, and what makes a usage error.
 #include "app/cli/CliConfig.h"
 #include "app/cli/CliOptionTable.h"
@@ -46,10 +47,20 @@ TEST(CliModeFromText, NamesCaptionsAndDigits) {
       {u"sjis", 7},
       {u"SJIS", 7},
       {u"文字コード修復", 7},
+      {u"文字コード修復（Shift_JIS→UTF-8）", 7},
+      {u"eucjp", 8},
+      {u"文字コード修復（EUC-JP→UTF-8）", 8},
 #else
       {u"sjis", std::nullopt},
       {u"文字コード修復", std::nullopt},
+      {u"eucjp", std::nullopt},
 #endif
+      {u"mojibake", 9},
+      {u"文字化け修復", 9},
+      {u"nfc", 10},
+      {u"NFC", 10},
+      {u"NFC正規化", 10},
+      {u"文字コード修復 (Shift_JIS→UTF-8)", std::nullopt},
       {u"7", std::nullopt},
       {u"-1", std::nullopt},
       {u"02", std::nullopt},
@@ -154,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {u"-n", u"--mode"}},
         ParseCase{"unknown_mode", {u"-m", u"title", u"a"}, false, {}, false, {}, {}, {}, false, {}},
         ParseCase{"mode_without_value", {u"a", u"--mode"}, false, {}, false, {}, {}, {}, false, {}},
-        ParseCase{"unknown_long_option", {u"--force", u"a"}, false, {}, false, {}, {}, {}, false, {}},
+        ParseCase{"unknown_long_option", {u"--overwrite", u"a"}, false, {}, false, {}, {}, {}, false, {}},
         ParseCase{"unknown_short_option", {u"-x", u"a"}, false, {}, false, {}, {}, {}, false, {}},
         ParseCase{"switch_with_value", {u"--dry-run=yes", u"a"}, false, {}, false, {}, {}, {}, false, {}},
         ParseCase{"files_from_without_value", {u"--files-from"}, false, {}, false, {}, {}, {}, false, {}},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvane2-cli stopped from outside: signals at random moments, a reader that goes away, output that cannot be
 // written. Each run must end between two files, say why, and leave every file whole under one of its names.
 #include "tests/app/CliProcess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One call of the rename step with its own log and renamed list, and the texts it writes, for the rename tests.
 #pragma once
 

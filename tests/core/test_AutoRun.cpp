@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of start-up: the "/U" switch, the silent run and the batch behind it, on real files.
 #include "core/AutoRun.h"
 
 #include "core/Session.h"
 #include "tests/core/FaultFs.h"
+#include "tests/core/JournalHome.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -47,6 +49,7 @@ struct Fixture {
     for (int i = 0; i < session.log.Count(); ++i) lines.push_back(session.log.Line(i));
     return lines;
   }
+  coretest::JournalHome journals;  // runs of earlier tests leave no journals for "/U" to ask about
   TempFolder folder;
   testsupport::RecordingUi ui;
   CountingSettings settings;
@@ -114,6 +117,43 @@ TEST(StartUp, TheSilentRunRenamesWithAutoExeCopiesTheLogAndSavesNothing) {
   EXPECT_EQ(f.settings.writes, 0);
   EXPECT_EQ(f.settings.flushes, 0);
   EXPECT_EQ(f.session.renamed.Count(), 2);
+}
+
+// A second start hands its paths to the window already open, but only a windowed start with paths does.
+TEST(StartUp, OnlyAWindowedStartWithPathsHandsThemOver) {
+  struct Case {
+    const char* name;
+    bool autoOn;
+    bool withPaths;
+    bool taken;  // what the window already open answers
+    bool asked;
+    core::StartUpResult result;
+  };
+  const Case cases[] = {
+      {"taken by the open window", false, true, true, true, core::StartUpResult::EndProgram},
+      {"no window open", false, true, false, true, core::StartUpResult::Windowed},
+      {"no paths", false, false, true, false, core::StartUpResult::Windowed},
+      {"automatic execution runs silently", true, true, true, false, core::StartUpResult::EndProgram},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    if (c.autoOn) f.settings.Put(kAppCurrent, u"Auto", u"True");
+    if (c.withPaths) f.session.argumentText = f.Paths({u"one.txt"});
+    bool asked = false;
+    core::AutoRunHooks hooks;
+    hooks.handOver = [&] {
+      asked = true;
+      return c.taken;
+    };
+    EXPECT_EQ(core::StartUp(f.session, hooks), c.result);
+    EXPECT_EQ(asked, c.asked);
+    // Handed over, the file is neither renamed here nor in this start's list.
+    if (c.asked && c.taken) {
+      EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"one.txt"}));
+      EXPECT_EQ(f.session.targets.Count(), 0);
+    }
+  }
 }
 
 TEST(StartUp, WithoutAutoLogTheClipboardIsLeftAlone) {

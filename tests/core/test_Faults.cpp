@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each system call of a rename, of adding a file, of saving the log and of saving the settings made to fail:
 // the log lines and results stay honest, no file is lost, an existing log or settings file stays as it was.
 #include "core/Options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and unusual names through all seven conversions, on the local file system and on FAT through FUSE:
 // each ends renamed, unchanged or with one honest failure line, and no file is replaced, lost or stranded.
 #include "core/RenamePlan.h"

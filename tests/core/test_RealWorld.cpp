@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename step against the real file system: read-only folders, other programs changing files mid-run,
 // symbolic and hard links, files held open. Every case ends honestly and loses nothing.
 #include "core/FileNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan of a run on real files: every outcome, a real run that agrees with the preview entry for entry, the
 // observer of the renames on disk, and one spelling per file in the target list.
 #include "core/RenamePlan.h"

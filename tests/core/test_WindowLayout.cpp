@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout arithmetic in twips: rounding, tiling, the cancel button, the bounds and the font size.
 #include "core/WindowLayout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the per-file rename step on real files: every log line, the outcome on disk, and that no file is lost.
 #include "core/basMorvane.h"
 

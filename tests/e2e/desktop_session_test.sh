@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # morvane2 in a real desktop session: Xvfb with the openbox window manager and a D-Bus session.
 #  A. Three files and a folder dragged from a second program (e2e_drag_source, which proposes a move) and dropped
 #     on the target list through the window system's drag and drop, driven by xdotool: the list holds the three

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the drive list, the folder list and the file list on real temporary folders.
 #include "kit/DriveList.h"
 #include "kit/FileList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the POSIX file system layer on real files in temporary folders (the local file system, case-sensitive).
 #include "platform/FileSystem.h"
 #include "platform/Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the volume listing: the mount table read, the system's own mounts left out, labels, this machine's
 // volumes and the seam.
 #include "platform/FileSystem.h"

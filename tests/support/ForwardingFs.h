@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file system that passes every call on to the one current when it was made (the real one, or a test's own
 // below it): the base of test file systems that change a few calls, which can so be stacked.
 #pragma once

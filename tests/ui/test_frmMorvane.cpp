@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up decisions, the window-position family, shutdown order, fonts, tooltips, menus.
 #include "ui/frmMorvane.h"
 
@@ -95,8 +96,18 @@ private slots:
     h.settings.values[{u"Pelkora's Soft", u"Other", u"Key"}] = u"kept";
     h.ui.answer = answer;
     h.session.argumentText = argument.toStdU16String();
+    // No journals from the runs of other tests: the settings are then the only question.
+    QTemporaryDir journals;
+#ifdef _WIN32
+    const char* journalHome = "LOCALAPPDATA";
+#else
+    const char* journalHome = "XDG_STATE_HOME";
+#endif
+    const QByteArray before = qgetenv(journalHome);
+    qputenv(journalHome, QDir::toNativeSeparators(journals.path()).toLocal8Bit());
 
     auto window = Open(h, LoadResult::EndProgram);
+    qputenv(journalHome, before);
     QCOMPARE(h.ui.questions.size(), std::size_t(1));
     QVERIFY(Q(h.ui.questions[0]).endsWith(Q(resAll::ResText(20))));
     QCOMPARE(h.Get(u"Main_Left"), deleted ? QStringLiteral("<absent>") : QStringLiteral("2000"));

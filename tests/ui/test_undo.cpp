@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's undo (the (L)og menu's "元に戻す", Ctrl+Z): the question, the files put back on disk and in the run
 // log's own lines, the renamed-files pane refreshed, and the item disabled while nothing can be undone or a run
 // goes on.
