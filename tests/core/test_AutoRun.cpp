@@ -109,8 +109,10 @@ TEST(StartUp, TheSilentRunRenamesWithAutoExeCopiesTheLogAndSavesNothing) {
   EXPECT_EQ(calls, (std::vector<std::string>{"load hidden", "unload hidden"}));
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"ONE.TXT", u"TWO.TXT"}));
   const auto lines = f.LogLines();
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[8], u"変更 2件　変更なし 0件　失敗 0件");
   EXPECT_EQ(lines.back(), kDone);
+  // The copy carries the tally with the rest of the log.
   EXPECT_EQ(f.ui.clipboard, f.session.log.Text());
   EXPECT_EQ(f.ui.clipboardSets, 1);
   EXPECT_FALSE(f.session.blnCancel);
@@ -205,10 +207,13 @@ TEST(StartUp, AnAutoExeOutsideTheModesLogsAFailureForEveryFile) {
   f.session.argumentText = f.Paths({u"one.txt", u"two.txt"});
   EXPECT_EQ(core::StartUp(f.session), core::StartUpResult::EndProgram);
   const auto lines = f.LogLines();
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[1], kFailed);
-  EXPECT_EQ(lines[3], kFailed);
-  EXPECT_EQ(lines[4], kDone);
+  EXPECT_EQ(lines[2], u"　正しいファイル名になりません");
+  EXPECT_EQ(lines[4], kFailed);
+  EXPECT_EQ(lines[5], u"　正しいファイル名になりません");
+  EXPECT_EQ(lines[6], u"変更 0件　変更なし 0件　失敗 2件");
+  EXPECT_EQ(lines[7], kDone);
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"one.txt", u"two.txt"}));
 }
 
