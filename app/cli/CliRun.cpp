@@ -422,7 +422,7 @@ ExitCode RunCli(CliConfig config) {
   if (config.filesFrom) {
     // Opened before anything is renamed: an unreadable list is a usage error with nothing done.
     if (*config.filesFrom == u"-") {
-      list = stdin;
+      list = platform::StandardInputAsBytes();
     } else {
       const platform::InputFile opened = platform::OpenInputFile(*config.filesFrom);
       if (!opened.file) {
@@ -438,7 +438,7 @@ ExitCode RunCli(CliConfig config) {
       platform::WriteErr(u"morvane2-cli: " + Text(CliText::NoPathGiven) + u"\n");
       return ExitCode::UsageError;
     }
-    list = stdin;
+    list = platform::StandardInputAsBytes();
   }
   const std::optional<core::ConvMode> mode = ModeOf(config.mode);
   if (config.recursive && !(mode && core::IsRepair(*mode))) {
