@@ -5,6 +5,7 @@
 #include "core/CommandLine.h"
 #include "core/IgnoreFailure.h"
 #include "core/RenamePlan.h"
+#include "core/RunTally.h"
 #include "core/Session.h"
 #include "core/UninstallJournals.h"
 #include "core/UserInterface.h"
@@ -37,7 +38,8 @@ void AllFileExe(Session& session, std::int16_t mode) {
     session.ui.Message(JournalOpenErrorMessage(error));
     return;
   }
-  RenameContext context{session.log, session.renamed, session.options, journal.get()};
+  RunTally tally;
+  RenameContext context{session.log, session.renamed, session.options, journal.get(), &tally};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
   RunPlanner planner(mode, session.options, PlanDepth::Run);
   const int n = session.targets.Count();
@@ -46,6 +48,7 @@ void AllFileExe(Session& session, std::int16_t mode) {
     const PlanEntry entry = planner.Plan(session.targets.Entry(i));
     if (ExecutePlanEntry(context, entry) != 0) planner.NotRenamed(entry);
   }
+  session.log.ListInAdd(tally.Line());
   session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
   if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
     session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
@@ -57,6 +60,10 @@ bool AutoRun(Session& session, const AutoRunHooks& hooks) {
   Call(hooks.loadPanes);
   session.blnCancel = false;
   LogRecovery(session.log, session.recovered);
+  // Said as the window says it: without a window, the message box is the only place the user learns why.
+  if (const std::u16string refusal = RecoveryRefusalMessage(session.recovered); !refusal.empty()) {
+    session.ui.Message(refusal);
+  }
   CommandLineSplit(session, session.argumentText);
   bool result = false;
   if (session.targets.Count() >= 1) {

@@ -3,6 +3,7 @@
 #include "core/InteractiveRun.h"
 
 #include "core/RenamePlan.h"
+#include "core/RunTally.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
@@ -55,7 +56,8 @@ void Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   targets.SelectAll();
   view.SetCancelEnabled(true);
 
-  RenameContext context{session.log, session.renamed, session.options, journal.get()};
+  RunTally tally;
+  RenameContext context{session.log, session.renamed, session.options, journal.get(), &tally};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
   RunPlanner planner = PlannerFor(mode, session.options, force);
   const int n = targets.Count();
@@ -80,6 +82,7 @@ void Run(Session& session, std::int16_t mode, RunView& view, bool force) {
     session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
   }
   targets.SelectClear();
+  session.log.ListInAdd(tally.Line());
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
   session.blnCancel = false;
   view.SetCancelEnabled(false);

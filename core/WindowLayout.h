@@ -36,6 +36,17 @@ double BoundLeftTop(double value, double screenExtent);
 double BoundMainWidth(double width);
 double BoundMainHeight(double height);
 
+// A window's outer rectangle (its frame included, in pixels) fitted into a screen's available area: shrunk to the
+// area where it is larger, then moved just far enough to lie inside it; one that fits stays as it is.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+PixelRect FitIntoArea(const PixelRect& window, const PixelRect& area);
+
 // A list that fills a pane with a 60-twip margin, leaving `reserved` twips at the bottom for a row of buttons
 // and their gap (a = W - 120, b = H - 120 - reserved). Nothing moves when a <= 0; the height is kept when b <= 0.
 struct FillLayout {

@@ -11,6 +11,7 @@ namespace core {
 
 class RunLog;
 class RenamedList;
+class RunTally;
 struct Options;
 class MoveRecorder;
 
@@ -30,6 +31,7 @@ struct RenameContext {
   RenamedList& renamed;
   const Options& options;
   MoveRecorder* recorder = nullptr;  // the journal, told of every move on disk; none when null
+  RunTally* tally = nullptr;         // counts each file's outcome; none when null
 };
 
 // Plans the one file (core/RenamePlan.h) and executes the plan: logs the file, renames it on disk in one step

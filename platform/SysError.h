@@ -22,6 +22,24 @@ bool IsNameTooLongError(int error);
 // with EPERM; others say EINVAL or EILSEQ; Windows ERROR_INVALID_NAME).
 bool IsNameRefusedError(int error);
 
+// What kind of failure a code is, for a text in the program's own language; Other for the rest.
+enum class ErrorKind {
+  None,
+  Exists,
+  NameTooLong,
+  InvalidName,
+  NotFound,
+  IsFolder,
+  OutOfMemory,
+  AccessDenied,
+  ReadOnlyFileSystem,
+  NoSpace,
+  Busy,
+  InputOutput,
+  Other
+};
+ErrorKind KindOfError(int error);
+
 // A short English text for the code, without a final full stop ("No such file or directory"); empty for 0.
 std::u16string ErrorText(int error);
 

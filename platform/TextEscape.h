@@ -16,6 +16,11 @@ namespace platform {
 // The result is valid UTF-8 and holds no tab and no line break.
 std::string EscapedText(const std::u16string& text, bool name);
 
+// The text as a person reads it where the bytes of a name must show (the clipboard, messages): each byte that is
+// not UTF-8 (carried as U+DC80 to U+DCFF) as \xNN with two upper-case hex digits, any other lone surrogate as
+// \uXXXX; everything else as it is. Never a '?' for what cannot be shown.
+std::u16string ReadableText(const std::u16string& text);
+
 // The text of escaped UTF-8, or nothing when the bytes are not UTF-8 or an escape is bad.
 std::optional<std::u16string> UnescapedText(const std::string& bytes);
 

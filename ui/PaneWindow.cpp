@@ -160,4 +160,6 @@ void PaneWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
+bool PaneWindow::focusNextPrevChild(bool next) { return m_host.FocusNextPrevChild(next); }
+
 }  // namespace ui

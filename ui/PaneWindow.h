@@ -98,6 +98,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Tab past the pane's last control goes on to the next pane, as the frame orders them.
+  bool focusNextPrevChild(bool next) override;
 
 private:
   enum class LoadState { NotLoaded, Loading, Loaded, Failed };

@@ -9,8 +9,10 @@
 #include "ui/PaneHost.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -121,6 +123,7 @@ public:
   void ShowInDirFolder(const std::u16string& folder) override;
   void FocusTargets() override;
   void FocusLog() override;
+  bool FocusNextPrevChild(bool next) override { return MoveFocus(next); }
   void RunConversion(core::ConvMode mode) override;
   void RunFolderRepair(core::ConvMode mode, const std::u16string& folder) override;
 
@@ -147,6 +150,8 @@ public:
   // Seams for tests: the font dialog (nothing when cancelled) and the opening of the help document.
   std::function<std::optional<QFont>(const QFont& initial)> fontChooser;
   std::function<bool(const QUrl& url)> urlOpener;  // false: nothing could show it
+  // The program that opens the help (kit::DesktopOpener()); empty: the system's shell.
+  QString helpOpener;
 
   // Controls.
   QWidget* pnlMorvane = nullptr;
@@ -174,10 +179,23 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab and Shift+Tab from the bar's buttons: on through the whole frame, not round the bar alone.
+  bool focusNextPrevChild(bool next) override;
 
 private:
   void CreateActions();
+  void CreateKeys();
+  // The keyboard's groups in screen order (the button bar, then each pane shown) and the stops of one group.
+  std::vector<QWidget*> FocusGroups() const;
+  std::vector<QWidget*> TabStops(QWidget* group) const;
+  int FocusGroupOf(const QWidget* widget) const;
+  bool FocusStop(QWidget* stop, Qt::FocusReason reason);
+  // Tab: the next stop of the frame, into the next group after a group's last stop; Shift+Tab back.
+  bool MoveFocus(bool next);
+  // F6 and Ctrl+Tab: the next group's focus (where it was left in a pane); Shift+F6 and Ctrl+Shift+Tab back.
+  bool MovePane(bool next);
   void CreatePanel();
   void CreatePanes();
   void DeletePanes();
@@ -225,6 +243,8 @@ private:
   int m_pointedButton = -1;  // the conversion button under the pointer
   int m_focusedButton = -1;  // the conversion button with the keyboard focus
   QShortcut* m_cancelKey = nullptr;
+  QHash<QWidget*, QPointer<QWidget>> m_groupFocus;  // the last focus in each keyboard group
+  QMetaObject::Connection m_focusWatch;
   int m_targetSubscription = 0;
   bool m_windowed = false;      // the window side of the load completed
   bool m_activated = false;     // the first activation has shown the panes

@@ -30,10 +30,8 @@ void frmMorvane::mnuLogUndo_Click() {
     const kit::WaitCursor wait;
     report = core::UndoLastRunLogged(m_session);
   }
-  if (report.busy) {
-    m_session.ui.Message(resOwn::ResText(resOwn::Id::UndoBusy));
-  } else if (report.error != 0) {
-    m_session.ui.Message(resOwn::ResText(resOwn::Id::UndoNoJournal));
+  if (const std::u16string refusal = core::UndoRefusalMessage(report); !refusal.empty()) {
+    m_session.ui.Message(refusal);
   }
   // Names in the file pane's folder may have changed back.
   FilePaneRefresh();

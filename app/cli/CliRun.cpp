@@ -13,6 +13,7 @@
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
+#include "core/RunTally.h"
 #include "core/basMorvane.h"
 #include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
@@ -73,7 +74,9 @@ core::RunPlanner MakePlanner(const CliConfig& config) {
 class Runner {
 public:
   Runner(const CliConfig& config, core::MoveRecorder* journal)
-      : m_config(config), m_context{m_log, m_renamed, m_config.options, journal}, m_planner(MakePlanner(config)) {}
+      : m_config(config),
+        m_context{m_log, m_renamed, m_config.options, journal, &m_tally},
+        m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 
@@ -115,6 +118,7 @@ public:
   ExitCode Finish() {
     const int signal = platform::StopSignal();
     if (!m_config.dryRun && !m_output.Failed()) {
+      m_log.ListInAdd(m_tally.Line());
       m_log.ListInAdd(resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
       TakeLog();
     }
@@ -293,6 +297,7 @@ private:
   void Skip(const std::u16string& given, const std::u16string& why) {
     if (m_config.json) Record(given, {}, "skipped", why);
     Count("skipped");
+    m_tally.Failed();  // a file left out before its step is a failure of the run
     Fail(given, why);
   }
 
@@ -337,6 +342,7 @@ private:
   CliOutput m_output;
   core::RunLog m_log;
   core::RenamedList m_renamed;
+  core::RunTally m_tally;
   core::RenameContext m_context;
   core::RunPlanner m_planner;
   FileIdSet m_doneFiles;  // the files done, so that a file named twice is renamed once
@@ -400,6 +406,17 @@ std::uint64_t CountEntries(std::FILE* list, char separator) {
 
 }  // namespace
 
+namespace {
+
+// A run that cannot keep its journal renames nothing.
+std::u16string JournalOpenErrorLine(const core::JournalOpenError& error) {
+  if (!error.why.empty()) return Text(CliText::JournalNotTrusted, names::VisibleText(error.why));
+  return Text(CliText::JournalCannotKeep, error.folder.empty() ? u"(no home folder)" : names::VisibleText(error.folder),
+              platform::ErrorText(error.error));
+}
+
+}  // namespace
+
 ExitCode RunCli(CliConfig config) {
   std::FILE* list = nullptr;
   if (config.filesFrom) {
@@ -436,7 +453,7 @@ ExitCode RunCli(CliConfig config) {
     core::JournalOpenError error;
     journal = core::RunJournal::Start(config.mode, error);
     if (!journal) {
-      platform::WriteErr(u"morvane2-cli: " + core::JournalOpenErrorText(error) + u"\n");
+      platform::WriteErr(u"morvane2-cli: " + JournalOpenErrorLine(error) + u"\n");
       if (list && list != stdin) std::fclose(list);
       return ExitCode::SomeNotRenamed;
     }

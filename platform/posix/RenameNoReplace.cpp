@@ -12,12 +12,16 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #ifdef __linux__
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #endif
 
 namespace platform::posix {
@@ -82,9 +86,7 @@ bool LinkRefused(int error) {
 // the file. What remains open is a program that writes into the fresh placeholder in that instant. A folder
 // cannot replace a file, so folders are renamed after a mere check, which leaves a race with a program creating
 // the target in between.
-int ReserveAndRename(const std::string& from, const std::string& to) {
-  struct stat source;
-  if (lstat(from.c_str(), &source) != 0) return errno;
+int ReserveAndRename(const std::string& from, const std::string& to, const struct stat& source) {
   if (S_ISDIR(source.st_mode)) {
     struct stat target;
     if (lstat(to.c_str(), &target) == 0) return EEXIST;
@@ -113,8 +115,77 @@ int ReserveAndRename(const std::string& from, const std::string& to) {
   return error;
 }
 
+// The first way each device took, where it refused the ones before (FUSE: RENAME_NOREPLACE, then hard links
+// on FAT and exFAT): every refused call costs a lookup of the new name in the driver, which on exFAT through FUSE
+// reads the whole folder. Forgotten when the mounts change, since a device number may then name another file
+// system.
+class StrategyMemo {
+public:
+  RenameStrategy For(dev_t device, RenameStrategy first) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_mounts.Changed()) m_taken.clear();
+    const auto found = m_taken.find(device);
+    return found != m_taken.end() && found->second > first ? found->second : first;
+  }
+  void Took(dev_t device, RenameStrategy first, RenameStrategy taken) {
+    if (taken == first) return;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_taken[device] = taken;
+  }
+
+private:
+  std::mutex m_mutex;
+  MountTableWatch m_mounts;
+  std::unordered_map<dev_t, RenameStrategy> m_taken;
+};
+
+StrategyMemo& Memo() {
+  static StrategyMemo memo;
+  return memo;
+}
+
+const LinkCalls kSystemLinkCalls{&link, &unlink};
+const LinkCalls* g_linkCalls = &kSystemLinkCalls;
+
+struct LinkMove {
+  int error = 0;
+  bool linkRefused = false;  // the file system has no hard links: the next way is to be tried
+  bool linked = false;       // the new name was linked, whatever became of the old one
+};
+
+// The link fallback: link to the new name, then unlink the old one. Where the old name cannot be unlinked and the
+// new link cannot be removed again either, the file stays under both names with an error, and the observer's
+// record of the link stays open, so that the next start removes one of them.
+LinkMove LinkThenUnlink(const std::string& from, const std::string& to) {
+  PlaceholderObserver* observer = CurrentPlaceholderObserver();
+  const std::u16string fromText = observer ? TextFromNative(from) : std::u16string();
+  const std::u16string toText = observer ? TextFromNative(to) : std::u16string();
+  if (observer && !observer->BeforeLink(fromText, toText)) return {EIO};
+  const auto settled = [&] {
+    if (observer) observer->LinkSettled(fromText, toText);
+  };
+  if (g_linkCalls->link(from.c_str(), to.c_str()) != 0) {
+    const int error = errno;
+    settled();
+    return {error, LinkRefused(error)};  // FAT has no hard links: EPERM
+  }
+  if (g_linkCalls->unlink(from.c_str()) == 0) {
+    settled();
+    return {0, false, true};
+  }
+  // The rename did not happen: back to the old name alone.
+  const int error = errno;
+  if (g_linkCalls->unlink(to.c_str()) != 0) return {error, false, true};
+  settled();
+  return {error, false, true};
+}
+
 // Moves from to a name that is free now; EEXIST when it is taken (possibly by the source itself).
-int MoveToFreeName(const std::string& from, const std::string& to, RenameStrategy strategy) {
+int MoveToFreeName(const std::string& from, const std::string& to, RenameStrategy first) {
+  struct stat source;
+  if (lstat(from.c_str(), &source) != 0) return errno;
+  RenameStrategy strategy = Memo().For(source.st_dev, first);
+  const RenameStrategy asked = strategy;
   if (strategy == RenameStrategy::NoReplaceFlag) {
     if (RenameWithoutReplacing(from.c_str(), to.c_str()) == 0) return 0;
     int error = errno;
@@ -126,15 +197,33 @@ int MoveToFreeName(const std::string& from, const std::string& to, RenameStrateg
     strategy = RenameStrategy::HardLink;  // FUSE file systems answer EINVAL even for a free name
   }
   if (strategy == RenameStrategy::HardLink) {
-    if (link(from.c_str(), to.c_str()) == 0) {
-      if (unlink(from.c_str()) == 0) return 0;
-      const int error = errno;
-      unlink(to.c_str());
-      return error;
+    const LinkMove linked = LinkThenUnlink(from, to);
+    if (linked.linked) Memo().Took(source.st_dev, asked, strategy);
+    if (!linked.linkRefused) return linked.error;
+    // Too many links is this file's matter, and EPERM for another user's file may be the system's rule against
+    // linking those: only a refusal by the file system itself is kept for the device.
+    const int refused = linked.error;
+    if (refused == EMLINK || refused == EINVAL || (refused == EPERM && source.st_uid != geteuid())) {
+      return ReserveAndRename(from, to, source);
     }
-    if (!LinkRefused(errno)) return errno;  // FAT has no hard links: EPERM
   }
-  return ReserveAndRename(from, to);
+  const int error = ReserveAndRename(from, to, source);
+  if (error == 0) Memo().Took(source.st_dev, asked, RenameStrategy::ReserveThenRename);
+  return error;
+}
+
+// True when the file system keeps `name` as the DOS name of the entry at path (ntfs-3g shows it as an extended
+// attribute; the FAT driver gives an alias the long name's own inode and one link, so it needs no asking).
+bool IsDosNameOf(const std::string& path, const std::string& name) {
+#ifdef __linux__
+  char buffer[256];
+  const ssize_t size = getxattr(path.c_str(), "system.ntfs_dos_name", buffer, sizeof buffer);
+  return size > 0 && std::string(buffer, static_cast<std::size_t>(size)) == name;
+#else
+  (void)path;
+  (void)name;
+  return false;
+#endif
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
@@ -144,6 +233,8 @@ bool SameFolder(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+void SetLinkCalls(const LinkCalls* calls) { g_linkCalls = calls ? calls : &kSystemLinkCalls; }
 
 SysResult RenameNoReplaceNative(const std::string& from, const std::string& to, RenameStrategy first) {
   if (from.empty() || to.empty()) return {ENOENT};
@@ -174,11 +265,19 @@ bool SameEntryNative(const std::string& from, const std::string& to) {
   // One link means one entry, whatever spelling found it.
   const bool sameInode = source.st_dev == target.st_dev && source.st_ino == target.st_ino;
   if (sameInode && source.st_nlink <= 1) return true;
-  // FUSE gives each spelling its own inode number, and hard links share one; so ask the folder: two names that
-  // it both lists are two entries (README.TXT beside readme.txt on ext4), while a case-insensitive folder lists
-  // only one spelling of an entry. A folder that cannot be listed proves nothing, and counting two entries as
-  // one would let a rename through the temporary name take the other file's name.
+  // ntfs-3g counts a DOS name as a second link of the file, though it is the long name's own alias.
+  if (sameInode && (IsDosNameOf(from, toParts.name) || IsDosNameOf(to, fromParts.name))) return true;
   if (!NamesFoldEqual(fromParts.name, toParts.name)) return false;
+  // FUSE gives each spelling its own inode number, and hard links share one; so the folder's way with letter
+  // case decides, once per folder: where it ignores case, two spellings of one name are one entry.
+  switch (CachedFolderCase(toParts.folder)) {
+    case FolderCase::Ignores: return true;
+    case FolderCase::TellsApart: return false;
+    case FolderCase::Unknown: break;
+  }
+  // Undecided: two names that the folder both lists are two entries (README.TXT beside readme.txt on ext4).
+  // A folder that cannot be listed proves nothing, and counting two entries as one would let a rename through
+  // the temporary name take the other file's name.
   const Listed listed = FolderLists(toParts.folder, fromParts.name, toParts.name);
   return listed.complete && !(listed.first && listed.second);
 }

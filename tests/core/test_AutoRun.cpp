@@ -3,6 +3,8 @@
 #include "core/AutoRun.h"
 
 #include "core/Session.h"
+#include "core/journal/JournalRunLog.h"
+#include "platform/Text.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/JournalHome.h"
 #include "tests/support/MemorySettings.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -109,8 +112,10 @@ TEST(StartUp, TheSilentRunRenamesWithAutoExeCopiesTheLogAndSavesNothing) {
   EXPECT_EQ(calls, (std::vector<std::string>{"load hidden", "unload hidden"}));
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"ONE.TXT", u"TWO.TXT"}));
   const auto lines = f.LogLines();
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[8], u"変更 2件　変更なし 0件　失敗 0件");
   EXPECT_EQ(lines.back(), kDone);
+  // The copy carries the tally with the rest of the log.
   EXPECT_EQ(f.ui.clipboard, f.session.log.Text());
   EXPECT_EQ(f.ui.clipboardSets, 1);
   EXPECT_FALSE(f.session.blnCancel);
@@ -118,6 +123,25 @@ TEST(StartUp, TheSilentRunRenamesWithAutoExeCopiesTheLogAndSavesNothing) {
   EXPECT_EQ(f.settings.flushes, 0);
   EXPECT_EQ(f.session.renamed.Count(), 2);
 }
+
+#ifndef _WIN32
+// Journals other users could have written are not read, and a run does not keep its journal there: the silent run
+// says both in message boxes, as the window does, and renames nothing.
+TEST(StartUp, TheSilentRunShowsTheJournalRefusal) {
+  Fixture f;
+  const coretest::JournalHome& home = f.journals;
+  std::filesystem::create_directories(platform::NativeFromText(home.Folder()));
+  std::filesystem::permissions(platform::NativeFromText(home.Folder()), std::filesystem::perms::all);
+  f.settings.Put(kAppCurrent, u"Auto", u"True");
+  f.session.argumentText = f.Paths({u"one.txt"});
+  EXPECT_EQ(core::StartUp(f.session), core::StartUpResult::EndProgram);
+  ASSERT_EQ(f.ui.messages.size(), 2u);
+  EXPECT_EQ(f.ui.messages[0], core::RecoveryRefusalMessage(f.session.recovered));
+  EXPECT_NE(f.ui.messages[0].find(home.Folder()), std::u16string::npos);
+  EXPECT_EQ(f.folder.Names(), std::vector<std::u16string>{u"one.txt"});
+  std::filesystem::permissions(platform::NativeFromText(home.Folder()), std::filesystem::perms::owner_all);
+}
+#endif
 
 // A second start hands its paths to the window already open, but only a windowed start with paths does.
 TEST(StartUp, OnlyAWindowedStartWithPathsHandsThemOver) {
@@ -205,10 +229,13 @@ TEST(StartUp, AnAutoExeOutsideTheModesLogsAFailureForEveryFile) {
   f.session.argumentText = f.Paths({u"one.txt", u"two.txt"});
   EXPECT_EQ(core::StartUp(f.session), core::StartUpResult::EndProgram);
   const auto lines = f.LogLines();
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[1], kFailed);
-  EXPECT_EQ(lines[3], kFailed);
-  EXPECT_EQ(lines[4], kDone);
+  EXPECT_EQ(lines[2], u"　正しいファイル名になりません");
+  EXPECT_EQ(lines[4], kFailed);
+  EXPECT_EQ(lines[5], u"　正しいファイル名になりません");
+  EXPECT_EQ(lines[6], u"変更 0件　変更なし 0件　失敗 2件");
+  EXPECT_EQ(lines[7], kDone);
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"one.txt", u"two.txt"}));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the POSIX file system layer on real files in temporary folders (the local file system, case-sensitive).
 #include "platform/FileSystem.h"
+#include "platform/PlaceholderObserver.h"
 #include "platform/Text.h"
 #include "platform/posix/RenameNoReplace.h"
 #include "tests/platform/ReadOnlyFolder.h"
@@ -218,6 +219,72 @@ INSTANTIATE_TEST_SUITE_P(Strategies, RenameNoReplace,
                              default: return "ReserveThenRename";
                            }
                          });
+
+// ---- The link fallback when an unlink fails ----
+
+// The unlinks a case makes fail, with EBUSY (a name a file system holds), counted.
+struct FailingUnlinks {
+  bool oldName = false;
+  bool newName = false;
+};
+FailingUnlinks g_failing;
+std::string g_oldName;
+
+int FailingUnlink(const char* path) {
+  const bool old = g_oldName == path;
+  if ((old && g_failing.oldName) || (!old && g_failing.newName)) {
+    errno = EBUSY;
+    return -1;
+  }
+  return unlink(path);
+}
+
+// What the rename told its observer of the link.
+struct LinkLog : platform::PlaceholderObserver {
+  std::vector<std::string> told;
+  bool BeforePlaceholder(const std::u16string&, const std::u16string&) override { return true; }
+  void PlaceholderGone(const std::u16string&) override {}
+  bool BeforeLink(const std::u16string& from, const std::u16string& to) override {
+    told.push_back("link " + fs::path(from).filename().string() + " " + fs::path(to).filename().string());
+    return true;
+  }
+  void LinkSettled(const std::u16string&, const std::u16string&) override { told.push_back("settled"); }
+};
+
+// A failed unlink of the old name after the link is the rename's error, never its success; the file ends under
+// its old name alone, or, where the new link cannot be removed either, under both with the link left open.
+TEST(RenameNoReplaceLink, AFailedUnlinkIsAnErrorAndTheLinkStaysOpenWhileTheFileHasTwoNames) {
+  const struct {
+    const char* name;
+    FailingUnlinks failing;
+    int error;
+    std::vector<std::u16string> names;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"both unlinks work", {false, false}, 0, {u"b.txt"}, {"link a.txt b.txt", "settled"}},
+      {"the old name cannot be unlinked", {true, false}, EBUSY, {u"a.txt"}, {"link a.txt b.txt", "settled"}},
+      {"neither name can be unlinked", {true, true}, EBUSY, {u"a.txt", u"b.txt"}, {"link a.txt b.txt"}},
+  };
+  static const platform::posix::LinkCalls calls{&link, &FailingUnlink};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    dir.Write(u"a.txt", "the file");
+    g_failing = c.failing;
+    g_oldName = (dir.Path() / "a.txt").string();
+    LinkLog log;
+    platform::PlaceholderObserver* previous = platform::SetPlaceholderObserver(&log);
+    platform::posix::SetLinkCalls(&calls);
+    const platform::SysResult result =
+        platform::posix::RenameNoReplaceNative(g_oldName, (dir.Path() / "b.txt").string(), RenameStrategy::HardLink);
+    platform::posix::SetLinkCalls(nullptr);
+    platform::SetPlaceholderObserver(previous);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(dir.Names(), c.names);
+    for (const auto& name : dir.Names()) EXPECT_EQ(dir.Contents()[name], "the file");
+    EXPECT_EQ(log.told, c.told);
+  }
+}
 
 // ---- EntryName and ShortPath ----
 
@@ -616,6 +683,52 @@ class FolderlessFileSystem : public testsupport::ForwardingFs {
 public:
   bool IsFolder(const std::u16string&) override { return false; }
 };
+
+// A folder that takes no rename is told apart from one that does, without trying a rename.
+TEST(RenameAccess, AFolderWithoutWritePermissionTakesNoRename) {
+  TempFolder folder;
+  folder.Write(u"readme.txt", "readme");
+  EXPECT_EQ(Fs().RenameAccessOf(folder.TextOf(u"readme.txt")), platform::RenameAccess::Allowed);
+  {
+    testplatform::ReadOnlyFolder readOnly(folder.Path());
+    if (!readOnly.Active()) GTEST_SKIP() << "cannot make a folder read-only here";
+    // The decision is kept for a run's files one after another, but not past a change of folder.
+    TempFolder other;
+    other.Write(u"a.txt", "a");
+    EXPECT_EQ(Fs().RenameAccessOf(other.TextOf(u"a.txt")), platform::RenameAccess::Allowed);
+    EXPECT_EQ(Fs().RenameAccessOf(folder.TextOf(u"readme.txt")), platform::RenameAccess::FolderReadOnly);
+    EXPECT_EQ(Fs().RenameAccessOf(folder.TextOf(u"missing.txt")), platform::RenameAccess::FolderReadOnly);
+  }
+}
+
+// In a sticky folder such as /tmp a user may rename only the files that are his, or all where the folder is.
+TEST(RenameAccess, AStickyFolderTakesNoRenameOfAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+  TempFolder folder;
+  folder.Write(u"roots.txt", "root's");
+  folder.Write(u"nobodys.txt", "nobody's");
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chown(folder.NativeOf(u"nobodys.txt").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(folder.Path().c_str(), 01777), 0);
+  // The temporary folder's parent lets that user through, as /tmp does.
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0) _exit(10);
+    if (Fs().RenameAccessOf(folder.TextOf(u"roots.txt")) != platform::RenameAccess::OtherUsersFile) _exit(11);
+    if (Fs().RenameAccessOf(folder.TextOf(u"nobodys.txt")) != platform::RenameAccess::Allowed) _exit(12);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 11) << "root's file counted as the user's own";
+  EXPECT_NE(WEXITSTATUS(status), 12) << "the user's own file refused";
+  if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "cannot become the user nobody here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // Root may rename any.
+  EXPECT_EQ(Fs().RenameAccessOf(folder.TextOf(u"roots.txt")), platform::RenameAccess::Allowed);
+  chmod(folder.Path().c_str(), 0755);
+}
 
 TEST(ScopedFileSystem, ReplacesTheFileSystemForItsLifetimeAndNests) {
   TempFolder dir;

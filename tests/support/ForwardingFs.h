@@ -26,6 +26,7 @@ public:
   bool SameEntry(const std::u16string& path, const std::u16string& other) override {
     return Real().SameEntry(path, other);
   }
+  platform::RenameAccess RenameAccessOf(const std::u16string& path) override { return Real().RenameAccessOf(path); }
   bool NameFits(const std::u16string& folder, const std::u16string& name) override {
     return Real().NameFits(folder, name);
   }
