@@ -24,14 +24,16 @@ RunPlanner PlannerFor(std::int16_t mode, const Options& options) {
 
 }  // namespace
 
-void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
+RunRecord RunInteractive(Session& session, std::int16_t mode, RunView& view) {
+  RunRecord record;
   // No rename without its journal: a run that cannot keep one does not start, and nothing on screen changes.
   JournalOpenError error;
   const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
   if (!journal) {
     session.ui.Message(JournalOpenErrorMessage(error));
-    return;
+    return record;
   }
+  record.started = true;
   TargetList& targets = session.targets;
   view.SetConversionButtonsEnabled(false);
   view.SetPanesEnabled(false);
@@ -70,7 +72,10 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   }
   if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
     session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
+  } else {
+    record.finished = true;
   }
+  record.renamed = journal->MovesDone();
   targets.SelectClear();
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
   session.blnCancel = false;
@@ -79,10 +84,11 @@ void RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   view.SetPaneMenusEnabled(true);
   view.FilePaneRefresh();
   view.BtnEnabledChange();
+  return record;
 }
 
-void RunInteractive(Session& session, ConvMode mode, RunView& view) {
-  RunInteractive(session, static_cast<std::int16_t>(mode), view);
+RunRecord RunInteractive(Session& session, ConvMode mode, RunView& view) {
+  return RunInteractive(session, static_cast<std::int16_t>(mode), view);
 }
 
 }  // namespace core

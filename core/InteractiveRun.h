@@ -26,9 +26,16 @@ public:
   virtual void BtnEnabledChange() = 0;
 };
 
+// What a run leaves for the undo, known without reading its journal back.
+struct RunRecord {
+  bool started = false;   // it ran (it could keep its journal)
+  bool finished = false;  // its journal is marked finished: an undo may take it back
+  std::uint64_t renamed = 0;
+};
+
 // btnExe_Click(Index): renames every target with the mode (a ConvMode value), cancellable between files.
-void RunInteractive(Session& session, std::int16_t mode, RunView& view);
+RunRecord RunInteractive(Session& session, std::int16_t mode, RunView& view);
 // The same for any conversion, also the Shift_JIS repair, which has no button.
-void RunInteractive(Session& session, ConvMode mode, RunView& view);
+RunRecord RunInteractive(Session& session, ConvMode mode, RunView& view);
 
 }  // namespace core

@@ -12,6 +12,7 @@ class RunLog;
 class RenamedList;
 struct Options;
 class MoveRecorder;
+class MoveBatch;
 
 // Temporary name suffix: keeps a case-only rename working on case-insensitive file systems.
 inline const std::u16string kTempSuffix = u".Tmpらりぃ";
@@ -29,6 +30,9 @@ struct RenameContext {
   RenamedList& renamed;
   const Options& options;
   MoveRecorder* recorder = nullptr;  // the journal, told of every move on disk; none when null
+  // The moves whose intents the run driver recorded ahead, in one write for many files; the entries take them
+  // in their order. None: each move records its own intent.
+  MoveBatch* batch = nullptr;
 };
 
 // Plans the one file (core/RenamePlan.h) and executes the plan: logs the file, renames it on disk in one step

@@ -1,10 +1,10 @@
 // frmMorvane: the undo command of the (L)og menu, which takes back the most recent run through its journal.
 #include "ui/frmMorvane.h"
 
-#include "core/journal/JournalRunLog.h"
-#include "core/journal/JournalUndo.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
+#include "core/journal/JournalRunLog.h"
+#include "core/journal/JournalUndo.h"
 #include "core/res/resOwn.h"
 #include "kit/WaitCursor.h"
 
@@ -13,7 +13,12 @@
 namespace ui {
 
 void frmMorvane::UpdateUndoEnabled() {
-  if (mnuLogUndo) mnuLogUndo->setEnabled(!m_running && core::LastUndoableRun().has_value());
+  m_undoable = core::LastUndoableRun().has_value();
+  ShowUndoEnabled();
+}
+
+void frmMorvane::ShowUndoEnabled() {
+  if (mnuLogUndo) mnuLogUndo->setEnabled(!m_running && m_undoable);
 }
 
 void frmMorvane::mnuLogUndo_Click() {

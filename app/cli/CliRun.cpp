@@ -10,9 +10,10 @@
 #include "core/FileNames.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
-#include "core/journal/RunJournal.h"
 #include "core/RunLog.h"
 #include "core/basMorvane.h"
+#include "core/journal/FileMover.h"
+#include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
 #include "names/PathStyle.h"
 #include "names/VisibleText.h"
@@ -27,6 +28,7 @@
 #include "platform/SysError.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
@@ -70,7 +72,10 @@ core::RunPlanner MakePlanner(const CliConfig& config) {
 class Runner {
 public:
   Runner(const CliConfig& config, core::MoveRecorder* journal)
-      : m_config(config), m_context{m_log, m_renamed, m_config.options, journal}, m_planner(MakePlanner(config)) {}
+      : m_config(config),
+        m_moves(journal),
+        m_context{m_log, m_renamed, m_config.options, journal, &m_moves},
+        m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 
@@ -81,9 +86,39 @@ public:
     if (given.empty()) return;
     if (m_progress) m_progress->Step();
     PathSteps(given);
-    // The file's lines go out once its steps are done, so a run killed at any moment has printed all it did.
-    m_output.Flush();
+    if (m_waiting.size() >= m_batchSize) RunBatch();
+    // The lines of the files done go out with their batch, so a run killed at any moment has printed all it did.
+    if (m_waiting.empty()) m_output.Flush();
     platform::NoteFileDone();
+  }
+
+  // Renames the files checked and planned so far: their intents go to the journal in one write, then each file
+  // is renamed and logged in the list's order. A stop asked for before a file leaves it and those after it as
+  // they are. The batches start at one file and double up to their size, so that a journal or an output that
+  // cannot be written ends the run after the first file.
+  void RunBatch() {
+    if (m_waiting.empty()) return;
+    if (GoingOn()) {
+      for (const Waiting& waiting : m_waiting) {
+        if (waiting.entry.outcome == core::PlanOutcome::Rename) {
+          m_moves.Add({waiting.entry.oldPath, waiting.entry.newPath, std::nullopt});
+        }
+      }
+      // Not recorded, no move of the batch is made: each file says so.
+      (void)m_moves.Record();
+      for (const Waiting& waiting : m_waiting) {
+        if (!GoingOn()) {
+          m_moves.Drop();
+          break;
+        }
+        Execute(waiting);
+        platform::NoteFileDone();
+      }
+    }
+    m_moves.Clear();
+    m_waiting.clear();
+    m_output.Flush();
+    m_batchSize = std::min(m_batchSize * 2, kFilesPerBatch);
   }
 
   // An argument with wildcards (Windows): every file it matches, in the file pane's order.
@@ -97,6 +132,7 @@ public:
   }
 
   ExitCode Finish() {
+    RunBatch();
     const int signal = platform::StopSignal();
     if (!m_config.dryRun && !m_output.Failed()) {
       m_log.ListInAdd(resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
@@ -114,27 +150,53 @@ public:
   }
 
 private:
+  // A file checked and planned, waiting for its batch's renames.
+  struct Waiting {
+    std::u16string given;
+    core::PlanEntry entry;
+    platform::FileId id;
+    std::uint32_t links = 1;
+  };
+
+  // The checks of a path run ahead of the renames of the files before it only where they cannot depend on them:
+  // where the path finds a file that no waiting rename moves. Any other finding (nothing there, a folder, a file
+  // met before, a new name taken by a waiting one) first lets the waiting files be renamed, then looks again,
+  // so each path is decided as if every file before it were done. True when there were files waiting.
+  bool Settle() {
+    if (m_waiting.empty()) return false;
+    RunBatch();
+    return true;
+  }
+
   void PathSteps(const std::u16string& given) {
     // A relative path against a current folder that is gone would name some other file, under "/" or anywhere.
     if (!IsAbsolute(given) && m_currentDir.empty()) {
+      if (Settle()) return PathSteps(given);
       return Skip(given, Text(CliText::NoCurrentFolder));
     }
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
     const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Get(resolved);
     if (longPath.empty()) {
+      if (Settle()) return PathSteps(given);
       if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
       return Skip(given, Text(CliText::NoSuchFile));
     }
     // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
     const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(longPath);
-    if (!info) return Skip(given, Text(CliText::NoSuchFile));
-    if (info->kind == platform::EntryKind::Folder) return Skip(given, Text(CliText::IsAFolder));
-    if (!core::FileOpenCheck(longPath)) return Skip(given, Text(CliText::CannotBeRead));
+    if (!info || info->kind == platform::EntryKind::Folder || !core::FileOpenCheck(longPath)) {
+      if (Settle()) return PathSteps(given);
+      if (!info) return Skip(given, Text(CliText::NoSuchFile));
+      if (info->kind == platform::EntryKind::Folder) return Skip(given, Text(CliText::IsAFolder));
+      return Skip(given, Text(CliText::CannotBeRead));
+    }
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
     // of more than one hard link has an entry under each name, and each entry is converted.
-    if (!m_doneFiles.Insert(info->id) && (info->links <= 1 || EntryDone(info->id, longPath))) return;
+    if (!m_doneFiles.Insert(info->id)) {
+      if (Settle()) return PathSteps(given);
+      if (info->links <= 1 || EntryDone(info->id, longPath)) return;
+    }
 
-    const core::PlanEntry entry = m_planner.Plan(longPath, *info);
+    core::PlanEntry entry = m_planner.Plan(longPath, *info);
     if (m_config.dryRun) {
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
@@ -156,6 +218,16 @@ private:
       }
       return;
     }
+    // The name may be free once a waiting file fails to take it.
+    if (entry.outcome == core::PlanOutcome::TakenInRun && Settle()) entry = m_planner.Plan(longPath, *info);
+    m_waiting.push_back({given, std::move(entry), info->id, info->links});
+    // A symbolic link may be a folder of the paths after it: none of them is looked at before it is renamed.
+    if (info->kind == platform::EntryKind::Other) RunBatch();
+  }
+
+  void Execute(const Waiting& waiting) {
+    const std::u16string& given = waiting.given;
+    const core::PlanEntry& entry = waiting.entry;
     core::StepReport report;
     const bool renamed = core::ExecutePlanEntry(m_context, entry, &report) == 0;
     if (m_config.json) {
@@ -169,9 +241,9 @@ private:
     } else {
       Note(given, core::StepReason(report, CliLanguage()));
     }
-    if (info->links > 1) {
+    if (waiting.links > 1) {
       const bool moved = renamed && entry.outcome == core::PlanOutcome::Rename;
-      m_linkedEntries.emplace(info->id, moved ? entry.newPath : entry.oldPath);
+      m_linkedEntries.emplace(waiting.id, moved ? entry.newPath : entry.oldPath);
     }
     TakeLog();
     // The renamed files are not shown: emptied, the list stays one file long.
@@ -295,8 +367,12 @@ private:
   CliOutput m_output;
   core::RunLog m_log;
   core::RenamedList m_renamed;
+  core::MoveBatch m_moves;
   core::RenameContext m_context;
   core::RunPlanner m_planner;
+  static constexpr std::size_t kFilesPerBatch = 256;
+  std::vector<Waiting> m_waiting;  // checked and planned, not yet renamed
+  std::size_t m_batchSize = 1;
   FileIdSet m_doneFiles;  // the files done, so that a file named twice is renamed once
   // The entries done of the files with more than one, where they are now: only such files cost a path.
   std::unordered_multimap<platform::FileId, std::u16string, FileIdHash> m_linkedEntries;
@@ -318,6 +394,8 @@ bool StreamList(std::FILE* list, char separator, Runner& runner) {
   };
   char buffer[1 << 16];
   for (;;) {
+    // The files checked are renamed before the list is read further, which may wait for its writer.
+    runner.RunBatch();
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, list);
     const int readError = std::ferror(list) ? errno : 0;
     if (!decoder.Feed(std::string_view(buffer, got), sink)) return true;
