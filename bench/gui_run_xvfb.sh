@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The windowed program as a user meets it: morvane2 on a real X server (Xvfb) with a window manager (openbox),
 # N files on its command line, a mouse click on "大文字"; timed from the click until every file bears its new
-# name, against morvane2-cli --mode upper on a fresh copy of the same files.
-# Usage: bench/gui_run_xvfb.sh [BUILD_DIR] [COUNT...]   (default counts: 100 1000; MORVANE2_BENCH_REPEATS=3)
+# name, against morvane2-cli --mode upper on a fresh copy of the same files from its start to its last rename.
+# The last rename is told by the folder's own events (inotify, bench/rename_watch): listing the folder to see
+# it would take the folder's lock that the renames being timed need too.
+# Usage: bench/gui_run_xvfb.sh [BUILD_DIR] [COUNT...]   (default counts: 100 1000; MORVANE2_BENCH_REPEATS=5)
 # With MORVANE2_BENCH_WRAP="valgrind --tool=callgrind --" the windowed program runs under that command;
 # MORVANE2_BENCH_LOG=FILE keeps what it printed.
 set -euo pipefail
@@ -11,11 +13,12 @@ build=$(realpath -m "${1:-$root/build}")
 shift || true
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(100 1000)
-repeats=${MORVANE2_BENCH_REPEATS:-3}
+repeats=${MORVANE2_BENCH_REPEATS:-5}
 
 program=$build/app/morvane2
 cli=$build/app/morvane2-cli
-for binary in "$program" "$cli"; do
+watch=$build/bench/rename_watch
+for binary in "$program" "$cli" "$watch"; do
   [ -x "$binary" ] || { echo "no $binary: build the project first (cmake --build $build)" >&2; exit 1; }
 done
 
@@ -58,6 +61,25 @@ fresh() {
 }
 
 upper_done() { [ "$(find "$work/files" -name 'FILE*.TXT' | wc -l)" -eq "$1" ]; }
+
+# Watches the fresh folder for COUNT names moved to their upper-case form; returns once the watch is set.
+watch_start() {
+  rm -f "$work/watch.out" "$work/watch.err"
+  "$watch" "$work/files" "$1" .TXT 600 >"$work/watch.out" 2>"$work/watch.err" &
+  WATCHER=$!
+  until grep -q ready "$work/watch.err" 2>/dev/null; do
+    kill -0 "$WATCHER" 2>/dev/null || { cat "$work/watch.err" >&2; exit 1; }
+    sleep 0.01
+  done
+}
+
+# Waits for the last of those renames; LAST_MS is when it came (in this shell: the watcher is its child).
+watch_wait() {
+  wait "$WATCHER" || { echo "the renames were not all seen" >&2; cat "$work/watch.err" >&2; exit 1; }
+  local last first
+  read -r last first <"$work/watch.out"
+  LAST_MS=$((last / 1000000))
+}
 
 main_window() { xdotool search --onlyvisible --name '^Morvane2 for Win32$' 2>/dev/null | head -n 1 || true; }
 
@@ -109,16 +131,14 @@ window_run() {
   start_program "$program"
   xdotool mousemove --window "$WINDOW" "$offset_x" "$offset_y"
   sleep 0.3
+  watch_start "$1"
   local start end
   start=$(now_ms)
   # In the background: xdotool sends the click at once but lingers for a while before it ends.
   xdotool click 1 &
   local clicker=$!
-  for _ in $(seq 1 12000); do
-    upper_done "$1" && break
-    sleep 0.01
-  done
-  end=$(now_ms)
+  watch_wait
+  end=$LAST_MS
   wait "$clicker" || true
   upper_done "$1" || { echo "not every file renamed by the window" >&2; exit 1; }
   stop_program
@@ -128,16 +148,19 @@ window_run() {
 cli_run() {
   fresh "$1"
   mapfile -t files <"$work/paths"
+  watch_start "$1"
   local start end
   start=$(now_ms)
   "$cli" --mode upper "${files[@]}" >/dev/null
-  end=$(now_ms)
+  watch_wait
+  end=$LAST_MS
   upper_done "$1" || { echo "not every file renamed by morvane2-cli" >&2; exit 1; }
   echo $((end - start))
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
 
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-7s %-24s %10s %10s %8s %12s\n' files "window runs (ms)" window cli ratio "ms per file"
 for count in "${counts[@]}"; do
   w=()
@@ -152,3 +175,4 @@ for count in "${counts[@]}"; do
   printf '%-7s %-24s %8sms %8sms %7.1fx %12.2f\n' "$count" "$(IFS=,; echo "${w[*]}")" "$wm" "$cm" \
     "$(awk -v a="$wm" -v b="$cm" 'BEGIN {print a / b}')" "$(awk -v a="$wm" -v n="$count" 'BEGIN {print a / n}')"
 done
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

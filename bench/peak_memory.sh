@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Peak memory of morvane2-cli at two sizes, the paths read from a list (--files-from) and given as arguments; the
 # growth per file between the two sizes is what the run keeps per file.
-# Usage: bench/peak_memory.sh [BUILD_DIR]
+# Usage: bench/peak_memory.sh [BUILD_DIR]   (MORVANE2_BENCH_SIZES="10000 1000000"; MORVANE2_BENCH_HOW=list)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build}")
-sizes=(10000 100000)
+read -r -a sizes <<<"${MORVANE2_BENCH_SIZES:-10000 100000}"
+read -r -a hows <<<"${MORVANE2_BENCH_HOW:-list arguments}"
 
 if [ ! -x "$build/app/morvane2-cli" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -28,14 +29,15 @@ export XDG_CONFIG_HOME=$work/config
 ulimit -s 262144
 
 printf '%-10s %-8s %16s %14s %12s\n' paths files peak-RSS-KiB per-file-B seconds
-for how in list arguments; do
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+for how in "${hows[@]}"; do
   first_rss=""
   first_count=""
   for count in "${sizes[@]}"; do
     rm -rf "$work/files"
     mkdir "$work/files"
-    (cd "$work/files" && seq -f 'FILE%06g.TXT' 1 "$count" | xargs touch)
-    (cd "$work/files" && seq -f "$work/files/FILE%06g.TXT" 1 "$count") >"$work/list"
+    (cd "$work/files" && seq -f 'FILE%07.0f.TXT' 1 "$count" | xargs touch)
+    (cd "$work/files" && seq -f "$work/files/FILE%07.0f.TXT" 1 "$count") >"$work/list"
     if [ "$how" = list ]; then
       /usr/bin/time -v -o "$work/time" "$cli" --mode lower --files-from "$work/list" >/dev/null
     else

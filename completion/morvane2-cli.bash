@@ -6,8 +6,8 @@ _morvane2_cli() {
     prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
 
-    local modes="upper upper-unless-lfn lower sfn 8+3 zenkaku hankaku sjis 大文字 LFN除 小文字 SFN 全角 半角 文字コード修復 0 1 2 3 4 5 6"
-    local options="-m --mode -n --dry-run --json -q --quiet -v --verbose --hira --no-hira --dblext --no-dblext --files-from -0 --recover --undo --history -h --help -V --version --"
+    local modes="upper upper-unless-lfn lower sfn 8+3 zenkaku hankaku sjis eucjp mojibake nfc 大文字 LFN除 小文字 SFN 全角 半角 文字コード修復 文字化け修復 NFC正規化 0 1 2 3 4 5 6"
+    local options="-m --mode -n --dry-run -r --recursive --force --json -q --quiet -v --verbose --hira --no-hira --dblext --no-dblext --files-from -0 --recover --undo --history -h --help -V --version --"
     local IFS=$'\n'
 
     # "--mode=up" arrives as three words, "--mode", "=" and "up", since "=" breaks words; where it does not,
@@ -22,7 +22,7 @@ _morvane2_cli() {
         prev=${cur%%=*}
         prefix=$prev=
         cur=${cur#*=}
-    elif [[ $cur =~ ^-[n0hqvV]*m. ]]; then
+    elif [[ $cur =~ ^-[n0hqvVr]*m. ]]; then
         # A mode joined to its option, as in "-mlo" or "-nmlo".
         prefix=${cur%%m*}m
         prev=-m

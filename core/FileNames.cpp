@@ -43,6 +43,24 @@ std::u16string LongPathCache::Get(const std::u16string& path) {
   return InFolder(longFolder, *name);
 }
 
+std::u16string LongPathCache::Look(const std::u16string& path, std::optional<platform::EntryLook>& look) {
+  look.reset();
+  const std::u16string folder = names::DirNamePart(path, names::NativeStyle);
+  if (folder.empty() || folder == path) {
+    const std::u16string longPath = LongPathGet(path);
+    if (!longPath.empty()) look = platform::Fs().LookAt(longPath);
+    return look ? longPath : std::u16string();
+  }
+  const std::u16string& longFolder = LongFolder(folder);
+  if (longFolder.empty()) return {};
+  look = platform::Fs().LookAt(path);
+  if (!look || look->storedName.empty()) {
+    look.reset();
+    return {};
+  }
+  return InFolder(longFolder, look->storedName);
+}
+
 std::u16string LongPathCache::InLongFolder(const std::u16string& path) {
   const std::u16string folder = names::DirNamePart(path, names::NativeStyle);
   if (folder.empty() || folder == path) return LongPathGet(path);

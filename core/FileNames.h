@@ -2,7 +2,12 @@
 // short name.
 #pragma once
 
+#include <optional>
 #include <string>
+
+namespace platform {
+struct EntryLook;
+}
 
 namespace core {
 
@@ -15,6 +20,9 @@ class LongPathCache {
 public:
   // LongPathGet of a full path that "." and ".." no longer hold; empty when it does not exist.
   std::u16string Get(const std::u16string& path);
+  // Get, with the entry's kind, identity and readability from the same look (platform FileSystem::LookAt):
+  // the long path, empty when it does not exist.
+  std::u16string Look(const std::u16string& path, std::optional<platform::EntryLook>& look);
   // The path with its folder in the long form and its last name as given, for a name that need not exist; empty
   // when the folder does not.
   std::u16string InLongFolder(const std::u16string& path);

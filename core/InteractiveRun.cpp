@@ -14,17 +14,30 @@ namespace core {
 
 namespace {
 
-// The Shift_JIS repair has no button index; every other value is planned as a button's (outside 0 to 6: no name).
-RunPlanner PlannerFor(std::int16_t mode, const Options& options) {
-  if (mode == static_cast<std::int16_t>(ConvMode::SjisRepair)) {
-    return RunPlanner(ConvMode::SjisRepair, options, PlanDepth::Run);
+// The repairs have no button index; every other value is planned as a button's (outside 0 to 6: no name).
+RunPlanner PlannerFor(std::int16_t mode, const Options& options, bool force) {
+  const std::optional<ConvMode> repair = ConvModeFromValue(mode);
+  if (repair && IsRepair(*repair)) {
+    RunPlanner planner(*repair, options, PlanDepth::Run);
+    planner.SetForce(force);
+    return planner;
   }
   return RunPlanner(mode, options, PlanDepth::Run);
 }
 
+RunRecord Run(Session& session, std::int16_t mode, RunView& view, bool force);
+
 }  // namespace
 
-RunRecord RunInteractive(Session& session, std::int16_t mode, RunView& view) {
+RunRecord RunInteractive(Session& session, std::int16_t mode, RunView& view) { return Run(session, mode, view, false); }
+
+RunRecord RunInteractive(Session& session, ConvMode mode, RunView& view, bool force) {
+  return Run(session, static_cast<std::int16_t>(mode), view, force);
+}
+
+namespace {
+
+RunRecord Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   RunRecord record;
   // No rename without its journal: a run that cannot keep one does not start, and nothing on screen changes.
   JournalOpenError error;
@@ -45,7 +58,7 @@ RunRecord RunInteractive(Session& session, std::int16_t mode, RunView& view) {
 
   RenameContext context{session.log, session.renamed, session.options, journal.get()};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
-  RunPlanner planner = PlannerFor(mode, session.options);
+  RunPlanner planner = PlannerFor(mode, session.options, force);
   const int n = targets.Count();
   for (int i = 0; i < n && i < targets.Count(); ++i) {
     targets.SetTopLine(i);
@@ -63,13 +76,7 @@ RunRecord RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   }
 
   // The renamed entries leave; failures and entries not reached stay, in their order.
-  for (int i = 0; i < targets.Count();) {
-    if (targets.Selected(i)) {
-      ++i;
-    } else {
-      targets.Remove(i);
-    }
-  }
+  targets.RemoveUnselected();
   if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
     session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
   } else {
@@ -87,8 +94,6 @@ RunRecord RunInteractive(Session& session, std::int16_t mode, RunView& view) {
   return record;
 }
 
-RunRecord RunInteractive(Session& session, ConvMode mode, RunView& view) {
-  return RunInteractive(session, static_cast<std::int16_t>(mode), view);
-}
+}  // namespace
 
 }  // namespace core

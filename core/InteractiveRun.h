@@ -35,7 +35,8 @@ struct RunRecord {
 
 // btnExe_Click(Index): renames every target with the mode (a ConvMode value), cancellable between files.
 RunRecord RunInteractive(Session& session, std::int16_t mode, RunView& view);
-// The same for any conversion, also the Shift_JIS repair, which has no button.
-RunRecord RunInteractive(Session& session, ConvMode mode, RunView& view);
+// The same for any conversion, also the repairs, which have no button; force: a repair renames an Ambiguous name
+// all the same (the user said so when asked).
+RunRecord RunInteractive(Session& session, ConvMode mode, RunView& view, bool force = false);
 
 }  // namespace core

@@ -1,8 +1,11 @@
 // The plan of a run: each target's outcome decided from the names and the file system's lookups only.
 #include "core/RenamePlan.h"
 
+#include "core/MojibakeRepair.h"
 #include "core/Options.h"
+#include "core/SjisRepair.h"
 #include "core/basMorvane.h"
+#include "names/VisibleText.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
@@ -49,8 +52,16 @@ std::optional<std::u16string> NameInFolder(const std::u16string& folder, const s
 constexpr std::uint64_t kFree = 0;
 constexpr std::uint64_t kGivenBack = 1;
 
-// Every conversion but the short name, which the file system gives, and the repair, which is for such names.
-bool ChangesCharacters(ConvMode mode) { return mode != ConvMode::Sfn && mode != ConvMode::SjisRepair; }
+// Every conversion but the short name, which the file system gives, and the repairs of bytes, which are for such
+// names.
+bool ChangesCharacters(ConvMode mode) {
+  return mode != ConvMode::Sfn && mode != ConvMode::SjisRepair && mode != ConvMode::EucJpRepair;
+}
+
+// The visible name of a path, for a reason.
+std::u16string Quoted(const std::u16string& path) {
+  return u"\"" + names::VisibleText(names::FileNamePart(path, kStyle)) + u"\"";
+}
 
 std::uint64_t HashOf(const std::u16string& path) {
   const std::uint64_t hash = std::hash<std::u16string_view>{}(path);
@@ -129,13 +140,34 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   }
   if (mode == ConvMode::UpperUnlessLfn && !names::Is83Name(path, kStyle)) return decide(PlanOutcome::NoName);
 
-  entry.newPath = NewPathGet(path, mode, m_options);
+  switch (mode) {
+    case ConvMode::SjisRepair:
+    case ConvMode::EucJpRepair: {
+      const SjisRepairResult repair =
+          mode == ConvMode::SjisRepair ? SjisRepairName(path, m_force) : EucJpRepairName(path);
+      entry.newPath = repair.newPath;
+      // A name that is neither UTF-8 nor of the repair's encoding: no text to give it.
+      if (repair.outcome == SjisRepairOutcome::NotCp932) return decide(PlanOutcome::NoName, platform::NotTextError());
+      if (repair.outcome == SjisRepairOutcome::MaybeEucJp) {
+        entry.otherPath = repair.otherPath;
+        return decide(PlanOutcome::Ambiguous);
+      }
+      break;
+    }
+    case ConvMode::MojibakeRepair: {
+      const MojibakeResult repair = MojibakeRepairName(path, m_force);
+      entry.newPath = repair.newPath;
+      if (repair.outcome == MojibakeOutcome::NoRoundTrip) return decide(PlanOutcome::NoName);
+      if (repair.outcome == MojibakeOutcome::ReadsAsJapanese) {
+        entry.otherPath = path;
+        return decide(PlanOutcome::Ambiguous);
+      }
+      break;
+    }
+    default: entry.newPath = NewPathGet(path, mode, m_options); break;
+  }
   if (entry.newPath.empty() && (mode == ConvMode::Name83 || mode == ConvMode::Sfn)) {
     return decide(PlanOutcome::NoName);
-  }
-  // The Shift_JIS repair of a name that is neither UTF-8 nor CP932: no text to give it.
-  if (entry.newPath.empty() && mode == ConvMode::SjisRepair) {
-    return decide(PlanOutcome::NoName, platform::NotTextError());
   }
   if (entry.newPath == path) return decide(PlanOutcome::Unchanged);
 
@@ -147,7 +179,10 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   platform::FileSystem& fs = platform::Fs();
   const std::optional<platform::EntryInfo> old = justLookedUp ? *justLookedUp : fs.Lookup(path);
   if (!old) return decide(PlanOutcome::NotAFile, platform::NotFoundError());
-  if (old->kind == platform::EntryKind::Folder) return decide(PlanOutcome::NotAFile, platform::IsFolderError());
+  if (old->kind == platform::EntryKind::Folder && !(m_folders && IsRepair(mode))) {
+    return decide(PlanOutcome::NotAFile, platform::IsFolderError());
+  }
+  entry.lookedUp = old;
   if (!fs.NameFits(folder, *name)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
   if (TakenEarlier(entry.newPath)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
 
@@ -167,6 +202,8 @@ NoNameReason NoNameReasonOf(ConvMode mode) {
   if (mode == ConvMode::UpperUnlessLfn) return NoNameReason::LfnKept;
   if (mode == ConvMode::Name83) return NoNameReason::No83Form;
   if (mode == ConvMode::SjisRepair) return NoNameReason::NotCp932;
+  if (mode == ConvMode::EucJpRepair) return NoNameReason::NotEucJp;
+  if (mode == ConvMode::MojibakeRepair) return NoNameReason::NoRoundTrip;
   return NoNameReason::NoShortName;
 }
 
@@ -185,7 +222,11 @@ std::u16string StepReason(const StepReport& report, Language language) {
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
       if (report.error == platform::NotTextError()) {
-        return pick(u"the name is not valid UTF-8, left as it is", u"名前が UTF-8 ではないため、そのままにします");
+        return pick(
+            u"the name is not valid UTF-8, left as it is (--mode sjis or eucjp repairs a name in Shift_JIS "
+            u"or EUC-JP bytes)",
+            u"名前が UTF-8 ではないため、そのままにします（Shift_JIS や EUC-JP "
+            u"のバイトの名前は文字コード修復で直せます）");
       }
       return {};
     case PlanOutcome::NoName:
@@ -195,6 +236,11 @@ std::u16string StepReason(const StepReport& report, Language language) {
         case NoNameReason::NoShortName: return pick(u"no short name", u"短いファイル名がありません");
         case NoNameReason::NotCp932:
           return pick(u"the name is neither UTF-8 nor CP932", u"UTF-8でもShift_JISでもありません");
+        case NoNameReason::NotEucJp:
+          return pick(u"the name is neither UTF-8 nor EUC-JP", u"UTF-8でもEUC-JPでもありません");
+        case NoNameReason::NoRoundTrip:
+          return pick(u"its characters read back as CP932 give another name (no exact round trip), not mended",
+                      u"Shift_JISに戻すと別の名前になります");
       }
       return {};
     case PlanOutcome::TakenByOther: return pick(u"a file of that name exists", u"同じ名前のファイルがあります");
@@ -208,12 +254,23 @@ std::u16string StepReason(const StepReport& report, Language language) {
     case PlanOutcome::NotAFile:
       return report.error == platform::IsFolderError() ? pick(u"is a folder", u"フォルダです")
                                                        : pick(u"file gone", u"ファイルがありません");
+    case PlanOutcome::Ambiguous:
+      if (report.mode == ConvMode::MojibakeRepair) {
+        return pick(u"reads as Japanese as it stands; mended it would be ",
+                    u"このままで日本語として読めます。修復すると ") +
+               Quoted(report.newPath) +
+               pick(u", which is no CP932 text (--force mends it)", u"（--force で修復します）");
+      }
+      return pick(u"may be EUC-JP: as CP932 ", u"EUC-JPかもしれません。Shift_JISでは ") + Quoted(report.newPath) +
+             pick(u", as EUC-JP ", u"、EUC-JPでは ") + Quoted(report.otherPath) +
+             pick(u" (--force repairs it as CP932, --mode eucjp as EUC-JP)",
+                  u"（--force で Shift_JIS として、--mode eucjp で EUC-JP として修復します）");
   }
   return {};
 }
 
 std::u16string PlanReason(const PlanEntry& entry, Language language) {
-  return StepReason({entry.outcome, entry.error, {}, false, entry.mode}, language);
+  return StepReason({entry.outcome, entry.error, {}, false, entry.mode, entry.newPath, entry.otherPath}, language);
 }
 
 }  // namespace core

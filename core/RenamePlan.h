@@ -3,15 +3,12 @@
 
 #include "core/ConvMode.h"
 #include "core/res/Language.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace platform {
-struct EntryInfo;
-}
 
 namespace core {
 
@@ -28,6 +25,8 @@ enum class PlanOutcome {
   InvalidName,    // the conversion gives no valid name: empty, "." or "..", a separator in it
   TemporaryName,  // the file bears a temporary name left by an interrupted run: never converted
   NotAFile,       // the path names no file now: gone, or a folder in its place
+  Ambiguous,      // a repair with two readings (CP932 that may be EUC-JP, a name that reads as Japanese as it
+                  // stands): newPath is the repair's reading, otherPath the other; renamed only when forced
 };
 
 struct PlanEntry {
@@ -36,6 +35,10 @@ struct PlanEntry {
   PlanOutcome outcome = PlanOutcome::InvalidName;
   int error = 0;  // the system's error code where one is known (errno, GetLastError)
   ConvMode mode = ConvMode::Upper;
+  // The file as the plan's lookup found it (identity, birth time), for the journal to record with the intent;
+  // set wherever the plan looked the file up, that is for every entry planned Rename.
+  std::optional<platform::EntryInfo> lookedUp;
+  std::u16string otherPath;  // Ambiguous: the other reading (as EUC-JP, or the name as it stands)
 };
 
 // How far a plan looks at the disk. A preview (the dry run) looks up the new name of each entry; a run leaves
@@ -57,6 +60,11 @@ public:
   // The entry's rename did not happen after all: its new name is free again for the entries after it.
   void NotRenamed(const PlanEntry& entry);
 
+  // A repair renames an Ambiguous name all the same: CP932 that may be EUC-JP, a name that reads as Japanese.
+  void SetForce(bool force) { m_force = force; }
+  // A repair over a folder's tree renames folders too; otherwise a folder is NotAFile.
+  void SetFolders(bool folders) { m_folders = folders; }
+
 private:
   PlanEntry PlanWith(const std::u16string& path, const platform::EntryInfo* justLookedUp);
   std::size_t SlotOf(std::uint64_t hash) const;
@@ -66,13 +74,15 @@ private:
   std::optional<ConvMode> m_mode;
   const Options& m_options;
   PlanDepth m_depth;
+  bool m_force = false;
+  bool m_folders = false;
   std::vector<std::uint64_t> m_given;  // open addressing over the hashes of the new paths given
   std::size_t m_usedSlots = 0;
 };
 
 // Why a mode gives no name (an entry planned NoName): one answer per mode, which the log line, the reason on
 // standard error and the window's preview each put in their own words.
-enum class NoNameReason { LfnKept, No83Form, NoShortName, NotCp932 };
+enum class NoNameReason { LfnKept, No83Form, NoShortName, NotCp932, NotEucJp, NoRoundTrip };
 NoNameReason NoNameReasonOf(ConvMode mode);
 
 // A short English reason for standard error ("a file of that name exists"); empty for an entry renamed.
@@ -86,6 +96,7 @@ struct StepReport {
   std::u16string leftAs;  // the temporary name the file stays under; empty when it has its old or new name
   bool stopped = false;   // the observer refused a rename (it could not record it), so nothing moved
   ConvMode mode = ConvMode::Upper;
+  std::u16string newPath, otherPath;  // Ambiguous: the two readings
 };
 
 // Logs the file, renames it as planned and logs the outcome (the run log lines of the per-file step); 0 when the

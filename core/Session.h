@@ -1,12 +1,12 @@
 // Everything one run of the program holds: the store, the Options, the three run lists and the run flags.
 #pragma once
 
-#include "core/journal/JournalRecovery.h"
 #include "core/Options.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
 #include "core/SettingsStore.h"
 #include "core/TargetList.h"
+#include "core/journal/JournalRecovery.h"
 
 #include <string>
 

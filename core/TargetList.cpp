@@ -61,6 +61,13 @@ void TargetList::Remove(int i) {
   Notify({ListChange::Kind::Removed, i});
 }
 
+void TargetList::RemoveUnselected() {
+  const std::size_t removed = std::erase_if(m_entries, [](const Item& item) { return !item.selected; });
+  if (removed == 0) return;
+  if (m_topLine >= Count()) m_topLine = Count() > 0 ? Count() - 1 : 0;
+  Notify({ListChange::Kind::Reset, -1});
+}
+
 void TargetList::SetTopLine(int i) {
   if (i < 0 || (i >= Count() && Count() > 0)) return;
   m_topLine = i;

@@ -29,6 +29,9 @@ public:
   bool Selected(int i) const { return m_entries.at(i).selected; }
   void SetSelected(int i, bool selected);
   void Remove(int i);
+  // Removes every entry not selected, keeping the order of the others, in one pass: the views then learn of it
+  // once (a reset) instead of once per entry.
+  void RemoveUnselected();
   int TopLine() const { return m_topLine; }
   void SetTopLine(int i);
 

@@ -3,6 +3,7 @@
 
 #include "core/FileNames.h"
 #include "core/IgnoreFailure.h"
+#include "core/MojibakeRepair.h"
 #include "core/Options.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
@@ -11,6 +12,7 @@
 #include "core/journal/FileMover.h"
 #include "core/res/resMorvane.h"
 #include "names/Hankaku.h"
+#include "names/Nfc.h"
 #include "names/ShortNames.h"
 #include "names/VisibleText.h"
 #include "names/Zenkaku.h"
@@ -44,15 +46,18 @@ std::int16_t RefusalMessage(const PlanEntry& entry) {
     case NoNameReason::LfnKept: return resMorvane::id::kLogLfnKept;
     case NoNameReason::No83Form: return resMorvane::id::kLogName83Lfn;
     case NoNameReason::NoShortName:
-    case NoNameReason::NotCp932: return resMorvane::id::kLogNotRenamed;
+    case NoNameReason::NotCp932:
+    case NoNameReason::NotEucJp:
+    case NoNameReason::NoRoundTrip: return resMorvane::id::kLogNotRenamed;
   }
   return resMorvane::id::kLogNotRenamed;
 }
 
 // Renames a planned entry through the journaled mover; fills the report with what the disk said.
 bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& report) {
-  const MoveReport moved = context.batch ? context.batch->Next(entry.oldPath, entry.newPath)
-                                         : MoveFile(context.recorder, entry.oldPath, entry.newPath);
+  const MoveReport moved = context.batch
+                               ? context.batch->Next(entry.oldPath, entry.newPath)
+                               : MoveFile(context.recorder, entry.oldPath, entry.newPath, LookedUpIdentity(entry));
   if (moved.Ok()) {
     report.error = 0;
     return true;
@@ -80,6 +85,9 @@ std::u16string NewPathGet(const std::u16string& strPathData, ConvMode mode, cons
     case ConvMode::SjisRepair:
       // A valid UTF-8 name comes back as it is (the same name); bytes of no known encoding give no name.
       return SjisRepairName(strPathData).newPath;
+    case ConvMode::EucJpRepair: return EucJpRepairName(strPathData).newPath;
+    case ConvMode::MojibakeRepair: return MojibakeRepairName(strPathData).newPath;
+    case ConvMode::Nfc: return names::NfcName(strPathData, kStyle);
   }
   return {};
 }
@@ -93,7 +101,7 @@ std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, St
   RunLog& log = context.log;
   StepReport local;
   StepReport& done = report ? *report : local;
-  done = {entry.outcome, entry.error, {}, false, entry.mode};
+  done = {entry.outcome, entry.error, {}, false, entry.mode, entry.newPath, entry.otherPath};
 
   // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
   Log(log, u"[ " + names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)) + u" ]");

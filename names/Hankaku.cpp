@@ -1,7 +1,7 @@
 // Half-width conversion: full-width digits, letters and symbols and katakana (optionally hiragana) to half-width.
 #include "Hankaku.h"
 
-#include "KanaCompose.h"
+#include "Nfc.h"
 #include "basAll.h"
 
 #include <array>
@@ -137,7 +137,7 @@ std::u16string HankakuName(const std::u16string& path, bool dblExp, bool hira, P
   const std::u16string folder = FolderWithSeparator(path, style);
   std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
   const std::u16string ext = ExtNamePart(path, dblExp, dblExp, style);
-  return folder + HankakuString(ComposeKana(std::move(base)), hira) + ext;
+  return folder + HankakuString(ComposeSequences(std::move(base)), hira) + ext;
 }
 
 }  // namespace names

@@ -1,47 +1,23 @@
-// Kana composition from a table generated from the Unicode character data.
+// Kana composition from the canonical compositions of the Unicode character data.
 #include "KanaCompose.h"
 
+#include "Nfc.h"
+
 #include <algorithm>
-#include <iterator>
-#include <utility>
 
 namespace names {
 
 namespace {
 
-struct KanaPair {
-  char16_t base;
-  char16_t mark;
-  char16_t composed;
-};
-
-#include "KanaComposeTable.inc"
-
 constexpr char16_t kVoicedMark = u'\u3099';
 constexpr char16_t kSemiVoicedMark = u'\u309A';
 bool IsMark(char16_t c) { return c == kVoicedMark || c == kSemiVoicedMark; }
-
-constexpr bool PairsAscend() {
-  for (std::size_t i = 1; i < std::size(kKanaPairs); ++i) {
-    const KanaPair& before = kKanaPairs[i - 1];
-    const KanaPair& after = kKanaPairs[i];
-    if (before.base > after.base || (before.base == after.base && before.mark >= after.mark)) return false;
-  }
-  return true;
-}
-static_assert(PairsAscend(), "the search needs the rows in order");
 
 }  // namespace
 
 char16_t ComposedKana(char16_t base, char16_t mark) noexcept {
   if (!IsMark(mark)) return 0;
-  const auto less = [](const KanaPair& pair, std::pair<char16_t, char16_t> key) {
-    return pair.base < key.first || (pair.base == key.first && pair.mark < key.second);
-  };
-  const KanaPair* end = std::end(kKanaPairs);
-  const KanaPair* found = std::lower_bound(std::begin(kKanaPairs), end, std::pair{base, mark}, less);
-  if (found == end || found->base != base || found->mark != mark) return 0;
-  return found->composed;
+  return static_cast<char16_t>(ComposedPair(base, mark));
 }
 
 std::u16string ComposeKana(std::u16string text) {

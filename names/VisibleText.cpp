@@ -77,4 +77,30 @@ std::u16string TextFromVisible(const std::u16string& visible) {
   return text;
 }
 
+std::u16string VisibleBytes(const std::u16string& text) {
+  const std::u16string visible = VisibleText(text);
+  // A byte is a low surrogate of U+DC80 to U+DCFF without the high surrogate of a pair before it.
+  auto isByte = [&visible](std::size_t i) {
+    const char16_t c = visible[i];
+    return c >= 0xDC80 && c <= 0xDCFF && !(i > 0 && visible[i - 1] >= 0xD800 && visible[i - 1] < 0xDC00);
+  };
+  bool holdsBytes = false;
+  for (std::size_t i = 0; i < visible.size() && !holdsBytes; ++i) holdsBytes = isByte(i);
+  if (!holdsBytes) return visible;
+  std::u16string shown;
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    if (isByte(i)) {
+      const unsigned byte = visible[i] - 0xDC00u;
+      shown += u"\\x";
+      shown += kHexDigits[byte >> 4];
+      shown += kHexDigits[byte & 0xF];
+    } else if (visible[i] == u'\\') {
+      shown += u"\\\\";
+    } else {
+      shown += visible[i];
+    }
+  }
+  return shown;
+}
+
 }  // namespace names

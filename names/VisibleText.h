@@ -26,4 +26,9 @@ std::u16string VisibleText(const std::u16string& text);
 // or at the end) stands for itself.
 std::u16string TextFromVisible(const std::u16string& visible);
 
+// The visible form with the bytes of a name that is not UTF-8 (the lone surrogates U+DC80 to U+DCFF) written as
+// "\xNN" (two upper-case hexadecimal digits) and, in such a text only, each backslash doubled, so that the text
+// can be read back and two such names told apart. Text without such bytes is VisibleText's.
+std::u16string VisibleBytes(const std::u16string& text);
+
 }  // namespace names

@@ -1,7 +1,7 @@
 // Full-width conversion: ASCII digits, letters and symbols and half-width katakana to their full-width forms.
 #include "Zenkaku.h"
 
-#include "KanaCompose.h"
+#include "Nfc.h"
 #include "basAll.h"
 
 #include <utility>
@@ -23,6 +23,9 @@ constexpr char16_t kFirstKana = u'\uFF66';
 constexpr char16_t kLastKana = u'\uFF9F';
 constexpr char16_t kVoicedMark = u'\uFF9E';
 constexpr char16_t kSemiVoicedMark = u'\uFF9F';
+// The combining marks merge with a half-width katakana as the half-width marks do (ｶ + U+3099 is ガ).
+constexpr char16_t kCombiningVoicedMark = u'\u3099';
+constexpr char16_t kCombiningSemiVoicedMark = u'\u309A';
 
 constexpr KanaRow kKanaRows[] = {
     {u'ｦ', u'ヲ', 0, 0},         {u'ｧ', u'ァ', 0, 0},         {u'ｨ', u'ィ', 0, 0},         {u'ｩ', u'ゥ', 0, 0},
@@ -98,8 +101,10 @@ constexpr FullChar Convert(char16_t c, char16_t next) {
   if (const char16_t symbol = SymbolZenkaku(c)) return {symbol, false};
   if (c >= kFirstKana && c <= kLastKana) {
     const KanaRow& row = kKanaRows[c - kFirstKana];
-    if (next == kVoicedMark && row.voiced != 0) return {row.voiced, true};
-    if (next == kSemiVoicedMark && row.semiVoiced != 0) return {row.semiVoiced, true};
+    const bool voiced = next == kVoicedMark || next == kCombiningVoicedMark;
+    const bool semiVoiced = next == kSemiVoicedMark || next == kCombiningSemiVoicedMark;
+    if (voiced && row.voiced != 0) return {row.voiced, true};
+    if (semiVoiced && row.semiVoiced != 0) return {row.semiVoiced, true};
     return {row.alone, false};
   }
   return {c, false};
@@ -131,7 +136,9 @@ std::u16string ZenkakuName(const std::u16string& path, bool dblExp, PathStyle st
   const std::u16string folder = FolderWithSeparator(path, style);
   std::u16string base = BaseBeforeExt(path, dblExp, dblExp, style);
   const std::u16string ext = ExtNamePart(path, dblExp, dblExp, style);
-  return folder + ZenkakuString(ComposeKana(std::move(base))) + ext;
+  // Composed before, so that a decomposed name converts as its composed twin; and after, where a combining mark
+  // follows a letter that only the conversion made (ﾜ + U+3099 gives ヷ).
+  return folder + ComposeSequences(ZenkakuString(ComposeSequences(std::move(base)))) + ext;
 }
 
 }  // namespace names

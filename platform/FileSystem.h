@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -30,7 +31,18 @@ struct FileId {
 struct EntryInfo {
   EntryKind kind = EntryKind::Other;
   FileId id;
-  std::uint32_t links = 1;  // the directory entries (hard links) of the file; one identity is one entry only at 1
+  std::uint32_t links = 1;    // the directory entries (hard links) of the file; one identity is one entry only at 1
+  bool reparsePoint = false;  // Windows: a symbolic link, junction or mount point (POSIX: such a link is Other)
+  // The file's birth time in nanoseconds (Linux statx), 0 where not known: an inode number freed is given to
+  // the next file made, and the birth time tells the two apart.
+  std::uint64_t born = 0;
+};
+
+// All that a run asks of one named entry before it plans it.
+struct EntryLook {
+  EntryInfo info;
+  std::u16string storedName;  // the last component as EntryName gives it
+  bool readable = false;      // CanOpenForReading
 };
 
 struct DirEntry {
@@ -57,6 +69,16 @@ public:
   virtual SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) = 0;
   // One lookup of the path itself (a symbolic link is not followed); nothing when it does not exist.
   virtual std::optional<EntryInfo> Lookup(const std::u16string& path) = 0;
+  // EntryName, Lookup and CanOpenForReading of one path at once; nothing when it does not exist. POSIX: one
+  // statx that does not follow a symbolic link, relative to the folder kept open while the lookups stay in it,
+  // and the read permission; only a symbolic link takes a second look, at what it points to.
+  virtual std::optional<EntryLook> LookAt(const std::u16string& path) {
+    std::optional<std::u16string> name = EntryName(path);
+    if (!name) return std::nullopt;
+    const std::optional<EntryInfo> info = Lookup(path);
+    if (!info) return std::nullopt;
+    return EntryLook{*info, std::move(*name), info->kind != EntryKind::Folder && CanOpenForReading(path)};
+  }
   virtual std::optional<FileId> Identity(const std::u16string& path) {
     const auto entry = Lookup(path);
     if (!entry) return std::nullopt;

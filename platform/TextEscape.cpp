@@ -16,6 +16,14 @@ void AppendUnitEscape(std::u16string& out, char16_t unit) {
   for (int shift = 12; shift >= 0; shift -= 4) out += digits[(unit >> shift) & 0xF];
 }
 
+// True when the unit at i goes out unchanged (a surrogate is left to the whole walk, which pairs them).
+bool CopiedAsItIs(const std::u16string& text, std::size_t i, bool name) {
+  const char16_t unit = text[i];
+  if (unit == u' ') return i != 0 && i + 1 != text.size();
+  if (unit < 0x20 || unit == 0x7F || unit == u'\\' || (unit >= 0xD800 && unit <= 0xDFFF)) return false;
+  return !(name && (unit == u'=' || unit == u'[' || unit == u']' || unit == u';' || unit == u'#'));
+}
+
 int HexValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
@@ -27,7 +35,12 @@ int HexValue(char16_t c) {
 
 // The text with everything escaped that the line's syntax would otherwise change; names also escape = [ ] ; #.
 std::string EscapedText(const std::u16string& text, bool name) {
+  // Most texts (a journal's paths) hold nothing to escape: they go to UTF-8 without a copy on the way.
+  std::size_t plain = 0;
+  while (plain < text.size() && CopiedAsItIs(text, plain, name)) ++plain;
+  if (plain == text.size()) return EncodeUtf8(text);
   std::u16string out;
+  out.reserve(text.size() + 8);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {

@@ -40,6 +40,8 @@ public:
   virtual void FocusLog() = 0;
   // Runs a conversion over the target list as its button does; also one without a button (the Shift_JIS repair).
   virtual void RunConversion(core::ConvMode mode) = 0;
+  // Repairs a folder and every name under it, after a question giving the count (the folder pane's pop-up).
+  virtual void RunFolderRepair(core::ConvMode mode, const std::u16string& folder) = 0;
 };
 
 }  // namespace ui

@@ -41,6 +41,8 @@ QString TargetPreview::Reason(const core::PlanEntry& entry) {
         case core::NoNameReason::No83Form: return QStringLiteral("８＋３形式の名前になりません");
         case core::NoNameReason::NoShortName: return QStringLiteral("短いファイル名がありません");
         case core::NoNameReason::NotCp932: return QStringLiteral("UTF-8でもShift_JISでもありません");
+        case core::NoNameReason::NotEucJp: return QStringLiteral("UTF-8でもEUC-JPでもありません");
+        case core::NoNameReason::NoRoundTrip: return QStringLiteral("Shift_JISに戻すと別の名前になります");
       }
       return {};
     case PlanOutcome::TakenByOther: return QStringLiteral("同じ名前のファイルがあります");
@@ -49,6 +51,14 @@ QString TargetPreview::Reason(const core::PlanEntry& entry) {
     case PlanOutcome::InvalidName: return QStringLiteral("有効な名前になりません");
     case PlanOutcome::TemporaryName: return QStringLiteral("中断された実行の一時ファイル名です");
     case PlanOutcome::NotAFile: return QStringLiteral("ファイルがありません");
+    case PlanOutcome::Ambiguous: {
+      const QString repaired = QString::fromStdU16String(names::VisibleText(names::FileNamePart(entry.newPath)));
+      if (entry.mode == core::ConvMode::MojibakeRepair) {
+        return QStringLiteral("このままで日本語として読めます（修復すると「%1」）").arg(repaired);
+      }
+      const QString other = QString::fromStdU16String(names::VisibleText(names::FileNamePart(entry.otherPath)));
+      return QStringLiteral("EUC-JPかもしれません（Shift_JISでは「%1」、EUC-JPでは「%2」）").arg(repaired, other);
+    }
   }
   return {};
 }

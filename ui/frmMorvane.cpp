@@ -208,7 +208,18 @@ void frmMorvane::FilePaneRefresh() {
 }
 
 void frmMorvane::RepaintTargets() {
+  // The first frame of a run waits for its first file: drawing the disabled window before it would keep the
+  // first rename waiting for the drawing.
+  if (!m_frameClock.isValid() && m_framePaced && FilesDone() == 0) return;
   if (!m_frameClock.isValid() || m_frameClock.hasExpired(kRunFrameMs)) PaintRunFrame();
+}
+
+int frmMorvane::FilesDone() const {
+  // The entry at the top is the one being worked on; it has left the selection once it bears its new name.
+  const core::TargetList& targets = m_session.targets;
+  const int top = targets.TopLine();
+  if (top < 0 || top >= targets.Count()) return 0;
+  return targets.Selected(top) ? top : top + 1;
 }
 
 void frmMorvane::SetFramePacing(bool paced) {
@@ -217,14 +228,19 @@ void frmMorvane::SetFramePacing(bool paced) {
   if (m_status) m_status->SetRunPacing(paced);
   if (m_outFile) m_outFile->SetRunPacing(paced);
   m_frameClock.invalidate();
-  if (!paced) PaintRunFrame();
+  if (paced) {
+    // The caption counts from the start; the window itself is first drawn once the first file is done.
+    ShowRunProgress(0);
+  } else {
+    PaintRunFrame();
+  }
 }
 
 void frmMorvane::PaintRunFrame() {
   if (m_file) m_file->FlushRunFrame();
   if (m_status) m_status->FlushRunFrame();
   if (m_outFile) m_outFile->FlushRunFrame();
-  ShowRunProgress();
+  ShowRunProgress(FilesDone());
   // What changed since the last frame is drawn, and only that: the rows and scroll bars the run moved.
   m_paintingFrame = true;
   QEvent request(QEvent::UpdateRequest);
@@ -238,16 +254,11 @@ QString frmMorvane::MainCaption() const {
   return QString::fromStdU16String(resMorvane::ResText(resMorvane::id::kProgramCaption));
 }
 
-void frmMorvane::ShowRunProgress() {
+void frmMorvane::ShowRunProgress(int done) {
   if (!m_framePaced) {
     setWindowTitle(MainCaption());
     return;
   }
-  // The entry at the top is the one being worked on; it has left the selection once it bears its new name.
-  const core::TargetList& targets = m_session.targets;
-  const int top = targets.TopLine();
-  int done = 0;
-  if (top >= 0 && top < targets.Count()) done = targets.Selected(top) ? top : top + 1;
   setWindowTitle(QStringLiteral("%1 - %2 / %3").arg(MainCaption()).arg(done).arg(m_runTotal));
 }
 
@@ -272,10 +283,11 @@ void frmMorvane::RunConversion(core::ConvMode mode) {
   mnuLogUndo->setEnabled(false);
   m_runTotal = m_session.targets.Count();
   UpdatePreview();  // the run shows the plain list
+  const bool force = AskForce(mode);
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  const core::RunRecord record = core::RunInteractive(m_session, mode, *this);
+  const core::RunRecord record = core::RunInteractive(m_session, mode, *this, force);
   // After a cancel the list shows the first entry left, not the place where the run stopped.
   if (m_session.targets.Count() > 0) m_session.targets.SetTopLine(0);
   m_running = false;

@@ -103,6 +103,9 @@ public:
   // or (after a run) as remembered.
   void UpdateUndoEnabled();
   void ShowUndoEnabled();
+  // Before a repair over the target list: where it would leave names as ambiguous, whether to rename them all the
+  // same (false for the seven conversions).
+  bool AskForce(core::ConvMode mode);
   // A window's load failed: its message is shown and the program ends without saving.
   void WindowLoadFailed(const std::u16string& message) override;
   bool IsNormalState() const override;
@@ -114,6 +117,7 @@ public:
   void FocusTargets() override;
   void FocusLog() override;
   void RunConversion(core::ConvMode mode) override;
+  void RunFolderRepair(core::ConvMode mode, const std::u16string& folder) override;
 
   bool ProgramEnded() const { return m_programEnded; }
   bool FirstActivationDone() const { return m_activated; }
@@ -183,8 +187,9 @@ private:
   int LargestFittingFontSize(const QFont& font) const;
   // During a run the window is drawn once per screen frame, not at every change.
   void SetFramePacing(bool paced);
+  int FilesDone() const;  // of the run under way, as the target list shows them
   // "N / M" after the caption during a run, at each frame; the plain caption at its end.
-  void ShowRunProgress();
+  void ShowRunProgress(int done);
   // The target list previews the conversion of the button pointed at, else of the one with the focus.
   void UpdatePreview();
   QString MainCaption() const;

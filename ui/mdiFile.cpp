@@ -1,6 +1,7 @@
 // The target list pane.
 #include "ui/mdiFile.h"
 
+#include "core/RepairTexts.h"
 #include "core/Session.h"
 #include "core/WindowLayout.h"
 #include "core/res/resAll.h"
@@ -88,23 +89,42 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host)
   item(mnuAll, "mnuAll", &mdiFile::mnuAll_Click);
   item(mnuClear, "mnuClear", &mdiFile::mnuClear_Click);
   item(mnuInCopy, "mnuInCopy", &mdiFile::mnuInCopy_Click);
+  mnuPopup->addSeparator();
+  auto repair = [&](QAction*& action, const char* name, core::ConvMode mode) {
+    action = mnuPopup->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, mode] { RepairClick(mode); });
+    m_repairs.push_back({action, mode});
+  };
   if constexpr (platform::kCp932Names) {
-    mnuPopup->addSeparator();
-    item(mnuSjis, "mnuSjis", &mdiFile::mnuSjis_Click);
-    // Offered like the conversion buttons: only while there is something to run it over.
-    connect(mnuPopup, &QMenu::aboutToShow, this, [this] { mnuSjis->setEnabled(m_session.targets.Count() > 0); });
-    // Pointed at, the item previews its result in the list as a pointed conversion button does.
-    connect(mnuPopup, &QMenu::hovered, this, [this](QAction* action) {
-      if (action == mnuSjis && mnuSjis->isEnabled()) {
-        ShowPreview(core::ConvMode::SjisRepair);
-      } else if (PreviewMode() == core::ConvMode::SjisRepair) {
-        ShowPreview(std::nullopt);
-      }
-    });
-    connect(mnuPopup, &QMenu::aboutToHide, this, [this] {
-      if (PreviewMode() == core::ConvMode::SjisRepair) ShowPreview(std::nullopt);
-    });
+    repair(mnuSjis, "mnuSjis", core::ConvMode::SjisRepair);
+    repair(mnuEucJp, "mnuEucJp", core::ConvMode::EucJpRepair);
   }
+  repair(mnuMojibake, "mnuMojibake", core::ConvMode::MojibakeRepair);
+  repair(mnuNfc, "mnuNfc", core::ConvMode::Nfc);
+  // Offered like the conversion buttons: only while there is something to run them over.
+  connect(mnuPopup, &QMenu::aboutToShow, this, [this] {
+    for (const RepairItem& item : m_repairs) item.action->setEnabled(m_session.targets.Count() > 0);
+  });
+  // Pointed at, an item previews its result in the list as a pointed conversion button does.
+  auto repairOf = [this](QAction* action) -> std::optional<core::ConvMode> {
+    for (const RepairItem& item : m_repairs) {
+      if (item.action == action) return item.mode;
+    }
+    return std::nullopt;
+  };
+  auto previewingRepair = [this] { return PreviewMode() && core::IsRepair(*PreviewMode()); };
+  connect(mnuPopup, &QMenu::hovered, this, [this, repairOf, previewingRepair](QAction* action) {
+    const std::optional<core::ConvMode> mode = repairOf(action);
+    if (mode && action->isEnabled()) {
+      ShowPreview(*mode);
+    } else if (previewingRepair()) {
+      ShowPreview(std::nullopt);
+    }
+  });
+  connect(mnuPopup, &QMenu::aboutToHide, this, [this, previewingRepair] {
+    if (previewingRepair()) ShowPreview(std::nullopt);
+  });
 }
 
 std::vector<QWidget*> mdiFile::FontControls() { return {lstFile, btnDel, btnDelAll}; }
@@ -113,7 +133,9 @@ void mdiFile::SetCaptions() {
   mnuAll->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectAllMenu)));
   mnuClear->setText(QString::fromStdU16String(resAll::ResText(resAll::id::kSelectClearMenu)));
   mnuInCopy->setText(Morvane(3007));
-  if (mnuSjis) mnuSjis->setText(QString::fromStdU16String(resOwn::ResText(resOwn::Id::SjisRepairMenu)));
+  for (const RepairItem& repair : m_repairs) {
+    repair.action->setText(QString::fromStdU16String(core::RepairCaption(repair.mode)));
+  }
 }
 
 void mdiFile::SetToolTip(bool blnToolTip) {
@@ -212,9 +234,9 @@ void mdiFile::mnuInCopy_Click() {
   m_host.ShowInDirFolder(names::DirNamePart(path));
 }
 
-void mdiFile::mnuSjis_Click() {
+void mdiFile::RepairClick(core::ConvMode mode) {
   if (m_session.targets.Count() == 0) return;
-  m_host.RunConversion(core::ConvMode::SjisRepair);
+  m_host.RunConversion(mode);
 }
 
 bool mdiFile::DragEvent(QEvent* event) {

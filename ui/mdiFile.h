@@ -36,7 +36,9 @@ public:
   void mnuAll_Click();
   void mnuClear_Click();
   void mnuInCopy_Click();
-  void mnuSjis_Click();
+  // A repair's pop-up item: runs it over the target list as a conversion button would.
+  void RepairClick(core::ConvMode mode);
+  void mnuSjis_Click() { RepairClick(core::ConvMode::SjisRepair); }
   // While a conversion button is pointed at or has the focus, each entry shows what that conversion makes of it;
   // nothing: the plain list again.
   void ShowPreview(std::optional<core::ConvMode> mode);
@@ -52,8 +54,11 @@ public:
   QAction* mnuAll = nullptr;
   QAction* mnuClear = nullptr;
   QAction* mnuInCopy = nullptr;
-  // The Shift_JIS repair over the target list; null on Windows, whose names are UTF-16 and never need it.
+  // The repairs over the target list. The two of bytes are null on Windows, whose names are UTF-16.
   QAction* mnuSjis = nullptr;
+  QAction* mnuEucJp = nullptr;
+  QAction* mnuMojibake = nullptr;
+  QAction* mnuNfc = nullptr;
 
 protected:
   std::vector<QWidget*> FontControls() override;
@@ -66,6 +71,11 @@ private:
 
   void ShowTopLine(int index);
 
+  struct RepairItem {
+    QAction* action;
+    core::ConvMode mode;
+  };
+  std::vector<RepairItem> m_repairs;
   RunListModel* m_model = nullptr;
   TargetPreview m_preview;
   bool m_sizingRow = false;  // a row is measured in its plain form

@@ -1,6 +1,7 @@
 // The folder pane.
 #include "ui/mdiInDir.h"
 
+#include "core/RepairTexts.h"
 #include "core/Session.h"
 #include "core/StartFolder.h"
 #include "core/WindowLayout.h"
@@ -88,6 +89,14 @@ mdiInDir::mdiInDir(core::Session& session, PaneHost& host) : PaneWindow(session,
   mnuRefresh = item("mnuRefresh", &mdiInDir::mnuRefresh_Click);
   mnuAdd = item("mnuAdd", &mdiInDir::mnuAdd_Click);
   mnuMente = item("mnuMente", &mdiInDir::mnuMente_Click);
+  // The repairs of the shown folder and everything under it, an action of their own beside the target list.
+  mnuPopup->addSeparator();
+  for (const core::ConvMode mode : core::OfferedRepairs()) {
+    QAction* action = mnuPopup->addAction(QString());
+    action->setObjectName(QStringLiteral("mnuRepair%1").arg(static_cast<int>(mode)));
+    connect(action, &QAction::triggered, this, [this, mode] { RepairClick(mode); });
+    mnuRepair.push_back(action);
+  }
   mnuBar = mnuPopup->addSeparator();
   mnuBar->setObjectName(QStringLiteral("mnuBar"));
   for (int i = 0; i < core::FolderAliases::kSlots; ++i) {
@@ -108,6 +117,10 @@ void mdiInDir::SetCaptions() {
   mnuRefresh->setText(All(resAll::id::kRefreshMenu));
   mnuAdd->setText(All(resAll::id::kAliasAddMenu));
   mnuMente->setText(All(resAll::id::kAliasMenteMenu));
+  const std::vector<core::ConvMode> repairs = core::OfferedRepairs();
+  for (std::size_t i = 0; i < repairs.size() && i < mnuRepair.size(); ++i) {
+    mnuRepair[i]->setText(QString::fromStdU16String(core::RepairCaption(repairs[i])));
+  }
 }
 
 void mdiInDir::SetToolTip(bool blnToolTip) {
@@ -214,6 +227,8 @@ void mdiInDir::ShowAliases() {
 }
 
 void mdiInDir::mnuRefresh_Click() { RefreshForm(); }
+
+void mdiInDir::RepairClick(core::ConvMode mode) { m_host.RunFolderRepair(mode, DirName()); }
 
 void mdiInDir::mnuAdd_Click() {
   if (!m_aliases.AddEnabled() || !InputBox) return;

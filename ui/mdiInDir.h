@@ -2,12 +2,15 @@
 // to the file pane. It keeps the start-up folder settings and up to ten folder aliases in its pop-up menu.
 #pragma once
 
+#include "core/ConvMode.h"
+
 #include "core/FolderAliases.h"
 #include "kit/InputBox.h"
 #include "ui/PaneWindow.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLineEdit;
@@ -41,6 +44,8 @@ public:
   void mnuAdd_Click();
   void mnuAddDir_Click(int index);
   void mnuMente_Click();
+  // A repair of the shown folder and everything under it (the frame asks first).
+  void RepairClick(core::ConvMode mode);
 
   const core::FolderAliases& Aliases() const { return m_aliases; }
 
@@ -59,6 +64,8 @@ public:
   QAction* mnuMente = nullptr;
   QAction* mnuBar = nullptr;
   std::array<QAction*, core::FolderAliases::kSlots> mnuAddDir{};
+  // The repairs of the shown folder's tree, in the order of core::OfferedRepairs.
+  std::vector<QAction*> mnuRepair;
 
 protected:
   std::vector<QWidget*> FontControls() override;

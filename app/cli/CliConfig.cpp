@@ -11,12 +11,15 @@ CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored,
                         std::function<std::u16string(std::size_t)> argument) {
   CliConfig config;
   config.options = stored;
-  // The Shift_JIS repair is asked for by name only, never by the silent run's setting.
-  const bool storedIsRepair = stored.AutoExe == static_cast<std::int16_t>(core::ConvMode::SjisRepair);
+  // A repair is asked for by name only, never by the silent run's setting.
+  const std::optional<core::ConvMode> storedMode = core::ConvModeFromValue(stored.AutoExe);
+  const bool storedIsRepair = storedMode && core::IsRepair(*storedMode);
   config.mode = cliOptions.mode.value_or(storedIsRepair ? std::int16_t{-1} : stored.AutoExe);
   if (cliOptions.hira) config.options.Hira = *cliOptions.hira;
   if (cliOptions.dblExt) config.options.DblExp = *cliOptions.dblExt;
   config.dryRun = cliOptions.dryRun;
+  config.force = cliOptions.force;
+  config.recursive = cliOptions.recursive;
   config.json = cliOptions.json;
   config.quiet = cliOptions.quiet;
   config.verbose = cliOptions.verbose;

@@ -17,6 +17,8 @@ struct CliConfig {
   std::int16_t mode = 2;
   core::Options options;  // the stored Options with Hira and DblExp as the command line says
   bool dryRun = false;
+  bool force = false;                   // a repair renames an ambiguous name all the same
+  bool recursive = false;               // a repair takes a folder and every name under it
   bool json = false;                    // one JSON object per file on standard output instead of the run log
   bool quiet = false;                   // nothing on standard output
   bool verbose = false;                 // the counts on standard error at the end

@@ -31,7 +31,13 @@ std::u16string Number(std::size_t value) {
 std::u16string ModeName(std::int16_t mode) {
   static const char16_t* const kNames[] = {u"upper", u"upper-unless-lfn", u"lower",  u"sfn",
                                            u"8+3",   u"zenkaku",          u"hankaku"};
-  if (mode == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) return u"sjis (文字コード修復)";
+  switch (mode) {
+    case static_cast<std::int16_t>(core::ConvMode::SjisRepair): return u"sjis (文字コード修復（Shift_JIS→UTF-8）)";
+    case static_cast<std::int16_t>(core::ConvMode::EucJpRepair): return u"eucjp (文字コード修復（EUC-JP→UTF-8）)";
+    case static_cast<std::int16_t>(core::ConvMode::MojibakeRepair): return u"mojibake (文字化け修復)";
+    case static_cast<std::int16_t>(core::ConvMode::Nfc): return u"nfc (NFC正規化)";
+    default: break;
+  }
   if (mode < 0 || mode >= static_cast<std::int16_t>(std::size(kNames))) return u"mode " + Number(mode);
   return std::u16string(kNames[mode]) + u" (" + resMorvane::ResText(static_cast<std::int16_t>(10 + mode)) + u")";
 }

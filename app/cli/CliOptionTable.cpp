@@ -13,6 +13,15 @@ constexpr std::array kOptions = {
                "変換（Modes を参照）。既定: 設定の自動実行の変換"},
     OptionSpec{OptionId::DryRun, 'n', "dry-run", "", "print each old path, a tab and the new path; rename nothing",
                "変更前と変更後のパスをタブ区切りで表示（何も変更しない）"},
+    OptionSpec{OptionId::Recursive, 'r', "recursive", "",
+               "a repair takes each folder given and every name under it, folders included, deepest first and the "
+               "folder's own name last; never through a symbolic link or into another mount",
+               "修復で、指定したフォルダとその中のすべての名前（フォルダも）を深い順に、最後にフォルダ自身を変更。"
+               "シンボリックリンクはたどらず、別のファイルシステムには入りません"},
+    OptionSpec{OptionId::Force, '\0', "force", "",
+               "a repair renames an ambiguous name all the same: Shift_JIS that may be EUC-JP, a name that reads as "
+               "Japanese as it stands",
+               "修復で、判断できない名前も変更します（EUC-JPかもしれないShift_JIS、このままで日本語として読める名前）"},
     OptionSpec{OptionId::Json, '\0', "json", "",
                "one JSON object per file on standard output instead of the log: old, new, outcome, reason",
                "実行履歴の代わりにファイルごとに JSON を1行: old, new, outcome, reason"},

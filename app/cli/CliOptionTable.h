@@ -11,6 +11,8 @@ namespace cli {
 enum class OptionId {
   Mode,
   DryRun,
+  Recursive,
+  Force,
   Json,
   Quiet,
   Verbose,

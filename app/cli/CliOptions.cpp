@@ -20,9 +20,31 @@ const std::array<std::u16string_view, core::kConvModeCount> kModeNames = {
     u"upper", u"upper-unless-lfn", u"lower", u"sfn", u"8+3", u"zenkaku", u"hankaku",
 };
 
-// The Shift_JIS repair: a ConvMode after the seven buttons, with no button and no digit; only where names are bytes.
-constexpr std::u16string_view kSjisRepairName = u"sjis";
-constexpr std::u16string_view kSjisRepairCaption = u"文字コード修復";
+// The repairs: ConvModes after the seven buttons, with no button and no digit; by name or the pop-up item's caption.
+struct Repair {
+  std::u16string_view name;
+  std::u16string_view caption;
+  std::u16string_view shortCaption;  // also taken: the caption without the brackets
+  core::ConvMode mode;
+  bool bytesOnly;  // only where names are bytes (not on Windows, whose names are UTF-16)
+  std::string_view help;
+  std::string_view helpJa;
+};
+
+const Repair kRepairs[] = {
+    {u"sjis", u"文字コード修復（Shift_JIS→UTF-8）", u"文字コード修復", core::ConvMode::SjisRepair, true,
+     "names left in Shift_JIS (CP932) to UTF-8; one that may be EUC-JP only with --force",
+     "Shift_JIS（CP932）のままの名前を UTF-8 に（EUC-JPかもしれない名前は --force のときだけ）"},
+    {u"eucjp", u"文字コード修復（EUC-JP→UTF-8）", u"", core::ConvMode::EucJpRepair, true,
+     "names left in EUC-JP to UTF-8", "EUC-JP のままの名前を UTF-8 に"},
+    {u"mojibake", u"文字化け修復", u"", core::ConvMode::MojibakeRepair, false,
+     "UTF-8 names read as CP932 and saved again as UTF-8, mended where the round trip is exact",
+     "Shift_JIS として読まれて UTF-8 で保存し直された名前を元に（往復が正確なときだけ）"},
+    {u"nfc", u"NFC正規化", u"", core::ConvMode::Nfc, false, "decomposed names (a Mac's) composed",
+     "分解された名前（macOS）を合成した形に"},
+};
+
+bool Offered(const Repair& repair) { return !repair.bytesOnly || platform::kCp932Names; }
 
 std::u16string AsciiLower(const std::u16string& text) {
   std::u16string lower = text;
@@ -58,8 +80,12 @@ std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
       return static_cast<std::int16_t>(i);
     }
   }
-  if (platform::kCp932Names && (lower == kSjisRepairName || text == kSjisRepairCaption)) {
-    return static_cast<std::int16_t>(core::ConvMode::SjisRepair);
+  for (const Repair& repair : kRepairs) {
+    if (!Offered(repair)) continue;
+    if (lower == repair.name || text == repair.caption ||
+        (!repair.shortCaption.empty() && text == repair.shortCaption)) {
+      return static_cast<std::int16_t>(repair.mode);
+    }
   }
   return std::nullopt;
 }
@@ -102,6 +128,8 @@ bool ApplyOption(OptionId id, const std::u16string& value, CliOptions& options, 
       if (!options.mode) error = TextUtf8(CliText::UnknownMode, Shown(value));
       return options.mode.has_value();
     case OptionId::DryRun: options.dryRun = true; return true;
+    case OptionId::Recursive: options.recursive = true; return true;
+    case OptionId::Force: options.force = true; return true;
     case OptionId::Json: options.json = true; return true;
     case OptionId::Quiet: options.quiet = true; return true;
     case OptionId::Verbose: options.verbose = true; return true;
@@ -201,6 +229,10 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
   }
   if (options.quiet && options.json) {
     error = TextUtf8(CliText::QuietWithJson);
+    return false;
+  }
+  if (options.action != CliAction::Rename && (options.force || options.recursive)) {
+    error = TextUtf8(CliText::ActionAlone);
     return false;
   }
   return true;
@@ -333,9 +365,10 @@ std::string HelpText() {
         "  " + Shown(std::u16string(kModeNames[i])) + " (" + Shown(ButtonCaption(i)) + ", " + std::to_string(i) + ")";
     text += HelpEntry(term, ja ? kModeHelpJa[i] : kModeHelp[i]);
   }
-  if (platform::kCp932Names) {
-    text += HelpEntry("  sjis (" + Shown(std::u16string(kSjisRepairCaption)) + ")",
-                      ja ? "Shift_JIS（CP932）のままの名前を UTF-8 に" : "names left in Shift_JIS (CP932) to UTF-8");
+  for (const Repair& repair : kRepairs) {
+    if (!Offered(repair)) continue;
+    text += HelpEntry("  " + Shown(std::u16string(repair.name)) + " (" + Shown(std::u16string(repair.caption)) + ")",
+                      ja ? repair.helpJa : repair.help);
   }
   text += ja ? "\n"
                "Examples:\n"

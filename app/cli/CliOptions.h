@@ -22,6 +22,8 @@ struct CliOptions {
   CliAction action = CliAction::Rename;     // --recover, --undo, --history
   std::optional<std::int16_t> mode;         // -m, --mode, a ConvMode value; nothing: the stored AutoExe
   bool dryRun = false;                      // -n, --dry-run
+  bool force = false;                       // --force: the repairs rename an ambiguous name all the same
+  bool recursive = false;                   // -r, --recursive: the repairs take a folder and all under it
   bool json = false;                        // --json: one JSON object per file instead of the run log
   bool quiet = false;                       // -q, --quiet: no run log on standard output
   bool verbose = false;                     // -v, --verbose: the counts at the end
@@ -35,7 +37,8 @@ struct CliOptions {
 };
 
 // A mode by English name (any letter case), button caption ("大文字", "LFN除", ...) or digit 0 to 6, as a ConvMode
-// value; where names are bytes also the Shift_JIS repair ("sjis", "文字コード修復"), which has no digit.
+// value; also the repairs, which have no digit: "mojibake" (文字化け修復), "nfc" (NFC正規化) and, where names are
+// bytes, "sjis" (文字コード修復（Shift_JIS→UTF-8）, also 文字コード修復) and "eucjp" (文字コード修復（EUC-JP→UTF-8）).
 std::optional<std::int16_t> ModeFromText(const std::u16string& text);
 
 // The arguments after the program's name as the parser reads them: their number and the text of one.

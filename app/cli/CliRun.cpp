@@ -8,6 +8,7 @@
 #include "app/cli/FileIdSet.h"
 #include "core/ArgumentWildcard.h"
 #include "core/FileNames.h"
+#include "core/FolderTree.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
@@ -56,17 +57,17 @@ struct PathKeyHash {
   std::uint64_t operator()(std::uint64_t key) const noexcept { return key; }
 };
 
-// The CLI's modes are ConvMode values: the seven buttons' and the Shift_JIS repair, which is no button index.
-std::optional<core::ConvMode> ModeOf(std::int16_t value) {
-  if (value == static_cast<std::int16_t>(core::ConvMode::SjisRepair)) return core::ConvMode::SjisRepair;
-  return core::ConvModeFromIndex(value);
-}
+// The CLI's modes are ConvMode values: the seven buttons' and the repairs, which are no button index.
+std::optional<core::ConvMode> ModeOf(std::int16_t value) { return core::ConvModeFromValue(value); }
 
 core::RunPlanner MakePlanner(const CliConfig& config) {
   const core::PlanDepth depth = config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run;
   const std::optional<core::ConvMode> mode = ModeOf(config.mode);
-  if (mode) return core::RunPlanner(*mode, config.options, depth);
-  return core::RunPlanner(config.mode, config.options, depth);
+  core::RunPlanner planner =
+      mode ? core::RunPlanner(*mode, config.options, depth) : core::RunPlanner(config.mode, config.options, depth);
+  planner.SetForce(config.force);
+  planner.SetFolders(config.recursive);
+  return planner;
 }
 
 class Runner {
@@ -86,39 +87,25 @@ public:
     if (given.empty()) return;
     if (m_progress) m_progress->Step();
     PathSteps(given);
-    if (m_waiting.size() >= m_batchSize) RunBatch();
-    // The lines of the files done go out with their batch, so a run killed at any moment has printed all it did.
-    if (m_waiting.empty()) m_output.Flush();
+    // The lines go out a batch of files at a time, one write for many. The batches start at one file and
+    // double up to their size, so that an output that cannot be written ends the run after the first file and
+    // a short run writes as it goes. At once on a terminal, where someone watches them come, and once a stop
+    // is asked for, which ends the run after this file. A run killed without a chance to stop (SIGKILL) may
+    // miss the batch's lines on its output; its journal has them all. The files are renamed with their batch:
+    // the batch's intents go to the journal in one write before its first rename.
+    if (++m_filesPending >= m_batch || m_outputIsTerminal || platform::StopSignal() != 0) {
+      FlushOutput();
+      m_batch = std::min(m_batch * 2, kFilesPerWrite);
+    }
     platform::NoteFileDone();
   }
 
-  // Renames the files checked and planned so far: their intents go to the journal in one write, then each file
-  // is renamed and logged in the list's order. A stop asked for before a file leaves it and those after it as
-  // they are. The batches start at one file and double up to their size, so that a journal or an output that
-  // cannot be written ends the run after the first file.
-  void RunBatch() {
-    if (m_waiting.empty()) return;
-    if (GoingOn()) {
-      for (const Waiting& waiting : m_waiting) {
-        if (waiting.entry.outcome == core::PlanOutcome::Rename) {
-          m_moves.Add({waiting.entry.oldPath, waiting.entry.newPath, std::nullopt});
-        }
-      }
-      // Not recorded, no move of the batch is made: each file says so.
-      (void)m_moves.Record();
-      for (const Waiting& waiting : m_waiting) {
-        if (!GoingOn()) {
-          m_moves.Drop();
-          break;
-        }
-        Execute(waiting);
-        platform::NoteFileDone();
-      }
-    }
-    m_moves.Clear();
-    m_waiting.clear();
+  // Renames the files waiting and writes out the lines of the files done so far (before the list is read
+  // further, which may wait).
+  void FlushOutput() {
+    RunBatch();
     m_output.Flush();
-    m_batchSize = std::min(m_batchSize * 2, kFilesPerBatch);
+    m_filesPending = 0;
   }
 
   // An argument with wildcards (Windows): every file it matches, in the file pane's order.
@@ -158,6 +145,32 @@ private:
     std::uint32_t links = 1;
   };
 
+  // Renames the files checked and planned so far: their intents go to the journal in one write, then each file
+  // is renamed and logged in the list's order. A stop asked for before a file leaves it and those after it as
+  // they are.
+  void RunBatch() {
+    if (m_waiting.empty()) return;
+    if (GoingOn()) {
+      for (const Waiting& waiting : m_waiting) {
+        if (waiting.entry.outcome == core::PlanOutcome::Rename) {
+          m_moves.Add({waiting.entry.oldPath, waiting.entry.newPath, core::LookedUpIdentity(waiting.entry)});
+        }
+      }
+      // Not recorded, no move of the batch is made: each file says so.
+      (void)m_moves.Record();
+      for (const Waiting& waiting : m_waiting) {
+        if (!GoingOn()) {
+          m_moves.Drop();
+          break;
+        }
+        Execute(waiting);
+        platform::NoteFileDone();
+      }
+    }
+    m_moves.Clear();
+    m_waiting.clear();
+  }
+
   // The checks of a path run ahead of the renames of the files before it only where they cannot depend on them:
   // where the path finds a file that no waiting rename moves. Any other finding (nothing there, a folder, a file
   // met before, a new name taken by a waiting one) first lets the waiting files be renamed, then looks again,
@@ -175,35 +188,62 @@ private:
       return Skip(given, Text(CliText::NoCurrentFolder));
     }
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
-    const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Get(resolved);
-    if (longPath.empty()) {
+    // One look tells the name's stored spelling, that the file is there, that it is no folder, that it can be
+    // read, and which file it is; the plan uses it too.
+    std::optional<platform::EntryLook> look;
+    const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Look(resolved, look);
+    if (longPath.empty() || !look || look->info.kind == platform::EntryKind::Folder || !look->readable ||
+        (!m_waiting.empty() && m_doneFiles.Contains(look->info.id))) {
       if (Settle()) return PathSteps(given);
+    }
+    if (longPath.empty() || !look) {
       if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
       return Skip(given, Text(CliText::NoSuchFile));
     }
-    // One lookup tells that the file is there, that it is no folder, and which file it is; the plan uses it too.
-    const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(longPath);
-    if (!info || info->kind == platform::EntryKind::Folder || !core::FileOpenCheck(longPath)) {
-      if (Settle()) return PathSteps(given);
-      if (!info) return Skip(given, Text(CliText::NoSuchFile));
-      if (info->kind == platform::EntryKind::Folder) return Skip(given, Text(CliText::IsAFolder));
-      return Skip(given, Text(CliText::CannotBeRead));
+    const platform::EntryInfo& info = look->info;
+    if (info.kind == platform::EntryKind::Folder) {
+      if (m_config.recursive) return TreeSteps(longPath);
+      return Skip(given, Text(CliText::IsAFolder));
     }
+    if (!look->readable) return Skip(given, Text(CliText::CannotBeRead));
+    EntrySteps(given, longPath, info);
+    // A symbolic link may be a folder of the paths after it: none of them is looked at before it is renamed.
+    if (info.kind == platform::EntryKind::Other || info.reparsePoint) RunBatch();
+  }
+
+  // A repair of a folder and every name under it, deepest first and the folder's own name last, each entry
+  // planned, renamed and logged as a file given on its own is.
+  void TreeSteps(const std::u16string& folder) {
+    RunBatch();
+    const core::FolderTree tree = core::TreeDeepestFirst(folder);
+    for (const std::u16string& unreadable : tree.unreadable) Skip(unreadable, Text(CliText::FolderNotListed));
+    for (const std::u16string& path : tree.paths) {
+      if (!GoingOn()) return;
+      const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(path);
+      if (!info) {
+        Skip(path, Text(CliText::NoSuchFile));
+        continue;
+      }
+      EntrySteps(path, path, *info);
+      // One at a time: a folder's rename changes the paths under it.
+      FlushOutput();
+    }
+  }
+
+  void EntrySteps(const std::u16string& given, const std::u16string& longPath, const platform::EntryInfo& info) {
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
     // of more than one hard link has an entry under each name, and each entry is converted.
-    if (!m_doneFiles.Insert(info->id)) {
-      if (Settle()) return PathSteps(given);
-      if (info->links <= 1 || EntryDone(info->id, longPath)) return;
-    }
+    if (!m_doneFiles.Insert(info.id) && (info.links <= 1 || EntryDone(info.id, longPath))) return;
 
-    core::PlanEntry entry = m_planner.Plan(longPath, *info);
+    core::PlanEntry entry = m_planner.Plan(longPath, info);
     if (m_config.dryRun) {
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
       if (m_config.json) {
         Record(entry.oldPath, entry.newPath, OutcomeOf(entry.outcome, renamed), core::PlanReason(entry));
       } else if (!m_config.quiet) {
-        m_output.Add(names::VisibleText(entry.oldPath) + u"\t" + (renamed ? names::VisibleText(entry.newPath) : u""));
+        // The old path's bytes that are not text are shown as \xNN, so that two such names can be told apart.
+        m_output.Add(names::VisibleBytes(entry.oldPath) + u"\t" + (renamed ? names::VisibleBytes(entry.newPath) : u""));
       }
       Count(OutcomeOf(entry.outcome, renamed));
       if (renamed) {
@@ -211,7 +251,7 @@ private:
       } else {
         Fail(given, core::PlanReason(entry, CliLanguage()));
       }
-      if (info->links > 1) m_linkedEntries.emplace(info->id, entry.oldPath);
+      if (info.links > 1) m_linkedEntries.emplace(info.id, entry.oldPath);
       // The real run would find the file under this name from now on.
       if (entry.outcome == core::PlanOutcome::Rename && entry.newPath != entry.oldPath) {
         m_plannedNames.Insert(PathKey(entry.newPath));
@@ -219,10 +259,8 @@ private:
       return;
     }
     // The name may be free once a waiting file fails to take it.
-    if (entry.outcome == core::PlanOutcome::TakenInRun && Settle()) entry = m_planner.Plan(longPath, *info);
-    m_waiting.push_back({given, std::move(entry), info->id, info->links});
-    // A symbolic link may be a folder of the paths after it: none of them is looked at before it is renamed.
-    if (info->kind == platform::EntryKind::Other) RunBatch();
+    if (entry.outcome == core::PlanOutcome::TakenInRun && Settle()) entry = m_planner.Plan(longPath, info);
+    m_waiting.push_back({given, std::move(entry), info.id, info.links});
   }
 
   void Execute(const Waiting& waiting) {
@@ -370,15 +408,17 @@ private:
   core::MoveBatch m_moves;
   core::RenameContext m_context;
   core::RunPlanner m_planner;
-  static constexpr std::size_t kFilesPerBatch = 256;
   std::vector<Waiting> m_waiting;  // checked and planned, not yet renamed
-  std::size_t m_batchSize = 1;
-  FileIdSet m_doneFiles;  // the files done, so that a file named twice is renamed once
+  FileIdSet m_doneFiles;           // the files done, so that a file named twice is renamed once
   // The entries done of the files with more than one, where they are now: only such files cost a path.
   std::unordered_multimap<platform::FileId, std::u16string, FileIdHash> m_linkedEntries;
   CompactSet<std::uint64_t, PathKeyHash> m_plannedNames{0};  // dry run: the new names planned, by PathKey
   ExitCode m_status = ExitCode::AllRenamed;
   std::uint64_t m_counts[3] = {};  // renamed, unchanged, not renamed (failed or skipped)
+  static constexpr int kFilesPerWrite = 256;
+  int m_filesPending = 0;  // files whose lines are not yet written out
+  int m_batch = 1;         // files of the batch under way
+  const bool m_outputIsTerminal = platform::StdoutIsTerminal();
   const std::u16string m_currentDir = platform::Fs().CurrentDir();
   core::LongPathCache m_longPaths;
 };
@@ -394,8 +434,7 @@ bool StreamList(std::FILE* list, char separator, Runner& runner) {
   };
   char buffer[1 << 16];
   for (;;) {
-    // The files checked are renamed before the list is read further, which may wait for its writer.
-    runner.RunBatch();
+    runner.FlushOutput();
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, list);
     const int readError = std::ferror(list) ? errno : 0;
     if (!decoder.Feed(std::string_view(buffer, got), sink)) return true;
@@ -453,6 +492,12 @@ ExitCode RunCli(CliConfig config) {
       return ExitCode::UsageError;
     }
     list = stdin;
+  }
+  const std::optional<core::ConvMode> mode = ModeOf(config.mode);
+  if (config.recursive && !(mode && core::IsRepair(*mode))) {
+    platform::WriteErr(u"morvane2-cli: " + Text(CliText::RecursiveNotRepair) + u"\n");
+    if (list && list != stdin) std::fclose(list);
+    return ExitCode::UsageError;
   }
 
   // No rename without its journal: a run that cannot keep one does not start.

@@ -47,6 +47,11 @@ constexpr std::array kTexts = {
     TextRow{CliText::JournalNotMarked, u"the journal %1 could not be marked finished; the next start replays it",
             u"記録 %1 に終了を書けませんでした。次の起動時に再実行されます"},
     TextRow{CliText::Counts, u"%1 renamed, %2 unchanged, %3 not renamed", u"変更 %1、変更なし %2、未変更 %3"},
+    TextRow{CliText::RecursiveNotRepair,
+            u"--recursive is for the repairs (sjis, eucjp, mojibake, nfc); the seven conversions rename files only",
+            u"--recursive は修復（sjis、eucjp、mojibake、nfc）用です。7つの変換はファイルだけを変更します"},
+    TextRow{CliText::FolderNotListed, u"the folder cannot be listed, the names in it are left as they are",
+            u"フォルダの中を読めないため、中の名前はそのままにします"},
 };
 
 }  // namespace

@@ -29,6 +29,8 @@ enum class CliText {
   ListReadFailed,
   JournalNotMarked,  // %1: the journal
   Counts,            // %1 renamed, %2 unchanged, %3 not renamed
+  RecursiveNotRepair,
+  FolderNotListed,
 };
 
 // The language of the CLI's help and messages; English until start-up sets another.

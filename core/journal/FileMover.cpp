@@ -112,6 +112,13 @@ MoveReport MoveRecorded(MoveRecorder* recorder, std::uint64_t number, const std:
 
 }  // namespace
 
+std::optional<FileIdentity> LookedUpIdentity(const PlanEntry& entry) {
+  if (!entry.lookedUp || entry.lookedUp->born == 0) return std::nullopt;
+  const platform::EntryInfo& info = *entry.lookedUp;
+  if (platform::VolumeNumbersLoose(entry.oldPath, info.id.volume)) return std::nullopt;
+  return FileIdentity{info.id.volume, info.id.file, info.born};
+}
+
 MoveReport MoveFile(MoveRecorder* recorder, const std::u16string& from, const std::u16string& to,
                     std::optional<FileIdentity> identity, bool back) {
   // The identity is for the record: without one, no look.

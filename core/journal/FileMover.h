@@ -2,6 +2,7 @@
 // The one way a user's file changes its name: the run, the replay and the undo all move files through here.
 #pragma once
 
+#include "core/RenamePlan.h"
 #include "core/journal/JournalText.h"
 #include "core/journal/MoveRecorder.h"
 
@@ -24,6 +25,11 @@ struct MoveReport {
 
 // The identity of the file under `path` now, for the intent; nothing when there is none.
 std::optional<FileIdentity> IdentityAt(const std::u16string& path);
+
+// The identity of the file as the plan's lookup found it, for its intent; nothing where that look cannot tell the
+// file alone (no birth time known, or a volume that numbers files anew on a rename, where size and modification
+// time decide), so that the mover looks itself.
+std::optional<FileIdentity> LookedUpIdentity(const PlanEntry& entry);
 
 // Moves `from` to `to` with the never-replacing rename, recorded before and after (no record when `recorder`
 // is null). Where `to` is the file's own entry under another spelling (a change of letter case where the folder

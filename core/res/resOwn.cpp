@@ -23,7 +23,18 @@ constexpr std::array<Row, static_cast<std::size_t>(Id::Count)> kTexts = {{
      u"The record of the runs cannot be written, so nothing can be undone."},
     {u"ヘルプを表示できませんでした。次のファイルをブラウザで開いてください。\n",
      u"The help could not be shown. Open this file in a web browser:\n"},
-    {u"文字コード修復 (Shift_JIS→UTF-8)", u"Repair encoding (Shift_JIS→UTF-8)"},
+    {u"文字コード修復（Shift_JIS→UTF-8）", u"Repair encoding (Shift_JIS→UTF-8)"},
+    {u"文字コード修復（EUC-JP→UTF-8）", u"Repair encoding (EUC-JP→UTF-8)"},
+    {u"文字化け修復", u"Mend double-encoded names"},
+    {u"NFC正規化", u"Normalize to NFC"},
+    {u"%1個の名前（「%2」とその中の全てのファイルとフォルダ）を%3します。よろしいですか？",
+     u"%3: %1 names (\"%2\" and every file and folder in it). Go ahead?"},
+    {u"%1個の名前は、EUC-JPかもしれません。Shift_JISとして修復しますか？（いいえ: その名前は変更しません）",
+     u"%1 names may be EUC-JP. Repair them as Shift_JIS? (No: those names stay)"},
+    {u"%1個の名前は、このままで日本語として読めます。それでも修復しますか？（いいえ: その名前は変更しません）",
+     u"%1 names read as Japanese as they stand. Mend them all the same? (No: those names stay)"},
+    {u"\u3000修復 %1件、変更なし %2件、修復できず %3件", u"\u3000%1 repaired, %2 unchanged, %3 not repaired"},
+    {u"\u3000フォルダの中を読めませんでした", u"\u3000The folder could not be listed"},
     {u"リフレッシュ", u"Refresh"},
     {u"作者：Pelkora's Soft", u"Author: Pelkora's Soft"},
     {u"\u3000一致するファイルがありません", u"\u3000No file matches"},
@@ -37,5 +48,19 @@ std::u16string ResText(Id id, core::Language language) {
 }
 
 std::u16string ResText(Id id) { return ResText(id, core::TextLanguage()); }
+
+std::u16string ResText(Id id, const std::u16string& a1, const std::u16string& a2, const std::u16string& a3) {
+  const std::u16string pattern = ResText(id);
+  std::u16string text;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'3') {
+      text += pattern[i + 1] == u'1' ? a1 : pattern[i + 1] == u'2' ? a2 : a3;
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return text;
+}
 
 }  // namespace resOwn

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's texts beyond the two message tables (commands it added: undo, help, the Shift_JIS repair), in
+// The program's texts beyond the two message tables (commands it added: undo, help, the repairs), in
 // Japanese and English, looked up like the tables.
 #pragma once
 
@@ -15,11 +15,22 @@ enum class Id {
   UndoNoJournal,
   HelpNotShown,  // followed by the help file's path
   SjisRepairMenu,
+  EucJpRepairMenu,
+  MojibakeRepairMenu,
+  NfcMenu,
+  FolderRepairQuestion,     // %1 the count, %2 the folder, %3 the repair's caption
+  MaybeEucJpQuestion,       // %1 the count
+  ReadsAsJapaneseQuestion,  // %1 the count
+  FolderRepairTally,        // %1 renamed, %2 unchanged, %3 not repaired
+  FolderNotListed,
   RefreshMenu,
   AboutCredit,
   NoMatch,  // the run log's line under a command-line pattern that matched no file
   Count,    // the number of texts, not a text
 };
+
+// The text with %1, %2 and %3 replaced by the arguments.
+std::u16string ResText(Id id, const std::u16string& a1, const std::u16string& a2 = {}, const std::u16string& a3 = {});
 
 // The text in the language of the texts (core::TextLanguage), or in the one given.
 std::u16string ResText(Id id);

@@ -11,12 +11,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -140,8 +142,100 @@ public:
   SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
     std::string nativeFrom, nativeTo;
     if (!ToNative(from, nativeFrom) || !ToNative(to, nativeTo)) return {EINVAL};
+    // Within the folder that the lookups of a run hold open, relative to it.
+    const posix::PathParts fromParts = posix::SplitPath(nativeFrom);
+    const posix::PathParts toParts = posix::SplitPath(nativeTo);
+    if (nativeFrom.back() != '/' && nativeTo.back() != '/' && fromParts.folder == toParts.folder) {
+      if (const std::shared_ptr<const OpenFolder> folder = HeldFolder(fromParts.folder)) {
+        const SysResult moved =
+            posix::RenameNoReplaceInFolder(folder->fd, fromParts.name, toParts.name, nativeFrom, nativeTo);
+        // The folder held may have left its path since: the path as it is now decides.
+        if (moved.error != ENOENT) return moved;
+      }
+    }
     return posix::RenameNoReplaceNative(nativeFrom, nativeTo);
   }
+
+  std::optional<EntryLook> LookAt(const std::u16string& path) override {
+#if defined(__linux__) && defined(STATX_BTIME)
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return std::nullopt;
+    const posix::PathParts parts = posix::SplitPath(native);
+    // A trailing separator, the root, "." and "..": the ways of the path calls, whose answers differ there.
+    if (native.back() == '/' || parts.name.empty() || parts.name == "." || parts.name == "..") {
+      return FileSystem::LookAt(path);
+    }
+    const char* name = parts.name.c_str();
+    std::shared_ptr<const OpenFolder> folder = FolderOf(parts.folder, false);
+    struct statx sx;
+    int looked = folder ? statx(folder->fd, name, AT_SYMLINK_NOFOLLOW, kLookMask, &sx) : -1;
+    // The folder kept open may have gone from its path since: once more, through the path as it is now.
+    if (looked != 0 && folder && errno == ENOENT) {
+      folder = FolderOf(parts.folder, true);
+      looked = folder ? statx(folder->fd, name, AT_SYMLINK_NOFOLLOW, kLookMask, &sx) : -1;
+    }
+    if (!folder) return FileSystem::LookAt(path);
+    if (looked != 0) return errno == ENOSYS ? FileSystem::LookAt(path) : std::nullopt;
+
+    EntryLook look;
+    look.info = EntryInfo{KindOf(sx.stx_mode),
+                          FileId{static_cast<std::uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino},
+                          sx.stx_nlink, 0};
+    if (sx.stx_mask & STATX_BTIME) {
+      look.info.born = static_cast<std::uint64_t>(sx.stx_btime.tv_sec) * 1000000000u + sx.stx_btime.tv_nsec;
+    }
+    const dev_t device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    if (!IgnoresCase(parts.folder, device)) {
+      look.storedName = TextFromNative(parts.name);
+    } else {
+      struct stat entry;
+      if (fstatat(folder->fd, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+      look.storedName = TextFromNative(posix::StoredSpelling(parts.folder, parts.name, entry));
+    }
+    // As CanOpenForReading: a regular file, a symbolic link only when it reaches one.
+    bool regular = S_ISREG(sx.stx_mode);
+    if (S_ISLNK(sx.stx_mode)) {
+      struct stat target;
+      regular = fstatat(folder->fd, name, &target, 0) == 0 && S_ISREG(target.st_mode);
+    }
+    look.readable = regular && faccessat(folder->fd, name, R_OK, AT_EACCESS) == 0;
+    return look;
+#else
+    return FileSystem::LookAt(path);
+#endif
+  }
+
+  // A folder held open (O_PATH) for the lookups made in it; closed once the last of them lets it go.
+  struct OpenFolder {
+    int fd;
+    explicit OpenFolder(int descriptor) : fd(descriptor) {}
+    ~OpenFolder() { close(fd); }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+  };
+
+  // The folder that LookAt holds open, when it is that one; nothing otherwise (nothing is opened for it).
+  std::shared_ptr<const OpenFolder> HeldFolder(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(m_folderMutex);
+    if (m_folder && m_folderPath == folder) return m_folder;
+    return nullptr;
+  }
+
+  // The folder of the lookup before while the lookups stay in it; `again` opens it anew through its path.
+  std::shared_ptr<const OpenFolder> FolderOf(const std::string& folder, bool again) {
+    const std::lock_guard<std::mutex> lock(m_folderMutex);
+    if (!again && m_folder && m_folderPath == folder) return m_folder;
+    m_folder.reset();
+    const int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    m_folder = std::make_shared<const OpenFolder>(fd);
+    m_folderPath = folder;
+    return m_folder;
+  }
+
+#ifdef STATX_BTIME
+  static constexpr unsigned kLookMask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_NLINK | STATX_BTIME;
+#endif
 
   std::optional<EntryInfo> Lookup(const std::u16string& path) override {
     std::string native;
@@ -279,6 +373,9 @@ private:
   dev_t m_caseDevice = 0;
   std::string m_nameMaxFolder;
   NameLimit m_nameMax;
+  std::mutex m_folderMutex;
+  std::shared_ptr<const OpenFolder> m_folder;  // the folder of the last LookAt, open
+  std::string m_folderPath;
 };
 
 }  // namespace

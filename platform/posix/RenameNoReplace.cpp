@@ -28,13 +28,15 @@ namespace {
 #define RENAME_NOREPLACE (1 << 0)
 #endif
 // Through syscall(): older C libraries lack the renameat2 wrapper.
-int RenameWithoutReplacing(const char* from, const char* to) {
-  return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+int RenameWithoutReplacing(const char* from, const char* to, int folder = AT_FDCWD) {
+  return static_cast<int>(syscall(SYS_renameat2, folder, from, folder, to, RENAME_NOREPLACE));
 }
 #elif defined(__APPLE__)
-int RenameWithoutReplacing(const char* from, const char* to) { return renamex_np(from, to, RENAME_EXCL); }
+int RenameWithoutReplacing(const char* from, const char* to, int folder = AT_FDCWD) {
+  return renameatx_np(folder, from, folder, to, RENAME_EXCL);
+}
 #else
-int RenameWithoutReplacing(const char*, const char*) {
+int RenameWithoutReplacing(const char*, const char*, int = AT_FDCWD) {
   errno = ENOSYS;
   return -1;
 }
@@ -145,6 +147,20 @@ bool SameFolder(const std::string& a, const std::string& b) {
 SysResult RenameNoReplaceNative(const std::string& from, const std::string& to, RenameStrategy first) {
   if (from.empty() || to.empty()) return {ENOENT};
   return {MoveToFreeName(from, to, first)};
+}
+
+SysResult RenameNoReplaceInFolder(int folder, const std::string& fromName, const std::string& toName,
+                                  const std::string& from, const std::string& to) {
+  if (fromName.empty() || toName.empty()) return {ENOENT};
+  if (RenameWithoutReplacing(fromName.c_str(), toName.c_str(), folder) == 0) return SysResult::Ok();
+  int error = errno;
+  // As through the paths: a name the SMB client still holds though its server has it no more.
+  if (error == EEXIST && GoneOnSmbServer(to)) {
+    if (RenameWithoutReplacing(fromName.c_str(), toName.c_str(), folder) == 0) return SysResult::Ok();
+    error = errno;
+  }
+  if (!FlagRefused(error)) return {error};
+  return {MoveToFreeName(from, to, RenameStrategy::HardLink)};
 }
 
 bool SameEntryNative(const std::string& from, const std::string& to) {

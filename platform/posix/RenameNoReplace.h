@@ -21,6 +21,11 @@ enum class RenameStrategy {
 SysResult RenameNoReplaceNative(const std::string& from, const std::string& to,
                                 RenameStrategy first = RenameStrategy::NoReplaceFlag);
 
+// The same for two names of one folder held open: RENAME_NOREPLACE relative to it, which walks no path; where the
+// file system refuses the flag, the ways after it through the full paths.
+SysResult RenameNoReplaceInFolder(int folder, const std::string& fromName, const std::string& toName,
+                                  const std::string& from, const std::string& to);
+
 // True when both paths exist and reach one directory entry of one folder (the same name, or a spelling that a
 // case-insensitive folder takes for the entry's own); two hard links are two entries.
 bool SameEntryNative(const std::string& from, const std::string& to);

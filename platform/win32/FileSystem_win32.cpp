@@ -173,7 +173,8 @@ public:
     const EntryKind kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder
                            : (attributes & FILE_ATTRIBUTE_DEVICE)  ? EntryKind::Other
                                                                    : EntryKind::File;
-    return EntryInfo{kind, IdOf(*information), information->nNumberOfLinks};
+    return EntryInfo{kind, IdOf(*information), information->nNumberOfLinks,
+                     (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0};
   }
 
   // Windows folders ignore letter case: two spellings of one name in one folder are one entry when they reach

@@ -284,7 +284,7 @@ TEST(Cli, UsageErrorsExitWith2AndOneLineOnStandardError) {
   } cases[] = {
       {"unknown mode", {"-m", "title", file}},
       {"mode digit beyond six", {"-m", "7", file}},
-      {"unknown option", {"--force", file}},
+      {"unknown option", {"--overwrite", file}},
       {"mode without value", {file, "--mode"}},
       {"unreadable list file", {"--files-from", Native(folder, u"no-such-list"), file}},
       {"a folder as the list file", {"--files-from", folder.Path().string(), file}},
@@ -501,7 +501,8 @@ TEST(Cli, TheShiftJisRepair) {
   const auto before = ContentsOf(folder);
   Cli cli;
   const CliResult dry = cli.Run({"-n", "-m", "sjis", Native(folder, cp932)});
-  EXPECT_EQ(dry.out, U8(names::VisibleText(folder.TextOf(cp932))) + "\t" + U8(folder.TextOf(u"テスト～①.txt")) + "\n");
+  EXPECT_EQ(dry.out, U8(names::VisibleBytes(folder.TextOf(cp932))) + "\t" + U8(folder.TextOf(u"テスト～①.txt")) + "\n");
+  EXPECT_NE(dry.out.find("/\\x83e\\x83X\\x83g\\x81`\\x87@.txt\t"), std::string::npos) << dry.out;
   EXPECT_EQ(dry.status, 0);
   const CliResult result = cli.Run(
       {"--mode", "文字コード修復", Native(folder, cp932), Native(folder, u"テスト.txt"), Native(folder, neither)});
@@ -514,10 +515,137 @@ TEST(Cli, TheShiftJisRepair) {
   EXPECT_EQ(ContentsOf(folder), before);
 
   // Journaled as every run is: the history names it, and undo gives the file its CP932 bytes back.
-  EXPECT_NE(cli.Run({"--history"}).out.find("\tsjis (文字コード修復)\t1 renamed\tnot undone"), std::string::npos);
+  EXPECT_NE(cli.Run({"--history"}).out.find("\tsjis (文字コード修復（Shift_JIS→UTF-8）)\t1 renamed\tnot undone"),
+            std::string::npos);
   const CliResult undo = cli.Run({"--undo"});
   EXPECT_EQ(undo.status, 0) << undo.err;
   std::vector<std::u16string> undone = {cp932, u"テスト.txt", neither};
+  std::sort(undone.begin(), undone.end());
+  EXPECT_EQ(folder.Names(), undone);
+  EXPECT_EQ(ContentsOf(folder), before);
+}
+
+// An EUC-JP name is not given its CP932 reading: refused with both readings, repaired by --mode eucjp; an old
+// half-width name that reads as EUC-JP too is repaired as CP932 with --force.
+TEST(Cli, TheEucJpGuardForceAndTheEucJpRepair) {
+  TempFolder folder;
+  const std::u16string euc = platform::TextFromNative("\xBB\xD9\xB1\xE7\xB2\xC4\xC7\xBD.txt");  // 支援可能
+  const std::u16string halfWidth = platform::TextFromNative("\xC3\xDE\xB0\xC0.csv");            // ﾃﾞｰﾀ
+  MakeTree(folder, {euc, halfWidth});
+  const auto before = ContentsOf(folder);
+  Cli cli;
+  const CliResult dry = cli.Run({"-n", "-m", "sjis", Native(folder, euc), Native(folder, halfWidth)});
+  EXPECT_EQ(dry.status, 1);
+  EXPECT_NE(dry.err.find(": may be EUC-JP: as CP932 \"ｻﾙｱ邊ﾄﾇｽ.txt\", as EUC-JP \"支援可能.txt\""), std::string::npos)
+      << dry.err;
+  EXPECT_NE(dry.err.find(": may be EUC-JP: as CP932 \"ﾃﾞｰﾀ.csv\", as EUC-JP \"筑粟.csv\""), std::string::npos)
+      << dry.err;
+  // The dry run's old name shows its bytes, so that two names of stray bytes can be told apart.
+  // (D9 B1 and C7 BD happen to be UTF-8 and are shown as their characters.)
+  EXPECT_NE(dry.out.find("/\\xBB\u0671\\xE7\\xB2\\xC4\u01FD.txt\t\n"), std::string::npos) << dry.out;
+
+  const CliResult refused = cli.Run({"-m", "sjis", Native(folder, euc), Native(folder, halfWidth)});
+  EXPECT_EQ(refused.out, FailedLines(folder, euc, kFailed) + FailedLines(folder, halfWidth, kFailed) + kDone);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(cli.Run({"-m", "sjis", "--force", Native(folder, halfWidth)}).status, 0);
+  EXPECT_EQ(cli.Run({"-m", "eucjp", Native(folder, euc)}).status, 0);
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"支援可能.txt", u"ﾃﾞｰﾀ.csv"}));
+  EXPECT_EQ(ContentsOf(folder), before);
+  EXPECT_NE(cli.Run({"--history"}).out.find("\teucjp (文字コード修復（EUC-JP→UTF-8）)\t1 renamed"), std::string::npos);
+  EXPECT_EQ(cli.Run({"--undo"}).status, 0);
+  EXPECT_EQ(cli.Run({"--undo"}).status, 0);
+  std::vector<std::u16string> undone = {euc, halfWidth};
+  std::sort(undone.begin(), undone.end());
+  EXPECT_EQ(folder.Names(), undone);
+  EXPECT_EQ(ContentsOf(folder), before);
+}
+
+// Every path under a folder in its bytes, with each file's content (a link: where it points), links not followed.
+std::map<std::string, std::string> TreeOf(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string relative = it->path().lexically_relative(root).string();
+    if (it->is_symlink()) {
+      tree[relative] = "-> " + fs::read_symlink(it->path()).string();
+    } else if (it->is_directory()) {
+      tree[relative] = "folder";
+    } else {
+      tree[relative] = ReadAll(it->path());
+    }
+  }
+  return tree;
+}
+
+// A share of CP932 folders and files: every name under the folder given repaired, the folder's own last, a link
+// renamed but not followed; undone, every byte of every name is back.
+TEST(Cli, TheRecursiveRepairOfAFolderAndItsUndo) {
+  TempFolder folder;
+  const std::string top = "\x8B\xA4\x97\x4C";                   // 共有
+  const std::string docs = top + "/\x8E\x91\x97\xBF";           // 資料
+  const std::string soft = docs + "/\x83\x5C\x83\x74\x83\x67";  // ソフト
+  fs::create_directories(folder.Path() / soft);
+  fs::create_directories(folder.Path() / (top + "/utf8-\xE3\x81\x82"));
+  std::ofstream(folder.Path() / (soft + "/\x95\x5C.csv")) << "table";  // 表.csv
+  std::ofstream(folder.Path() / (docs + "/readme.txt")) << "readme";
+  std::ofstream(folder.Path() / (top + "/utf8-\xE3\x81\x82/\x8E\x86.txt")) << "paper";  // 紙.txt
+  fs::create_directory_symlink("..", folder.Path() / (docs + "/\x8F\xE3"));             // 上 -> ..
+  std::ofstream(folder.Path() / "outside-\x8A\x4F.txt") << "outside";                   // not under the folder given
+  const auto before = TreeOf(folder.Path());
+  Cli cli;
+  const std::string given = (folder.Path() / top).string();
+
+  EXPECT_EQ(cli.Run({"-m", "lower", "-r", given}).status, 2);
+  const CliResult dry = cli.Run({"-n", "-m", "sjis", "-r", given});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(TreeOf(folder.Path()), before);
+  const CliResult run = cli.Run({"-m", "sjis", "--recursive", given});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::map<std::string, std::string> repaired = {
+      {"outside-\x8A\x4F.txt", "outside"},
+      {"共有", "folder"},
+      {"共有/utf8-あ", "folder"},
+      {"共有/utf8-あ/紙.txt", "paper"},
+      {"共有/資料", "folder"},
+      {"共有/資料/readme.txt", "readme"},
+      {"共有/資料/上", "-> .."},
+      {"共有/資料/ソフト", "folder"},
+      {"共有/資料/ソフト/表.csv", "table"},
+  };
+  EXPECT_EQ(TreeOf(folder.Path()), repaired);
+  // The log: deepest first, the folder given last.
+  const std::size_t table = run.out.find("表.csv");
+  const std::size_t soft16 = run.out.find("　[ ソフト ]");
+  const std::size_t topName = run.out.find("　[ 共有 ]");
+  EXPECT_TRUE(table < soft16 && soft16 < topName && topName != std::string::npos) << run.out;
+  const CliResult undo = cli.Run({"--undo"});
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_EQ(TreeOf(folder.Path()), before);
+}
+
+// A Mac's decomposed names composed (NFC正規化); the extension too, a composed twin beside it left with both.
+TEST(Cli, TheNfcRepair) {
+  TempFolder folder;
+  const std::u16string decomposed = u"cafe\u0301 \u30E1\u30CB\u30E5\u30FC.pdf";  // café メニュー.pdf
+  const std::u16string kana = u"\u30AB\u3099\u30A4\u30C8\u3099.txe\u0301";       // ガイド.txé
+  const std::u16string twin = u"re\u0301sume\u0301.doc";
+  MakeTree(folder, {decomposed, kana, twin, u"r\u00E9sum\u00E9.doc", u"plain.txt"});
+  const auto before = ContentsOf(folder);
+  Cli cli;
+  const CliResult result = cli.Run({"-m", "nfc", Native(folder, decomposed), Native(folder, kana), Native(folder, twin),
+                                    Native(folder, u"plain.txt")});
+  EXPECT_EQ(result.out, RenamedLines(folder, decomposed, u"caf\u00E9 メニュー.pdf") +
+                            RenamedLines(folder, kana, u"ガイド.tx\u00E9") + FailedLines(folder, twin, kFailed) +
+                            FailedLines(folder, u"plain.txt", kSame) + kDone);
+  EXPECT_EQ(result.status, 1);
+  std::vector<std::u16string> after = {u"caf\u00E9 メニュー.pdf", u"ガイド.tx\u00E9", twin, u"r\u00E9sum\u00E9.doc",
+                                       u"plain.txt"};
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(folder.Names(), after);
+  EXPECT_EQ(ContentsOf(folder), before);
+
+  EXPECT_NE(cli.Run({"--history"}).out.find("\tnfc (NFC正規化)\t2 renamed\tnot undone"), std::string::npos);
+  EXPECT_EQ(cli.Run({"--undo"}).status, 0);
+  std::vector<std::u16string> undone = {decomposed, kana, twin, u"r\u00E9sum\u00E9.doc", u"plain.txt"};
   std::sort(undone.begin(), undone.end());
   EXPECT_EQ(folder.Names(), undone);
   EXPECT_EQ(ContentsOf(folder), before);

@@ -119,6 +119,54 @@ TEST(CliStop, SignalsAtRandomMomentsStopBetweenTwoFiles) {
   fs::remove(list);
 }
 
+// The lines go out in batches, yet a run waiting for more of its list has written those of every file done, and
+// a stop then adds the cancel line once, last. The list is read a block at a time, so the run renames the paths of
+// its first block and then waits for the rest of the second.
+TEST(CliStop, ARunWaitingForItsListHasWrittenTheLinesOfEveryFileDone) {
+  constexpr int kFiles = 3000;
+  TempFolder folder;
+  std::string list;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::u16string name = u"f" + platform::TextFromUtf8(std::to_string(i)) + u".txt";
+    folder.Write(name, "x");
+    list += folder.NativeOf(name).string() + "\n";
+  }
+  ASSERT_GT(list.size(), std::size_t{1} << 16);
+  const auto renamedOnDisk = [&folder] {
+    const auto names = folder.Names();
+    return static_cast<std::size_t>(
+        std::count_if(names.begin(), names.end(), [](const std::u16string& name) { return name[0] == u'F'; }));
+  };
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  fcntl(pipeFds[1], F_SETPIPE_SZ, 1 << 20);
+  Cli cli;
+  const pid_t pid = cli.Start({"-m", "upper", "--files-from", "-"}, -1, pipeFds[0]);
+  close(pipeFds[0]);
+  ASSERT_EQ(write(pipeFds[1], list.data(), list.size()), static_cast<ssize_t>(list.size()));
+  // Until the renames have stopped for a while: the run waits for the list.
+  std::size_t renamed = 0;
+  for (int still = 0, i = 0; still < 40 && i < 4000; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::size_t now = renamedOnDisk();
+    still = now == renamed && now > 0 ? still + 1 : 0;
+    renamed = now;
+  }
+  ASSERT_GT(renamed, 0u);
+  ASSERT_LT(renamed, static_cast<std::size_t>(kFiles)) << "the list was read to its end without waiting";
+  EXPECT_EQ(Count(clitest::ReadAll(cli.OutFile()), "に変更しました\n"), renamed)
+      << "lines of files done held back while the list waits";
+  kill(pid, SIGHUP);
+  const CliResult result = cli.Wait(pid);
+  close(pipeFds[1]);
+  EXPECT_EQ(result.status, 128 + SIGHUP);
+  EXPECT_EQ(Count(result.out, "に変更しました\n"), renamedOnDisk());
+  EXPECT_EQ(Count(result.out, kStopped), 1u);
+  ASSERT_GE(result.out.size(), kStopped.size());
+  EXPECT_EQ(result.out.substr(result.out.size() - kStopped.size()), kStopped);
+  EXPECT_EQ(folder.Names().size(), static_cast<std::size_t>(kFiles));
+}
+
 // A list read from a pipe that stays open and silent: a signal still stops the run at once instead of waiting for
 // the next path, with the files already named done.
 TEST(CliStop, ASignalStopsARunWaitingForItsList) {

@@ -1,8 +1,10 @@
 // Tests of the interactive run: the order of its steps, cancelling between files, and what stays in the list.
 #include "core/InteractiveRun.h"
 
-#include "core/journal/JournalUndo.h"
+#include "core/FolderRepair.h"
+
 #include "core/Session.h"
+#include "core/journal/JournalUndo.h"
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/JournalHome.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -227,6 +230,67 @@ TEST(InteractiveRunJournal, ARunIsJournaledAndFinished) {
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_TRUE(runs[0].finished);
   EXPECT_EQ(runs[0].renamed, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's folder repair: a Mac's decomposed tree composed, folders included and the folder's own name last,
+// the target list untouched, a tally closing the log; undone, every name is back.
+TEST(FolderRepair, RepairsTheTreeAndIsUndoneAsARun) {
+  coretest::JournalHome home;
+  Fixture f;
+  f.session.targets.ListInAdd(u"/elsewhere/kept.txt");
+  const std::u16string top = u"cafe\u0301";
+  f.folder.MakeFolder(top);
+  f.folder.MakeFolder(top + u"/Ko\u0308ln");
+  f.folder.Write(top + u"/Ko\u0308ln/a\u0308.txt", "a");
+  f.folder.Write(top + u"/re\u0301sume\u0301.txt", "resume");
+  f.folder.Write(top + u"/plain.txt", "plain");
+  const core::FolderTree tree = core::TreeDeepestFirst(f.folder.TextOf(top));
+  ASSERT_EQ(tree.paths.size(), 5u);
+  EXPECT_EQ(tree.paths.back(), f.folder.TextOf(top));
+  EXPECT_EQ(core::AmbiguousCount(core::ConvMode::Nfc, f.session.options, tree), 0);
+  RecordingView view(f.session);
+  const core::FolderRepairTally tally = core::RunFolderRepair(f.session, core::ConvMode::Nfc, tree, false, view);
+  EXPECT_EQ(tally.renamed, 4);
+  EXPECT_EQ(tally.unchanged, 1);
+  EXPECT_EQ(tally.failed, 0);
+  EXPECT_EQ(tally.folderNow, f.folder.TextOf(u"caf\u00E9"));
+  const core::FolderTree after = core::TreeDeepestFirst(f.folder.TextOf(u"caf\u00E9"));
+  const std::vector<std::u16string> expected = {
+      f.folder.TextOf(u"caf\u00E9/K\u00F6ln/\u00E4.txt"), f.folder.TextOf(u"caf\u00E9/K\u00F6ln"),
+      f.folder.TextOf(u"caf\u00E9/plain.txt"), f.folder.TextOf(u"caf\u00E9/r\u00E9sum\u00E9.txt"),
+      f.folder.TextOf(u"caf\u00E9")};
+  EXPECT_EQ(after.paths, expected);
+  EXPECT_EQ(f.Entries(), std::vector<std::u16string>{u"/elsewhere/kept.txt"});
+  const int lines = f.session.log.Count();
+  ASSERT_GE(lines, 2);
+  EXPECT_EQ(f.session.log.Line(lines - 2), u"　修復 4件、変更なし 1件、修復できず 0件");
+  EXPECT_EQ(f.session.log.Line(lines - 1), u"全て終了しました");
+
+  const core::UndoReport undo = core::UndoLastRun();
+  EXPECT_TRUE(undo.Clean());
+  EXPECT_EQ(core::TreeDeepestFirst(f.folder.TextOf(top)).paths, tree.paths);
+  std::ifstream in(f.folder.NativeOf(top + u"/Ko\u0308ln/a\u0308.txt"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a");
+}
+
+TEST(FolderRepair, CancelStopsBetweenEntries) {
+  coretest::JournalHome home;
+  Fixture f;
+  f.folder.MakeFolder(u"e\u0301");
+  f.folder.Write(u"e\u0301/a\u0301", "1");
+  f.folder.Write(u"e\u0301/o\u0301", "2");
+  const core::FolderTree tree = core::TreeDeepestFirst(f.folder.TextOf(u"e\u0301"));
+  RecordingView view(f.session);
+  view.cancelAtEvents = 2;
+  const core::FolderRepairTally tally = core::RunFolderRepair(f.session, core::ConvMode::Nfc, tree, false, view);
+  EXPECT_EQ(tally.renamed, 1);
+  EXPECT_EQ(tally.folderNow, f.folder.TextOf(u"e\u0301"));
+  EXPECT_EQ(f.folder.Names(), std::vector<std::u16string>{u"e\u0301"});
+  EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 2), u"　修復 1件、変更なし 0件、修復できず 0件");
 }
 
 }  // namespace

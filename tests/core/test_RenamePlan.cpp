@@ -219,6 +219,25 @@ TEST(RunPlan, ALookupJustMadeServesThePlan) {
   EXPECT_STREQ(Name(planner.Plan(folder.TextOf(u"readme.txt")).outcome), "NotAFile");
 }
 
+// The entry carries the file as the plan's lookup found it, so that the journal records that identity.
+TEST(RunPlan, AnEntryToRenameCarriesTheIdentityItsLookupFound) {
+  TempFolder folder;
+  folder.Write(u"readme.txt", "r");
+  folder.Write(u"other.txt", "o");
+  folder.Write(u"SAME.TXT", "s");
+  const core::Options options = core::DefaultOptions();
+  core::RunPlanner planner(core::ConvMode::Upper, options, core::PlanDepth::Run);
+  const core::PlanEntry own = planner.Plan(folder.TextOf(u"readme.txt"));
+  ASSERT_TRUE(own.lookedUp.has_value());
+  EXPECT_EQ(own.lookedUp->id, platform::Fs().Identity(folder.TextOf(u"readme.txt")));
+  const auto other = platform::Fs().Lookup(folder.TextOf(u"other.txt"));
+  ASSERT_TRUE(other.has_value());
+  const core::PlanEntry given = planner.Plan(folder.TextOf(u"other.txt"), *other);
+  ASSERT_TRUE(given.lookedUp.has_value());
+  EXPECT_EQ(given.lookedUp->id, other->id);
+  EXPECT_FALSE(planner.Plan(folder.TextOf(u"SAME.TXT")).lookedUp.has_value()) << "nothing to rename, no look";
+}
+
 // The new names given are remembered across a long run, and one given back is free again.
 TEST(RunPlan, NewNamesGivenStayTakenForTheRunUnlessGivenBack) {
   const core::Options options = core::DefaultOptions();

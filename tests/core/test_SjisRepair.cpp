@@ -3,6 +3,7 @@
 #include "core/SjisRepair.h"
 
 #include "core/ConvMode.h"
+#include "core/RenamePlan.h"
 #include "names/basAll.h"
 #include "platform/Text.h"
 #include "tests/core/RenameRun.h"
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,7 +39,9 @@ TEST(SjisRepairName, Outcomes) {
       {"the extension is part of the name", Native("/d/a.\x83\x65\x83\x4C\x83\x58\x83\x67"),
        SjisRepairOutcome::Repaired, u"/d/a.テキスト"},
       {"wave dash and circled one", Native("/d/\x81\x60\x87\x40"), SjisRepairOutcome::Repaired, u"/d/～①"},
-      {"half-width katakana", Native("/d/\xB6\xC0\xB6\xC5"), SjisRepairOutcome::Repaired, u"/d/ｶﾀｶﾅ"},
+      // Old half-width names read as EUC-JP kanji too (鏡凝): asked about, not guessed.
+      {"half-width katakana", Native("/d/\xB6\xC0\xB6\xC5"), SjisRepairOutcome::MaybeEucJp, u"/d/ｶﾀｶﾅ"},
+      {"half-width katakana and a CP932 kanji", Native("/d/\xB6\xC0\x8A\xBF"), SjisRepairOutcome::Repaired, u"/d/ｶﾀ漢"},
       {"a folder in CP932 keeps its bytes", Native("/\x95\x5C/\x95\x5C.csv"), SjisRepairOutcome::Repaired,
        Native("/\x95\x5C/") + u"表.csv"},
       {"UTF-8 kana", u"/d/カタカナ.txt", SjisRepairOutcome::AlreadyUtf8, u"/d/カタカナ.txt"},
@@ -53,19 +57,22 @@ TEST(SjisRepairName, Outcomes) {
     const core::SjisRepairResult result = SjisRepairName(c.path);
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.newPath, c.newPath);
+    if (c.outcome == SjisRepairOutcome::MaybeEucJp) {
+      EXPECT_EQ(SjisRepairName(c.path, true).outcome, SjisRepairOutcome::Repaired);
+    }
     if (c.outcome == SjisRepairOutcome::Repaired) {
       EXPECT_FALSE(platform::HoldsStrayBytes(names::FileNamePart(result.newPath)));
     }
   }
 }
 
-Outcome Repair(const std::u16string& path) {
+Outcome Repair(const std::u16string& path, core::ConvMode mode = core::ConvMode::SjisRepair) {
   core::RunLog log;
   core::RenamedList renamed;
   const core::Options options = core::DefaultOptions();
   core::RenameContext context{log, renamed, options};
   Outcome outcome;
-  outcome.result = core::FileNameChange(context, path, core::ConvMode::SjisRepair);
+  outcome.result = core::FileNameChange(context, path, mode);
   for (int i = 0; i < log.Count(); ++i) outcome.lines.push_back(log.Line(i));
   for (int i = 0; i < renamed.Count(); ++i) outcome.renamed.push_back(renamed.Entry(i));
   return outcome;
@@ -139,3 +146,92 @@ TEST(SjisRepair, AFolderInCp932KeepsItsBytes) {
 }
 
 }  // namespace
+
+struct SampleName {
+  std::string kind;  // "eucjp" or "cp932": the encoding the name was written in
+  std::u16string word;
+  std::string bytes;
+};
+
+std::vector<SampleName> Sample() {
+  std::ifstream in(MORVANE2_REPAIR_NAMES, std::ios::binary);
+  EXPECT_TRUE(in) << MORVANE2_REPAIR_NAMES;
+  std::vector<SampleName> rows;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = line.find('\t', tab1 + 1);
+    SampleName row{line.substr(0, tab1), platform::TextFromUtf8(line.substr(tab1 + 1, tab2 - tab1 - 1)), {}};
+    const std::string hex = line.substr(tab2 + 1);
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+      row.bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// EUC-JP names are never given a CP932 reading: the ones that have one (half-width katakana where the EUC-JP
+// reading has none) are refused as possibly EUC-JP with both readings; genuine CP932 names are still repaired,
+// but for old half-width names, which read as EUC-JP kanji too and are asked about (--force repairs them).
+TEST(SjisRepair, EucJpNamesAreGuardedAndRepairedByTheirOwnMode) {
+  const std::vector<SampleName> sample = Sample();
+  ASSERT_GE(sample.size(), 30u);
+  const core::Options options = core::DefaultOptions();
+  int guarded = 0;
+  for (const SampleName& row : sample) {
+    SCOPED_TRACE(platform::Utf8FromText(row.word));
+    TempFolder folder;
+    const std::u16string name = platform::TextFromNative(row.bytes + ".txt");
+    folder.Write(name, "content");
+    const std::u16string path = folder.TextOf(name);
+    const std::u16string wordPath = folder.TextOf(row.word + u".txt");
+    const bool halfWidth = row.word.find_first_of(u"ｶﾃ") != std::u16string::npos;
+
+    core::RunPlanner sjis(core::ConvMode::SjisRepair, options);
+    const core::PlanEntry bySjis = sjis.Plan(path);
+    core::RunPlanner eucjp(core::ConvMode::EucJpRepair, options);
+    const core::PlanEntry byEucJp = eucjp.Plan(path);
+    if (row.kind == "eucjp") {
+      EXPECT_NE(bySjis.outcome, core::PlanOutcome::Rename);
+      if (bySjis.outcome == core::PlanOutcome::Ambiguous) {
+        ++guarded;
+        EXPECT_EQ(bySjis.otherPath, wordPath);
+        const std::u16string reason = core::PlanReason(bySjis);
+        EXPECT_NE(reason.find(u"may be EUC-JP: as CP932 \"" + names::FileNamePart(bySjis.newPath) +
+                              u"\", as EUC-JP \"" + row.word + u".txt\""),
+                  std::u16string::npos);
+      } else {
+        EXPECT_EQ(bySjis.outcome, core::PlanOutcome::NoName);
+      }
+      EXPECT_EQ(byEucJp.outcome, core::PlanOutcome::Rename);
+      EXPECT_EQ(byEucJp.newPath, wordPath);
+    } else if (halfWidth) {
+      EXPECT_EQ(bySjis.outcome, core::PlanOutcome::Ambiguous);
+      EXPECT_EQ(bySjis.newPath, wordPath);
+      core::RunPlanner forced(core::ConvMode::SjisRepair, options);
+      forced.SetForce(true);
+      EXPECT_EQ(forced.Plan(path).outcome, core::PlanOutcome::Rename);
+    } else {
+      EXPECT_EQ(bySjis.outcome, core::PlanOutcome::Rename);
+      EXPECT_EQ(bySjis.newPath, wordPath);
+      EXPECT_EQ(byEucJp.outcome, core::PlanOutcome::NoName);
+      EXPECT_EQ(core::PlanReason(byEucJp), u"the name is neither UTF-8 nor EUC-JP");
+    }
+  }
+  EXPECT_GE(guarded, 10);
+}
+
+// The EUC-JP repair on disk: renamed, logged, and a name of neither encoding refused.
+TEST(SjisRepair, TheEucJpRepairRenamesOnDisk) {
+  TempFolder folder;
+  const std::u16string euc = platform::TextFromNative("\xBB\xD9\xB1\xE7\xB2\xC4\xC7\xBD.txt");  // 支援可能
+  const std::u16string neither = platform::TextFromNative("\x83\x4A\x83\x5E.txt");              // カタ in CP932
+  folder.Write(euc, "euc");
+  folder.Write(neither, "cp932");
+  const Outcome renamed = Repair(folder.TextOf(euc), core::ConvMode::EucJpRepair);
+  EXPECT_EQ(renamed.result, 0);
+  EXPECT_EQ(renamed.lines, RenamedLines(folder.TextOf(euc), folder.TextOf(u"支援可能.txt")));
+  EXPECT_EQ(Repair(folder.TextOf(neither), core::ConvMode::EucJpRepair).result, 1);
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"支援可能.txt", "euc"}, {neither, "cp932"}}));
+}

@@ -79,6 +79,39 @@ TEST(TargetList, SelectionRemovalAndTopLine) {
   EXPECT_EQ(recorder.CountOf(Kind::TopLine), 1);
 }
 
+// The entries not selected leave in one pass, the others keep their order and flags; the views hear of it once.
+TEST(TargetList, RemovingTheUnselectedKeepsTheOthersInOrder) {
+  const struct {
+    const char* name;
+    std::vector<bool> selected;
+  } cases[] = {
+      {"none selected", {false, false, false}},           {"all selected", {true, true, true}},
+      {"alternating", {false, true, false, true, false}}, {"last one kept", {false, false, false, true}},
+      {"first one kept", {true, false, false}},           {"empty list", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::RecordingUi ui;
+    core::TargetList list(ui);
+    std::vector<std::u16string> kept;
+    for (std::size_t i = 0; i < c.selected.size(); ++i) {
+      list.ListInAdd(Numbered(static_cast<int>(i)));
+      list.SetSelected(static_cast<int>(i), c.selected[i]);
+      if (c.selected[i]) kept.push_back(Numbered(static_cast<int>(i)));
+    }
+    if (!c.selected.empty()) list.SetTopLine(static_cast<int>(c.selected.size()) - 1);
+    coretest::ListRecorder recorder(list);
+    list.RemoveUnselected();
+    ASSERT_EQ(list.Count(), static_cast<int>(kept.size()));
+    for (int i = 0; i < list.Count(); ++i) {
+      EXPECT_EQ(list.Entry(i), kept[i]);
+      EXPECT_TRUE(list.Selected(i));
+    }
+    EXPECT_TRUE(list.TopLine() < list.Count() || list.TopLine() == 0);
+    EXPECT_EQ(recorder.changes.size(), kept.size() == c.selected.size() ? 0u : 1u);
+  }
+}
+
 TEST(TargetList, PathsFromOutsideTakeOnlyReadableFiles) {
   testsupport::TempFolder folder;
   folder.Write(u"readme.txt", "readme");

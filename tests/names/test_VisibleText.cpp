@@ -82,4 +82,24 @@ TEST(TextFromVisible, AnEscapeMarkThatIntroducesNothingStandsForItself) {
   EXPECT_EQ(TextFromVisible(u"\u24269"), u"\u24269");
 }
 
+// The bytes of a name that is not UTF-8 as \xNN; a backslash beside them doubled, text without them as it was.
+TEST(VisibleBytes, BytesAsHexAndTextAsVisibleText) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::u16string shown;
+  };
+  const Case cases[] = {
+      {"CP932 bytes", u"/d/\xDC83J\xDC83^.txt", u"/d/\\x83J\\x83^.txt"},
+      {"a backslash beside bytes is doubled", u"a\\b\xDCFF", u"a\\\\b\\xFF"},
+      {"without bytes a backslash stays", u"C:\\A\\b.txt", u"C:\\A\\b.txt"},
+      {"a surrogate pair is text", u"\U0001F600\\", u"\U0001F600\\"},
+      {"controls in their visible form", u"\n\xDC80", u"\u240A\\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(names::VisibleBytes(c.text), c.shown);
+  }
+}
+
 }  // namespace

@@ -301,6 +301,114 @@ TEST(CanOpenForReading, AFileWithoutReadPermissionFails) {
   EXPECT_TRUE(*passed) << "a file without read permission passed, or a readable one failed";
 }
 
+// ---- LookAt ----
+
+// The one look of a run answers as the three calls it stands for, on every kind of entry.
+TEST(LookAt, AgreesWithEntryNameLookupAndCanOpenForReading) {
+  TempFolder dir;
+  dir.Write(u"file.txt", "x");
+  dir.MakeFolder(u"folder");
+  dir.Write(u"folder/inner.txt", "y");
+  ASSERT_EQ(mkfifo(dir.NativeOf(u"fifo").c_str(), 0644), 0);
+  ASSERT_EQ(link(dir.NativeOf(u"file.txt").c_str(), dir.NativeOf(u"hard.txt").c_str()), 0);
+  fs::create_symlink(dir.NativeOf(u"file.txt"), dir.NativeOf(u"link.txt"));
+  fs::create_symlink(dir.NativeOf(u"gone.txt"), dir.NativeOf(u"dangling.txt"));
+  fs::create_symlink(dir.NativeOf(u"folder"), dir.NativeOf(u"folderlink"));
+  const std::u16string paths[] = {
+      dir.TextOf(u"file.txt"),
+      dir.TextOf(u"hard.txt"),
+      dir.TextOf(u"folder"),
+      dir.TextOf(u"folder/inner.txt"),
+      dir.TextOf(u"file.txt"),
+      dir.TextOf(u"fifo"),
+      dir.TextOf(u"link.txt"),
+      dir.TextOf(u"dangling.txt"),
+      dir.TextOf(u"folderlink"),
+      dir.TextOf(u"missing.txt"),
+      dir.TextOf(u"file.txt/"),
+      dir.TextOf(u"folder/"),
+      dir.TextOf(u"folder/."),
+      dir.TextOf(u"nofolder/x.txt"),
+      u"/",
+      u"/dev/null",
+      u"",
+  };
+  for (const std::u16string& path : paths) {
+    SCOPED_TRACE(platform::Utf8FromText(path));
+    const std::optional<platform::EntryLook> look = Fs().LookAt(path);
+    const std::optional<platform::EntryInfo> info = Fs().Lookup(path);
+    const std::optional<std::u16string> name = Fs().EntryName(path);
+    ASSERT_EQ(look.has_value(), info.has_value() && name.has_value());
+    if (!look) continue;
+    EXPECT_EQ(look->storedName, *name);
+    EXPECT_EQ(look->info.kind, info->kind);
+    EXPECT_EQ(look->info.id, info->id);
+    EXPECT_EQ(look->info.links, info->links);
+    EXPECT_EQ(look->readable, info->kind != platform::EntryKind::Folder && Fs().CanOpenForReading(path));
+  }
+}
+
+TEST(LookAt, FollowsTheLookupsFromFolderToFolder) {
+  TempFolder dir;
+  dir.MakeFolder(u"a");
+  dir.MakeFolder(u"b");
+  dir.Write(u"a/same.txt", "in a");
+  dir.Write(u"b/same.txt", "in b");
+  for (const char16_t* folder : {u"a", u"b", u"a", u"b"}) {
+    const std::u16string path = dir.TextOf(std::u16string(folder) + u"/same.txt");
+    SCOPED_TRACE(platform::Utf8FromText(path));
+    const auto look = Fs().LookAt(path);
+    ASSERT_TRUE(look.has_value());
+    EXPECT_EQ(look->info.id, Fs().Identity(path));
+  }
+  // A folder removed and made again under its name is looked into anew: the file in it now is found.
+  fs::remove_all(dir.NativeOf(u"b"));
+  EXPECT_FALSE(Fs().LookAt(dir.TextOf(u"b/same.txt")).has_value());
+  dir.MakeFolder(u"b");
+  dir.Write(u"b/same.txt", "again");
+  const auto again = Fs().LookAt(dir.TextOf(u"b/same.txt"));
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->info.id, Fs().Identity(dir.TextOf(u"b/same.txt")));
+}
+
+// A rename in the folder that the lookups hold open goes relative to it, and is as safe as by the paths.
+TEST(LookAt, RenamesInTheFolderHeldNeverReplaceAndFollowTheFolder) {
+  TempFolder dir;
+  dir.MakeFolder(u"f");
+  dir.Write(u"f/a.txt", "a");
+  dir.Write(u"f/taken.txt", "taken");
+  ASSERT_TRUE(Fs().LookAt(dir.TextOf(u"f/a.txt")).has_value());
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/a.txt"), dir.TextOf(u"f/taken.txt")).error, EEXIST);
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/missing.txt"), dir.TextOf(u"f/new.txt")).error, ENOENT);
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/a.txt"), dir.TextOf(u"f/b.txt")).error, 0);
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"f/b.txt")), "a");
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"f/taken.txt")), "taken");
+  EXPECT_FALSE(fs::exists(dir.NativeOf(u"f/a.txt")));
+  // The folder made anew under its name after the lookup: the rename finds the file there.
+  fs::rename(dir.NativeOf(u"f"), dir.NativeOf(u"old"));
+  dir.MakeFolder(u"f");
+  dir.Write(u"f/c.txt", "c");
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/c.txt"), dir.TextOf(u"f/d.txt")).error, 0);
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"f/d.txt")), "c");
+  EXPECT_FALSE(fs::exists(dir.NativeOf(u"f/c.txt")));
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"old/b.txt")), "a");
+}
+
+TEST(LookAt, AFileWithoutReadPermissionIsNotReadable) {
+  TempFolder dir;
+  dir.Write(u"locked.txt", "x");
+  dir.Write(u"open.txt", "x");
+  ASSERT_EQ(chmod(dir.NativeOf(u"locked.txt").c_str(), 0), 0);
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const std::optional<bool> passed = AsUnprivilegedUser([&] {
+    const auto locked = Fs().LookAt(dir.TextOf(u"locked.txt"));
+    const auto open = Fs().LookAt(dir.TextOf(u"open.txt"));
+    return locked && !locked->readable && open && open->readable;
+  });
+  if (!passed) GTEST_SKIP() << "cannot become the user nobody to check permissions";
+  EXPECT_TRUE(*passed) << "a file without read permission passed, or a readable one failed";
+}
+
 // ---- WriteFileAtomic ----
 
 TEST(WriteFileAtomic, WritesANewFileAndLeavesNothingElse) {

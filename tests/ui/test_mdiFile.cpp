@@ -233,7 +233,10 @@ private slots:
     auto window = panetest::Open(h);
     ui::mdiFile& pane = *window->File();
     QVERIFY(pane.mnuSjis);
-    QCOMPARE(pane.mnuSjis->text(), QStringLiteral("文字コード修復 (Shift_JIS→UTF-8)"));
+    QCOMPARE(pane.mnuSjis->text(), QStringLiteral("文字コード修復（Shift_JIS→UTF-8）"));
+    QCOMPARE(pane.mnuEucJp->text(), QStringLiteral("文字コード修復（EUC-JP→UTF-8）"));
+    QCOMPARE(pane.mnuMojibake->text(), QStringLiteral("文字化け修復"));
+    QCOMPARE(pane.mnuNfc->text(), QStringLiteral("NFC正規化"));
     QVERIFY(pane.mnuPopup->actions().contains(pane.mnuSjis));
     QCOMPARE(window->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^btnExe"))).size(), 7);
 
@@ -289,11 +292,13 @@ private slots:
     ui::mdiFile& pane = *window->File();
     QStringList captions;
     for (QAction* action : pane.mnuPopup->actions()) captions << action->text();
-    QStringList expected = {"全て選択", "全て選択の解除", "変更ファイル格納フォルダを同一"};
+    QStringList expected = {"全て選択", "全て選択の解除", "変更ファイル格納フォルダを同一", ""};  // a separator
 #ifndef _WIN32
-    expected << ""
-             << "文字コード修復 (Shift_JIS→UTF-8)";  // after a separator
+    expected << "文字コード修復（Shift_JIS→UTF-8）"
+             << "文字コード修復（EUC-JP→UTF-8）";
 #endif
+    expected << "文字化け修復"
+             << "NFC正規化";
     QCOMPARE(captions, expected);
     QVERIFY(pane.btnDel->text().isEmpty() && !pane.btnDel->icon().isNull());
     QVERIFY(pane.btnDelAll->text().isEmpty() && !pane.btnDelAll->icon().isNull());

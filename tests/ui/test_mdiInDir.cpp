@@ -10,6 +10,7 @@
 #include "kit/FolderList.h"
 #include "names/basAll.h"
 #include "platform/Volumes.h"
+#include "tests/core/JournalHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
 #include "ui/mdiInFile.h"
@@ -315,6 +316,50 @@ private slots:
     kit::DriveList drives;
     QCOMPARE(Q(drives.CurrentFolder()), Q(tree.Of(u"silent start")));
     QVERIFY(h.settings.order.empty());
+  }
+
+  // The pop-up repairs the shown folder and everything under it after a question giving the count first; the
+  // pane then shows the folder under its new name, and the log holds each entry and the tally.
+  void thePopUpRepairsTheShownFolderAndItsTree() {
+    coretest::JournalHome home;
+    testsupport::TempFolder temp;
+    const std::u16string top = u"cafe\u0301";
+    temp.MakeFolder(top);
+    temp.Write(top + u"/re\u0301sume\u0301.txt", "resume");
+    temp.Write(top + u"/plain.txt", "plain");
+    Harness h;
+    h.session.targets.ListInAdd(u"/elsewhere/kept.txt");
+    auto window = panetest::Open(h);
+    ui::mdiInDir& pane = *window->InDir();
+    QStringList captions;
+    for (QAction* item : pane.mnuRepair) captions << item->text();
+    QStringList expected;
+#ifndef _WIN32
+    expected << "文字コード修復（Shift_JIS→UTF-8）"
+             << "文字コード修復（EUC-JP→UTF-8）";
+#endif
+    expected << "文字化け修復"
+             << "NFC正規化";
+    QCOMPARE(captions, expected);
+    pane.DirName(temp.TextOf(top));
+    QAction* nfc = pane.mnuRepair.back();
+
+    h.ui.answer = false;
+    nfc->trigger();
+    QCOMPARE(h.ui.questions.size(), std::size_t{1});
+    QVERIFY(Q(h.ui.questions[0]).startsWith(QStringLiteral("3個の名前（「")));
+    QVERIFY(Q(h.ui.questions[0])
+                .endsWith(QStringLiteral("」とその中の全てのファイルとフォルダ）をNFC正規化します。よろしいですか？")));
+    QCOMPARE(temp.Names(), std::vector<std::u16string>{top});
+
+    h.ui.answer = true;
+    nfc->trigger();
+    QCOMPARE(temp.Names(), std::vector<std::u16string>{u"caf\u00E9"});
+    QCOMPARE(Q(pane.DirName()), Q(temp.TextOf(u"caf\u00E9")));
+    QCOMPARE(h.session.targets.Count(), 1);
+    const int lines = h.session.log.Count();
+    QCOMPARE(Q(h.session.log.Line(lines - 2)), QStringLiteral("　修復 2件、変更なし 1件、修復できず 0件"));
+    QCOMPARE(Q(h.session.log.Line(lines - 1)), QStringLiteral("全て終了しました"));
   }
 
   void anEmptyStoreHasNoAliases() {

@@ -117,6 +117,28 @@ private slots:
     QVERIFY(temp.Contents() == before);  // a preview touches no file
   }
 
+  // A repair's preview shows its refusals with their reasons: a name that reads as Japanese with its mended
+  // reading, one without an exact round trip.
+  void theRepairsPreviewTheirRefusals() {
+    testsupport::TempFolder temp;
+    const std::u16string garbled = u"\u7E3A\u8599\u00A7\u7E67\u8599\u2234\u7E67\u8599\u2103";  // こじんえんぎ
+    for (const std::u16string& name : {garbled, std::u16string(u"蝸角"), std::u16string(u"\u8734\u5910\u222A")}) {
+      temp.Write(name, "content");
+    }
+    Harness h;
+    for (const std::u16string& name : {garbled, std::u16string(u"蝸角"), std::u16string(u"\u8734\u5910\u222A")}) {
+      h.session.targets.ListInAdd(temp.TextOf(name));
+    }
+    auto window = panetest::Open(h);
+    ui::mdiFile& pane = *window->File();
+    QStringList plain;
+    for (int row = 0; row < 3; ++row) plain << Row(pane, row);
+    pane.ShowPreview(core::ConvMode::MojibakeRepair);
+    QCOMPARE(Row(pane, 0), QStringLiteral("こじんえんぎ  ←  ") + plain[0]);
+    QCOMPARE(Row(pane, 1), QStringLiteral("✕ このままで日本語として読めます（修復すると「\u55CAp」）  ←  ") + plain[1]);
+    QCOMPARE(Row(pane, 2), QStringLiteral("✕ Shift_JISに戻すと別の名前になります  ←  ") + plain[2]);
+  }
+
   // The focus previews as the pointer does; the pointer wins while both are on buttons; the press runs at once,
   // shows the plain list while it runs, and the rest is previewed again while the pointer stays.
   void focusPointerAndPress() {
