@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windowed program's own work against morvane2-cli doing the same: an interactive run over 1,000 files, and
 // adding 1,000 files from a folder of 10,000. The window is real (offscreen platform) and repaints as it runs.
 #include "core/Session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of core::LongPathGet: 1,000 paths looked up in a folder of 10,000 files on the local file system.
 #include "core/FileNames.h"
 #include "platform/Text.h"

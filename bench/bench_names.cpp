@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost per name of the case conversions, the 8+3 conversion and the 8.3 test.
 #include "names/ShortNames.h"
 #include "names/basAll.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-name cost of the full-width and half-width conversions on typical file names.
 #include "names/Hankaku.h"
 #include "names/Zenkaku.h"

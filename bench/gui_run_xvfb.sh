@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The windowed program as a user meets it: morvane2 on a real X server (Xvfb) with a window manager (openbox),
 # N files on its command line, a mouse click on "大文字"; timed from the click until every file bears its new
 # name, against morvane2-cli --mode upper on a fresh copy of the same files from its start to its last rename.

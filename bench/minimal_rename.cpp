@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the whole-process benchmark: one never-replacing rename per named file and nothing else.
 // Usage: minimal_rename lower|zenkaku FILE...   (zenkaku: the ASCII of the name before its last dot, full-width)
 #include <cstdio>

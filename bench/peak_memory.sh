@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory of morvane2-cli at two sizes, the paths read from a list (--files-from) and given as arguments; the
 # growth per file between the two sizes is what the run keeps per file.
 # Usage: bench/peak_memory.sh [BUILD_DIR]   (MORVANE2_BENCH_SIZES="10000 1000000"; MORVANE2_BENCH_HOW=list)

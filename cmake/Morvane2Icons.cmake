@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # morvane2_add_icons(TARGET QRC): the button pictures of a resource file, compiled into TARGET.
 # On Windows they are drawn to PNG first: the Qt built for Windows has no SVG plugin (Debian's qt6-svg source
 # cannot be fetched for it). Each PNG keeps its picture's resource name (":/panes/icons/add.svg"), so the code

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Build switches and the warning flags every target gets.
 option(MORVANE2_TESTS "Build the tests" ON)
 if(CMAKE_CROSSCOMPILING)
@@ -27,6 +28,15 @@ if(MORVANE2_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT MORVANE2_SANITIZE AND NOT MORVANE2_FUZZ)
+  # The hardening Debian's packages carry: checked buffer functions where the optimiser can see sizes, position
+  # independent programs, and the relocations resolved and made read-only at start.
+  add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  include(CheckPIESupported)
+  check_pie_supported()
+  add_link_options(-Wl,-z,relro -Wl,-z,now)
 endif()
 if(WIN32)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GoogleTest from the distribution's sources (the same for native and cross builds) and one helper to register a test.
 if(MORVANE2_TESTS)
   enable_testing()
@@ -10,8 +11,14 @@ endif()
 
 # morvane2_private_journals(TEST): the runs of a test keep their journals in a folder of that test's own, never
 # in the user's, and two tests running at once never replay each other's.
+# Its runtime folder is its own too, so that a window it opens never takes the files of another test's start
+# (nor of the user's desktop) handed over through the socket there.
 function(morvane2_private_journals name)
-  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state/${name}")
+  set(_runtime ${CMAKE_BINARY_DIR}/test-runtime/${name})
+  file(MAKE_DIRECTORY ${_runtime})
+  file(CHMOD ${_runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state/${name}"
+                                                        "XDG_RUNTIME_DIR=${_runtime}")
 endfunction()
 
 # morvane2_add_gtest(NAME SOURCES src... LIBS lib...)

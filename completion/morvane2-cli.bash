@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for morvane2-cli: options, the conversion names after -m/--mode, file names elsewhere.
 
 _morvane2_cli() {

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up decisions and the silent run.
 #include "core/AutoRun.h"
 
 #include "core/CommandLine.h"
 #include "core/IgnoreFailure.h"
 #include "core/RenamePlan.h"
+#include "core/RunTally.h"
 #include "core/Session.h"
+#include "core/UninstallJournals.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
 #include "core/journal/JournalRunLog.h"
@@ -35,7 +38,8 @@ void AllFileExe(Session& session, std::int16_t mode) {
     session.ui.Message(JournalOpenErrorMessage(error));
     return;
   }
-  RenameContext context{session.log, session.renamed, session.options, journal.get()};
+  RunTally tally;
+  RenameContext context{session.log, session.renamed, session.options, journal.get(), &tally};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
   RunPlanner planner(mode, session.options, PlanDepth::Run);
   const int n = session.targets.Count();
@@ -44,6 +48,7 @@ void AllFileExe(Session& session, std::int16_t mode) {
     const PlanEntry entry = planner.Plan(session.targets.Entry(i));
     if (ExecutePlanEntry(context, entry) != 0) planner.NotRenamed(entry);
   }
+  session.log.ListInAdd(tally.Line());
   session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
   if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
     session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
@@ -74,9 +79,15 @@ StartUpResult StartUp(Session& session, const AutoRunHooks& hooks) {
     if (session.ui.Question(question)) {
       IgnoreFailure([&] { return session.store.DeleteSection(kAppCurrent) && session.store.Flush(); });
     }
+    // After the settings, the journals: a question of their own, since they can still take runs back.
+    UninstallJournals(session);
     return StartUpResult::EndProgram;
   }
   OptionLoad(session.store, session.options);
+  // A second start gives its paths to the window already open and touches neither journals nor settings.
+  if (!session.options.Auto && !session.argumentText.empty() && hooks.handOver && hooks.handOver()) {
+    return StartUpResult::EndProgram;
+  }
   // Before anything else is renamed: what an interrupted run left under a name of ours goes back first.
   session.recovered = RecoverJournals();
   // A silent run ends the program without saving anything: the store is not flushed.

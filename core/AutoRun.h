@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up decisions and the silent run.
 #pragma once
 
@@ -15,6 +16,9 @@ void AllFileExe(Session& session, std::int16_t mode);
 struct AutoRunHooks {
   std::function<void()> loadPanes;
   std::function<void()> unloadPanes;
+  // A windowed start with paths: hands them to a window already open; true when it took them (the program
+  // ends). Never called when automatic execution is on.
+  std::function<bool()> handOver;
 };
 
 // The silent run; true when the target list held at least one entry and the batch ran (the program must end).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line step: the argument text split into paths for the target list.
 #include "core/CommandLine.h"
 
@@ -12,30 +13,31 @@ namespace core {
 
 bool CommandLineSplit(Session& session, const std::u16string& text) {
   session.targets.RefreshForm();
-  bool ok = true;
+  const bool ok = CommandLineTokens(text, [&session](const std::u16string& path) { return PathInAdd(session, path); });
+  if (!ok) session.targets.RefreshForm();
+  return ok;
+}
+
+bool CommandLineTokens(const std::u16string& text, const std::function<bool(const std::u16string&)>& take) {
   std::size_t p = 0;
   // Only the blank separates tokens; a double quote opens a quoted token only where a token starts.
-  while (ok && p < text.size()) {
+  while (p < text.size()) {
     if (text[p] == u'"') {
       const std::size_t close = text.find(u'"', p + 1);
-      if (close == std::u16string::npos) {
-        ok = false;
-        break;
-      }
+      if (close == std::u16string::npos) return false;
       const std::u16string token = text.substr(p + 1, close - p - 1);
-      if (!token.empty() && !PathInAdd(session, token)) ok = false;
+      if (!token.empty() && !take(token)) return false;
       p = close + 1;
     } else {
       const std::size_t blank = text.find(u' ', p);
       const std::size_t end = blank == std::u16string::npos ? text.size() : blank;
       const std::u16string token = text.substr(p, end - p);
-      if (!token.empty() && !PathInAdd(session, token)) ok = false;
+      if (!token.empty() && !take(token)) return false;
       if (blank == std::u16string::npos) break;
       p = blank + 1;
     }
   }
-  if (!ok) session.targets.RefreshForm();
-  return ok;
+  return true;
 }
 
 bool PathInAdd(Session& session, const std::u16string& strPathData) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion modes: the index of the seven conversion buttons and the value of the setting AutoExe.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name functions bound to the real file system through platform::Fs().
 #include "core/FileNames.h"
 

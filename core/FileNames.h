@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name functions bound to the real file system: canonical long path (and its cache for a run), open check,
 // short name.
 #pragma once

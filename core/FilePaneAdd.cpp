@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file pane's three add commands.
 #include "core/FilePaneAdd.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file pane's three add commands: the selected files, all listed files, all files with the subfolders'.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder pane's table of up to ten folder aliases: load, add, jump, maintenance hand-over, save.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place that decides "a failure here is ignored", for the few steps whose failure the program passes
 // over: a settings read or write, a line of the run log, the renames of the rename step, removing the settings.
 #pragma once

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interactive run behind the conversion buttons, independent of the toolkit.
 #include "core/InteractiveRun.h"
 
 #include "core/RenamePlan.h"
+#include "core/RunTally.h"
 #include "core/Session.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
@@ -56,7 +58,8 @@ RunRecord Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   targets.SelectAll();
   view.SetCancelEnabled(true);
 
-  RenameContext context{session.log, session.renamed, session.options, journal.get()};
+  RunTally tally;
+  RenameContext context{session.log, session.renamed, session.options, journal.get(), &tally};
   // One planner for the whole run, so that two entries converting to one name are seen as such.
   RunPlanner planner = PlannerFor(mode, session.options, force);
   const int n = targets.Count();
@@ -84,6 +87,7 @@ RunRecord Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   }
   record.renamed = journal->MovesDone();
   targets.SelectClear();
+  session.log.ListInAdd(tally.Line());
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
   session.blnCancel = false;
   view.SetCancelEnabled(false);

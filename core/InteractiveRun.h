@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interactive run behind the conversion buttons, independent of the toolkit.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Change notifications of the run lists, observed by the panes that show them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one record of global options and its load and save.
 #include "core/Options.h"
 

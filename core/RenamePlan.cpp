@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan of a run: each target's outcome decided from the names and the file system's lookups only.
 #include "core/RenamePlan.h"
 
 #include "core/MojibakeRepair.h"
 #include "core/Options.h"
+#include "core/Reasons.h"
 #include "core/SjisRepair.h"
 #include "core/basMorvane.h"
 #include "names/VisibleText.h"
@@ -183,6 +185,12 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
     return decide(PlanOutcome::NotAFile, platform::IsFolderError());
   }
   entry.lookedUp = old;
+  // A folder that takes no rename fails every file in it the same way: said before, not found out by trying.
+  switch (fs.RenameAccessOf(path)) {
+    case platform::RenameAccess::Allowed: break;
+    case platform::RenameAccess::FolderReadOnly: return decide(PlanOutcome::FolderReadOnly);
+    case platform::RenameAccess::OtherUsersFile: return decide(PlanOutcome::OtherUsersFile);
+  }
   if (!fs.NameFits(folder, *name)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
   if (TakenEarlier(entry.newPath)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
 
@@ -208,6 +216,8 @@ NoNameReason NoNameReasonOf(ConvMode mode) {
 }
 
 std::u16string StepReason(const StepReport& report, Language language) {
+  // In Japanese the CLI says what the window's preview and run log say.
+  if (language == Language::Japanese && ReasonOf(report)) return ReasonText(report, language);
   const auto pick = [language](std::u16string_view english, std::u16string_view japanese) {
     return std::u16string(language == Language::Japanese ? japanese : english);
   };
@@ -265,6 +275,11 @@ std::u16string StepReason(const StepReport& report, Language language) {
              pick(u", as EUC-JP ", u"、EUC-JPでは ") + Quoted(report.otherPath) +
              pick(u" (--force repairs it as CP932, --mode eucjp as EUC-JP)",
                   u"（--force で Shift_JIS として、--mode eucjp で EUC-JP として修復します）");
+    case PlanOutcome::FolderReadOnly:
+      return pick(u"the folder cannot be written", u"書き込みできないフォルダのため変更できません");
+    case PlanOutcome::OtherUsersFile:
+      return pick(u"another user's file in a folder that only its owner may change",
+                  u"他のユーザーのファイルのため変更できません");
   }
   return {};
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan of a run: for each target the outcome decided before anything is renamed, and its execution.
 #pragma once
 
@@ -16,17 +17,19 @@ struct Options;
 struct RenameContext;
 
 enum class PlanOutcome {
-  Rename,         // to newPath
-  Unchanged,      // the name already is the conversion's (20001); error NotTextError: a name not UTF-8, kept
-  NoName,         // no name in this mode: the LFN rule (20000), no 8.3 form (20005), no short name, no repair
-  TakenByOther,   // another file bears newPath (a case-only change of the file's own entry is not that)
-  TakenInRun,     // an earlier entry of the same run goes to newPath
-  TooLong,        // newPath's name is longer than the file system takes
-  InvalidName,    // the conversion gives no valid name: empty, "." or "..", a separator in it
-  TemporaryName,  // the file bears a temporary name left by an interrupted run: never converted
-  NotAFile,       // the path names no file now: gone, or a folder in its place
-  Ambiguous,      // a repair with two readings (CP932 that may be EUC-JP, a name that reads as Japanese as it
-                  // stands): newPath is the repair's reading, otherPath the other; renamed only when forced
+  Rename,          // to newPath
+  Unchanged,       // the name already is the conversion's (20001); error NotTextError: a name not UTF-8, kept
+  NoName,          // no name in this mode: the LFN rule (20000), no 8.3 form (20005), no short name, no repair
+  TakenByOther,    // another file bears newPath (a case-only change of the file's own entry is not that)
+  TakenInRun,      // an earlier entry of the same run goes to newPath
+  TooLong,         // newPath's name is longer than the file system takes
+  InvalidName,     // the conversion gives no valid name: empty, "." or "..", a separator in it
+  TemporaryName,   // the file bears a temporary name left by an interrupted run: never converted
+  NotAFile,        // the path names no file now: gone, or a folder in its place
+  Ambiguous,       // a repair with two readings (CP932 that may be EUC-JP, a name that reads as Japanese as it
+                   // stands): newPath is the repair's reading, otherPath the other; renamed only when forced
+  FolderReadOnly,  // the folder takes no rename: a read-only mount, no write or search permission
+  OtherUsersFile,  // a sticky folder, and the file is another user's
 };
 
 struct PlanEntry {

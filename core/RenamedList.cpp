@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renamed-files list: at most 1000 paths, one entry per file regardless of letter case.
 #include "core/RenamedList.h"
 

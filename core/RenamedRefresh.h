@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renamed-files pane's refresh: every entry re-checked against the disk.
 #pragma once
 

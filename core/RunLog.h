@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run log: text lines with a current line index; beyond index 30000 each append drops the oldest line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything one run of the program holds: the store, the Options, the three run lists and the run flags.
 #include "core/Session.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store as the program uses it: two application names, one section, typed values.
 #include "core/SettingsStore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repairs' new names, from the name's own bytes read as CP932 or as EUC-JP.
 #include "core/SjisRepair.h"
 

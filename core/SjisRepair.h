@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new names of the repairs of names left in another encoding's bytes: CP932 (unpacked from a Windows archive)
 // and EUC-JP (copied from an old Unix server), each to UTF-8.
 #pragma once

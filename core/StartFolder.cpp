@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder pane's start-up folder settings and the folder it opens with.
 #include "core/StartFolder.h"
 

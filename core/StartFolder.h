@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder pane's start-up folder settings (Dir_In, Dir_In_Yuko, OldDir_In) and the folder it opens with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target list: at most 1000 unique full paths with selected flags, and the top line shown.
 #include "core/TargetList.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the core talks to the user: message boxes, questions, the clipboard and the save dialog.
 #pragma once
 

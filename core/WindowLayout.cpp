@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout arithmetic of the windows in twips.
 #include "core/WindowLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -50,6 +52,16 @@ std::optional<int> CancelButtonLeft(double clientWidth, double cancelWidth) {
 double BoundLeftTop(double value, double screenExtent) {
   if (value < 0 || value > screenExtent) return 1000;
   return value;
+}
+
+PixelRect FitIntoArea(const PixelRect& window, const PixelRect& area) {
+  PixelRect fitted = window;
+  fitted.width = std::min(window.width, area.width);
+  fitted.height = std::min(window.height, area.height);
+  // The far edge first, then the near one: where both cannot hold, the title bar's corner stays on the screen.
+  fitted.left = std::max(std::min(window.left, area.left + area.width - fitted.width), area.left);
+  fitted.top = std::max(std::min(window.top, area.top + area.height - fitted.height), area.top);
+  return fitted;
 }
 
 double BoundMainWidth(double width) { return width < 2000 ? 8000 : width; }

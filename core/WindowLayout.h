@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout arithmetic of the windows in twips: rounding, tiling, the cancel button, bounds, font sizes.
 #pragma once
 
@@ -34,6 +35,17 @@ double BoundLeftTop(double value, double screenExtent);
 // The main window's lower limits: a width below 2000 or a height below 500 becomes 8000.
 double BoundMainWidth(double width);
 double BoundMainHeight(double height);
+
+// A window's outer rectangle (its frame included, in pixels) fitted into a screen's available area: shrunk to the
+// area where it is larger, then moved just far enough to lie inside it; one that fits stays as it is.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+PixelRect FitIntoArea(const PixelRect& window, const PixelRect& area);
 
 // A list that fills a pane with a 60-twip margin, leaving `reserved` twips at the bottom for a row of buttons
 // and their gap (a = W - 120, b = H - 120 - reserved). Nothing moves when a <= 0; the height is kept when b <= 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-file rename step shared by the silent and the interactive run.
 #include "core/basMorvane.h"
 
@@ -5,9 +6,11 @@
 #include "core/IgnoreFailure.h"
 #include "core/MojibakeRepair.h"
 #include "core/Options.h"
+#include "core/Reasons.h"
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
+#include "core/RunTally.h"
 #include "core/SjisRepair.h"
 #include "core/journal/FileMover.h"
 #include "core/res/resMorvane.h"
@@ -121,7 +124,12 @@ std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, St
       break;
     default: LogRes(log, RefusalMessage(entry)); break;
   }
+  // The failure line says only that the file kept its name; the line under it says why, in the preview's words.
+  if (result != 0 && RefusalMessage(entry) == resMorvane::id::kLogNotRenamed) {
+    if (const std::u16string reason = ReasonText(done); !reason.empty()) Log(log, u"\u3000" + reason);
+  }
   if (result == 0) IgnoreFailure([&] { context.renamed.ListInAdd(entry.newPath); });
+  if (context.tally) context.tally->Count(done, result == 0);
   return result;
 }
 

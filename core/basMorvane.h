@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-file rename step shared by the silent and the interactive run.
 #pragma once
 
@@ -10,6 +11,7 @@ namespace core {
 
 class RunLog;
 class RenamedList;
+class RunTally;
 struct Options;
 class MoveRecorder;
 class MoveBatch;
@@ -30,6 +32,7 @@ struct RenameContext {
   RenamedList& renamed;
   const Options& options;
   MoveRecorder* recorder = nullptr;  // the journal, told of every move on disk; none when null
+  RunTally* tally = nullptr;         // counts each file's outcome; none when null
   // The moves whose intents the run driver recorded ahead, in one write for many files; the entries take them
   // in their order. None: each move records its own intent.
   MoveBatch* batch = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default folder dialog's layout pass in twips: drive list, folder list and path text below the label.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing the dialogs' controls at their designed places in twips, message-table texts as QString, and keys.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlacedDialog: the dialogs' place and font.
 #include "dialogs/PlacedDialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlacedDialog: what the Options, default-folder and alias dialogs share: their place kept in the settings and
 // the Options font on the dialog and its controls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmAbout: the About box.
 #include "dialogs/frmAbout.h"
 
@@ -19,6 +20,12 @@ namespace dialogs {
 namespace {
 
 const QString kVersion = QStringLiteral("Ver.") + QString::fromUtf16(core::kVersion);
+// The line below the designed rows: the licence of the program and the Qt it runs on (linked in statically on
+// Windows, whose licence the zip carries).
+QString LicenceLine() {
+  return QString::fromStdU16String(resOwn::ResText(resOwn::Id::AboutLicence))
+      .arg(QString::fromUtf16(core::kLicence), QString::fromLatin1(qVersion()));
+}
 
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
 
@@ -92,7 +99,12 @@ frmAbout::frmAbout(core::Session& session, QWidget* parent)
   place(btnOK, 120, 2160, 4455, 375);
   connect(btnOK, &QPushButton::clicked, this, &frmAbout::btnOK_Click);
 
-  setFixedSize(kit::TwipsToPixelsX(4695, this), kit::TwipsToPixelsY(2625, this));
+  // One row more than the designed box, which grows by that row only.
+  lblAboutLicence = MakeLabel(this, "lblAboutLicence", palette.color(QPalette::WindowText));
+  lblAboutLicence->setText(LicenceLine());
+  place(lblAboutLicence, 120, 2580, 4455, kLicenceRowHeight);
+
+  setFixedSize(kit::TwipsToPixelsX(4695, this), kit::TwipsToPixelsY(2625 + kLicenceRowHeight, this));
 }
 
 kit::PositionSpec frmAbout::Position() {
@@ -120,8 +132,9 @@ void frmAbout::UnloadWindow() { kit::SavePosition(*this, m_session, Position());
 
 void frmAbout::SetFontData() {
   const QFont font = kit::OptionsFont(m_session.options);
-  for (QWidget* control : std::initializer_list<QWidget*>{this, btnOK, lblAboutTitle, lblAboutName, lblAboutVersion,
-                                                          lblAboutProgName, txtTorvelMail, txtMail, txtHttp}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{this, btnOK, lblAboutTitle, lblAboutName, lblAboutVersion, lblAboutProgName,
+                                       txtTorvelMail, txtMail, txtHttp, lblAboutLicence}) {
     control->setFont(font);
   }
 }

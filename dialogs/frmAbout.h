@@ -1,4 +1,5 @@
-// frmAbout: the About box with the program's name, version, title and contact lines.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// frmAbout: the About box with the program's name, version, title, contact lines, licence and Qt.
 #pragma once
 
 #include "kit/CommonWindow.h"
@@ -38,6 +39,9 @@ public:
   QLineEdit* txtMail;
   QLineEdit* txtHttp;
   QPushButton* btnOK;
+  QLabel* lblAboutLicence;  // the licence and Qt, one row below the designed ones
+
+  static constexpr int kLicenceRowHeight = 255;  // twips, as the labels above
 
 private:
   void btnOK_Click();

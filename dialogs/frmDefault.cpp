@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmDefault: the folder controls, their change handling, the pop-up, the free-space label and the layout pass.
 #include "frmDefault.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmDefault: the default folder dialog (a drive list, a folder list, an on/off switch and a caption).
 #pragma once
 

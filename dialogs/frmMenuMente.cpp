@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMenuMente: the alias tables, the list that decides what is handed back, and the editing commands.
 #include "frmMenuMente.h"
 

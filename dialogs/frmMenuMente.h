@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMenuMente: the folder alias maintenance dialog (rename, reorder and delete up to ten aliases).
 #pragma once
 

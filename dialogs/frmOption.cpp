@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmOption: controls at their designed places, Options into the controls and back, the Tip change.
 #include "frmOption.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmOption: the Options dialog (silent run, half-width and double-extension switches, tiling, tooltips).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Invariant checks for the fuzz targets: a broken invariant prints the texts involved and aborts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the command-line split: any argument text against a file system held in memory.
 #include "core/CommandLine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the name conversions: any text, taken as a Windows and as a POSIX path, through every one.
 #include "fuzz/FuzzCheck.h"
 #include "names/CaseMap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the settings file reader: any bytes as a file, then any changes, written back and read again.
 #include "fuzz/FuzzCheck.h"
 #include "platform/Utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small interface every window of the program offers: load, unload, font and tooltips.
 #pragma once
 

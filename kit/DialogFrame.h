@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dialog's frame as the window manager draws it: a title bar without buttons, and no close request from it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive list: volumes from the platform, the run-wide memory of visited folders, Enter handling.
 #include "DriveList.h"
 

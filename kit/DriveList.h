@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive list: the drives a user browses (drive letters on Windows, mounted volumes on POSIX), each with its
 // current folder.
 #pragma once

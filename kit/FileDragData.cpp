@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drag data for files leaving the program.
 #include "kit/FileDragData.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drag data for files leaving the program: only the file list, filled when the drop target asks for it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped from other programs: which drops are file lists, and their paths in drop order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list: reading a folder through the platform layer, filtering by pattern, selection by position.
 #include "FileList.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list: the ordinary files of a folder that match a pattern, sorted by name, several selectable.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder list: path model, reading subfolders through the platform layer, keys and double clicks.
 #include "FolderList.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder list: the chain of folders from the root down to the current folder, then its subfolders.
 #pragma once
 

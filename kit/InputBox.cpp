@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input box of the panes.
 #include "kit/InputBox.h"
 

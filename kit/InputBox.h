@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input box of the panes: a prompt, a title and a proposed answer; nothing when it is cancelled.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Options font as a QFont and the look-alike table of the Windows Japanese fonts.
 #include "kit/OptionsFont.h"
 

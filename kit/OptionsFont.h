@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Options font as a QFont, with the Windows Japanese font names shown through installed look-alikes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon: a blue tile with a folded corner and the letters "Aa", the case conversion it stands for.
 #include "kit/ProgramIcon.h"
 

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // core::UserInterface through Qt widgets and the system clipboard.
 #include "kit/QtUserInterface.h"
+
+#include "platform/TextEscape.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +13,13 @@
 
 namespace kit {
 
+namespace {
+
+// A name's bytes that are not text reach the user as \xNN, never as the '?' that Qt would make of them.
+QString Shown(const std::u16string& text) { return QString::fromStdU16String(platform::ReadableText(text)); }
+
+}  // namespace
+
 QWidget* QtUserInterface::Owner() {
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
@@ -17,13 +27,12 @@ QWidget* QtUserInterface::Owner() {
 }
 
 void QtUserInterface::Message(const std::u16string& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdU16String(text), QMessageBox::Ok, Owner());
+  QMessageBox box(QMessageBox::NoIcon, QString(), Shown(text), QMessageBox::Ok, Owner());
   box.exec();
 }
 
 bool QtUserInterface::Question(const std::u16string& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdU16String(text), QMessageBox::Yes | QMessageBox::No,
-                  Owner());
+  QMessageBox box(QMessageBox::NoIcon, QString(), Shown(text), QMessageBox::Yes | QMessageBox::No, Owner());
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
 }
@@ -34,7 +43,7 @@ void QtUserInterface::SetClipboard(const std::u16string& text) {
   if (text.empty()) {
     clipboard->clear();
   } else {
-    clipboard->setText(QString::fromStdU16String(text));
+    clipboard->setText(Shown(text));
   }
 }
 

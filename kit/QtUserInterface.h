@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // core::UserInterface through Qt: message boxes, Yes/No questions, the system clipboard, the save dialog.
 #pragma once
 

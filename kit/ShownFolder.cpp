@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder that a drive list and a folder list show together.
 #include "kit/ShownFolder.h"
 

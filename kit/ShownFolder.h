@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder that a drive list and a folder list show together, as the folder pane and the default-folder dialog
 // read and set it.
 #pragma once

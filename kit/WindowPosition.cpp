@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-position family: twips against the screen's dots per inch, restore with bounds, save.
 #include "kit/WindowPosition.h"
 
@@ -7,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QPointF>
+#include <QRect>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -75,6 +77,33 @@ double TwipsOf(const QWidget& window, const std::u16string& key, int pixels, dou
   return static_cast<int>(pair.y()) == pixels ? pair.x() : converted;
 }
 
+// What the frame adds to the window's extent; before the window is first shown the window system has not said,
+// and a usual title bar and border stand in for it.
+QSize FrameExtra(const QWidget& window) {
+  const QSize extra = window.frameGeometry().size() - window.size();
+  if (window.testAttribute(Qt::WA_WState_Created) && (extra.width() > 0 || extra.height() > 0)) return extra;
+  return {8, 32};
+}
+
+// The available area (without panels and task bars) of the screen the rectangle overlaps most.
+core::PixelRect AvailableArea(const core::PixelRect& outer) {
+  const QRect wanted(outer.left, outer.top, outer.width, outer.height);
+  QScreen* best = nullptr;
+  long long bestArea = -1;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect common = screen->geometry().intersected(wanted);
+    const long long area = common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
+    if (area > bestArea) {
+      best = screen;
+      bestArea = area;
+    }
+  }
+  if (bestArea <= 0) best = QGuiApplication::primaryScreen();
+  if (!best) return outer;
+  const QRect available = best->availableGeometry();
+  return {available.x(), available.y(), available.width(), available.height()};
+}
+
 }  // namespace
 
 int TwipsToPixelsX(double twips, const QWidget* widget) { return ToPixels(twips, DpiX(widget)); }
@@ -127,17 +156,36 @@ bool RestorePosition(QWidget& window, core::Session& session, const PositionSpec
     x = core::BoundLeftTop(x, ScreenWidthTwips(&window));
     y = core::BoundLeftTop(y, ScreenHeightTwips(&window));
   }
-  const int px = TwipsToPixelsX(x, &window), py = TwipsToPixelsY(y, &window);
-  window.move(px, py);
-  Remember(window, place.prefix + u"Left", x, px);
-  Remember(window, place.prefix + u"Top", y, py);
+  int px = TwipsToPixelsX(x, &window), py = TwipsToPixelsY(y, &window);
+  double w = 0, h = 0;
+  int pw = window.width(), ph = window.height();
   if (place.sized) {
-    double w = *width, h = *height;
+    w = *width;
+    h = *height;
     if (place.mainWindow) {
       w = core::BoundMainWidth(w);
       h = core::BoundMainHeight(h);
     }
-    const int pw = std::max(0, TwipsToPixelsX(w, &window)), ph = std::max(0, TwipsToPixelsY(h, &window));
+    pw = std::max(0, TwipsToPixelsX(w, &window));
+    ph = std::max(0, TwipsToPixelsY(h, &window));
+  }
+  if (place.bounds) {
+    // Shown inside the screen it falls on (a size saved at another scale, a monitor since gone); the values
+    // stay remembered with the fitted pixels, so that they are saved again unless the user moves or resizes it.
+    const QSize frame = FrameExtra(window);
+    const core::PixelRect outer{px, py, pw + frame.width(), ph + frame.height()};
+    const core::PixelRect fitted = core::FitIntoArea(outer, AvailableArea(outer));
+    px = fitted.left;
+    py = fitted.top;
+    if (place.sized) {
+      pw = std::max(0, fitted.width - frame.width());
+      ph = std::max(0, fitted.height - frame.height());
+    }
+  }
+  window.move(px, py);
+  Remember(window, place.prefix + u"Left", x, px);
+  Remember(window, place.prefix + u"Top", y, py);
+  if (place.sized) {
     window.resize(pw, ph);
     Remember(window, place.prefix + u"Width", w, pw);
     Remember(window, place.prefix + u"Height", h, ph);

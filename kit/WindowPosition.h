@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-position family: twips, the probe, defaults, bounds, restore and save of every window.
 #pragma once
 

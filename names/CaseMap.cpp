@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two case conversions of names: a generated range table of Unicode simple mappings and the kept letters.
 #include "CaseMap.h"
 

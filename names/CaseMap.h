@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-unit upper- and lower-case mapping of UTF-16 code units, from the Unicode simple case mappings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The free-space text of a drive: free bytes in units of 2^20 with one decimal, grouped by thousands.
 #include "DiskFreeText.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The free-space text of the default folder dialog, such as " (1,234.1M Free)".
 #pragma once
 

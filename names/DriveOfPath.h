@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of the drives a path lies on: the drive letter on Windows, the longest mount point on POSIX.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File-name patterns of the file lists: "*" and "?" wildcards, several patterns joined by ";", any letter case.
 #pragma once
 

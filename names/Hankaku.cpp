@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Half-width conversion: full-width digits, letters and symbols and katakana (optionally hiragana) to half-width.
 #include "Hankaku.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Half-width conversion of a file's base name (voiced kana split into base and mark, hiragana optional).
 #pragma once
 

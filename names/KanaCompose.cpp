@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kana composition from the canonical compositions of the Unicode character data.
 #include "KanaCompose.h"
 

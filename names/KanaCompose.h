@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composition of kana written with a combining voiced or semi-voiced sound mark (as macOS stores names).
 #pragma once
 

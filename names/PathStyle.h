@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two path styles the helpers understand: Windows (drive, colon, backslashes) and POSIX (leading "/").
 #pragma once
 

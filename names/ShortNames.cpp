@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The short-name conversions: the short name the file system keeps for a file, and the forced 8+3 name.
 #include "ShortNames.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two DOS-style conversions: the short name the file system keeps, and a forced 8+3 name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The visible, reversible form of names that hold control characters.
 #include "VisibleText.h"
 

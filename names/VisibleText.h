@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names shown on one line: control characters in a visible form from which the name can be read back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full-width conversion: ASCII digits, letters and symbols and half-width katakana to their full-width forms.
 #include "Zenkaku.h"
 

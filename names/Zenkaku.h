@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full-width conversion of a file's base name (half-width katakana with voiced marks merged).
 #pragma once
 

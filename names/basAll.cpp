@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path helpers of names: splitting a path, the display form, the canonical long form, the 8.3 test.
 #include "basAll.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path helpers, the two case conversions and the 8.3 test on UTF-16 text (one character is one code unit).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's text output: standard output and standard error, written so that Japanese shows correctly.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading names written in CP932 (Shift_JIS as Windows writes it) or EUC-JP, as archives made on Windows and old
 // Unix servers leave them, and writing text back to CP932 bytes (for names that were read as CP932 once too often).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds back the signals that stop the process while a file is between two names.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam over the operating system's file calls. Core code calls Fs(); tests can substitute it.
 #pragma once
 
@@ -45,6 +46,13 @@ struct EntryLook {
   bool readable = false;      // CanOpenForReading
 };
 
+// Whether this process may rename an entry of its folder, as far as the folder and the file's owner decide.
+enum class RenameAccess {
+  Allowed,
+  FolderReadOnly,  // a read-only mount, or no write or search permission on the folder
+  OtherUsersFile,  // a sticky folder (such as /tmp), where only the file's and the folder's owners may rename it
+};
+
 struct DirEntry {
   std::u16string name;
   EntryKind kind = EntryKind::Other;
@@ -87,6 +95,12 @@ public:
   // True when both paths reach one directory entry: the same folder and names that the folder takes for one
   // (a case-only change where case is not told apart). Two hard links of one file are two entries.
   virtual bool SameEntry(const std::u16string& path, const std::u16string& other) = 0;
+  // Whether the file at path may be renamed in its folder; decided once per folder for a run's files one after
+  // another. Allowed where the system does not say (Windows: its refusal comes with the rename).
+  virtual RenameAccess RenameAccessOf(const std::u16string& path) {
+    (void)path;
+    return RenameAccess::Allowed;
+  }
   // True when the folder's file system can store a name of that length (POSIX: bytes against pathconf's
   // NAME_MAX, but UTF-16 units, 255 at most, on NTFS, exFAT, FAT and SMB; Windows: 255 UTF-16 units).
   virtual bool NameFits(const std::u16string& folder, const std::u16string& name) = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam that lets tests put another file system in place of the real one.
 #include "platform/FileSystem.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file the program reads from (a list of paths) by its name.
 #pragma once
 

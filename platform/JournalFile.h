@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating system's side of the run journals: their folder, files appended under a lock, entries looked at.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one observer of the placeholders that renames make on their way.
 #include "platform/PlaceholderObserver.h"
 

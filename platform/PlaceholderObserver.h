@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The empty placeholder a never-replacing rename makes on its way, told to whoever must remove it after a crash.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One spelling per file before a path enters a list: "." and ".." components and doubled separators resolved.
 #pragma once
 

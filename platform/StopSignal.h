@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The requests to stop a run from outside (a signal, Ctrl+C), noted so that a run stops between two files.
 #pragma once
 

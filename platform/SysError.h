@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating system's error codes that the rename step tells apart, and their text for people.
 #pragma once
 
@@ -20,6 +21,24 @@ bool IsNameTooLongError(int error);
 // True for the codes by which a file system refuses a name it cannot store (fusefat refuses non-ASCII names
 // with EPERM; others say EINVAL or EILSEQ; Windows ERROR_INVALID_NAME).
 bool IsNameRefusedError(int error);
+
+// What kind of failure a code is, for a text in the program's own language; Other for the rest.
+enum class ErrorKind {
+  None,
+  Exists,
+  NameTooLong,
+  InvalidName,
+  NotFound,
+  IsFolder,
+  OutOfMemory,
+  AccessDenied,
+  ReadOnlyFileSystem,
+  NoSpace,
+  Busy,
+  InputOutput,
+  Other
+};
+ErrorKind KindOfError(int error);
 
 // A short English text for the code, without a final full stop ("No such file or directory"); empty for 0.
 std::u16string ErrorText(int error);

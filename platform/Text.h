@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between the system's encodings and UTF-16 text. The only place that knows about UTF-8.
 #pragma once
 

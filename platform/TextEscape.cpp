@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The escapes that keep any text on one line of a UTF-8 file and bring it back exactly.
 #include "platform/TextEscape.h"
 
@@ -64,6 +65,29 @@ std::string EscapedText(const std::u16string& text, bool name) {
     }
   }
   return EncodeUtf8(out);
+}
+
+std::u16string ReadableText(const std::u16string& text) {
+  static const char16_t digits[] = u"0123456789ABCDEF";
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      out += unit;
+      out += text[++i];
+    } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
+      const unsigned byte = unit - 0xDC00;
+      out += u"\\x";
+      out += digits[byte >> 4];
+      out += digits[byte & 0xF];
+    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+      AppendUnitEscape(out, unit);
+    } else {
+      out += unit;
+    }
+  }
+  return out;
 }
 
 // The text of escaped UTF-8, or nothing when the bytes are not UTF-8 or an escape is bad.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The escapes that keep any text on one line of a UTF-8 file and bring it back exactly (settings, journals).
 #pragma once
 
@@ -14,6 +15,11 @@ namespace platform {
 //           when `name` is true, for the characters = [ ] ; # that would change an INI line's meaning.
 // The result is valid UTF-8 and holds no tab and no line break.
 std::string EscapedText(const std::u16string& text, bool name);
+
+// The text as a person reads it where the bytes of a name must show (the clipboard, messages): each byte that is
+// not UTF-8 (carried as U+DC80 to U+DCFF) as \xNN with two upper-case hex digits, any other lone surrogate as
+// \uXXXX; everything else as it is. Never a '?' for what cannot be shown.
+std::u16string ReadableText(const std::u16string& text);
 
 // The text of escaped UTF-8, or nothing when the bytes are not UTF-8 or an escape is bad.
 std::optional<std::u16string> UnescapedText(const std::string& bytes);

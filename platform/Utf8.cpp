@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lossless UTF-8 codec shared by both platforms.
 #include "platform/Utf8.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lossless UTF-8 codec: bytes that are not valid UTF-8 travel as lone surrogates U+DC80 to U+DCFF.
 #pragma once
 

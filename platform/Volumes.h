@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The volumes a user browses: the drive letters on Windows; "/" and the mount points of real file systems on POSIX.
 #pragma once
 

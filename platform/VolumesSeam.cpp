@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam that lets tests put other volumes in place of the machine's.
 #include "platform/Volumes.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails on an include that points up the stack: app, ui, dialogs, kit, core, then platform and names.
 # Usage: scripts/check-includes.sh [SOURCE_ROOT]   (prints each forbidden include; exit 1 when there is one)
 set -euo pipefail

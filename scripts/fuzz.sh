@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer, and runs each one for a
 # bounded time; exits non-zero when a target finds a crash, a hang, a leak or a broken invariant.
 # Usage: scripts/fuzz.sh [--brief] [--build-dir DIR] [SECONDS] [TARGET...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds a static Qt for 64-bit Windows from Debian's qtbase source package into a cache folder outside the tree.
 # Usage: scripts/qt-windows.sh [--prefix | --check]
 #   (no argument)  build the Qt unless the cache already holds one made by this script's recipe; prints its folder

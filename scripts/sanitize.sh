@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole native tree in Debug with AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer and
 # runs every test; the first sanitizer report fails the test that raised it.
 # Usage: scripts/sanitize.sh [BUILD_DIR] [CTEST_ARG...]   (BUILD_DIR defaults to build/asan)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up shared by ./run.sh and ./test.sh: install the missing Debian packages, then configure and build.
 # Usage: scripts/setup.sh BUILD_DIR [CMAKE_ARG...]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds names, platform, core, the CLI and their tests for Windows with mingw-w64 and runs them under Wine;
 # also the windowed program, its window tests and the ZIP package when Qt for Windows is built
 # (scripts/qt-windows.sh, which this script does not start: about 37 minutes on two cores).

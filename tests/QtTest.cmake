@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # morvane2_add_qt_test(NAME SOURCE LIB): one Qt Test executable linked with LIB and its ctest entry, on the offscreen
 # platform with settings kept away from the user's own. The source's folder is an include folder (local fixtures).
 function(morvane2_add_qt_test name source lib)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list view that a drag of files leaves from: a left press on a non-empty list starts it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps a list view's selection and the selected flags of its core list the same.
 #include "ui/ListSelectionSync.h"
 

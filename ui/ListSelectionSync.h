@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps a list view's selection and the selected flags of the core list it shows the same, both ways.
 #pragma once
 

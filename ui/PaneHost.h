@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PaneHost: what a pane needs of the frame it sits in, and of the other panes through it.
 #pragma once
 
@@ -38,6 +39,8 @@ public:
   // The keyboard focus moves to the target list, or to the run log.
   virtual void FocusTargets() = 0;
   virtual void FocusLog() = 0;
+  // Tab or Shift+Tab past a pane's last or first control: on to the next pane or the button bar.
+  virtual bool FocusNextPrevChild(bool next) = 0;
   // Runs a conversion over the target list as its button does; also one without a button (the Shift_JIS repair).
   virtual void RunConversion(core::ConvMode mode) = 0;
   // Repairs a folder and every name under it, after a question giving the count (the folder pane's pop-up).

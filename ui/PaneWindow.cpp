@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The behaviour every pane of the main window shares.
 #include "ui/PaneWindow.h"
 
@@ -158,5 +159,7 @@ void PaneWindow::closeEvent(QCloseEvent* event) {
   // A pane has no close button; it goes only with the main window.
   event->ignore();
 }
+
+bool PaneWindow::focusNextPrevChild(bool next) { return m_host.FocusNextPrevChild(next); }
 
 }  // namespace ui

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The behaviour every pane of the main window shares: an MDI child with a title bar and no buttons, its
 // position family, font and tooltips, its menu-bar items and its right-click pop-up.
 #pragma once
@@ -97,6 +98,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Tab past the pane's last control goes on to the next pane, as the frame orders them.
+  bool focusNextPrevChild(bool next) override;
 
 private:
   enum class LoadState { NotLoaded, Loading, Loaded, Failed };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Qt list model over one of the core's run lists, following its change notifications.
 #pragma once
 

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of a conversion over the target list.
 #include "ui/TargetPreview.h"
 
 #include "core/Options.h"
+#include "core/Reasons.h"
 #include "core/TargetList.h"
 #include "names/VisibleText.h"
 #include "names/basAll.h"
@@ -31,36 +33,16 @@ const core::PlanEntry& TargetPreview::Entry(int row) {
 }
 
 QString TargetPreview::Reason(const core::PlanEntry& entry) {
-  using core::PlanOutcome;
-  switch (entry.outcome) {
-    case PlanOutcome::Rename:
-    case PlanOutcome::Unchanged: return {};
-    case PlanOutcome::NoName:
-      switch (core::NoNameReasonOf(entry.mode)) {
-        case core::NoNameReason::LfnKept: return QStringLiteral("ＬＦＮの為変更しません");
-        case core::NoNameReason::No83Form: return QStringLiteral("８＋３形式の名前になりません");
-        case core::NoNameReason::NoShortName: return QStringLiteral("短いファイル名がありません");
-        case core::NoNameReason::NotCp932: return QStringLiteral("UTF-8でもShift_JISでもありません");
-        case core::NoNameReason::NotEucJp: return QStringLiteral("UTF-8でもEUC-JPでもありません");
-        case core::NoNameReason::NoRoundTrip: return QStringLiteral("Shift_JISに戻すと別の名前になります");
-      }
-      return {};
-    case PlanOutcome::TakenByOther: return QStringLiteral("同じ名前のファイルがあります");
-    case PlanOutcome::TakenInRun: return QStringLiteral("前の対象ファイルと同じ名前になります");
-    case PlanOutcome::TooLong: return QStringLiteral("名前が長すぎます");
-    case PlanOutcome::InvalidName: return QStringLiteral("有効な名前になりません");
-    case PlanOutcome::TemporaryName: return QStringLiteral("中断された実行の一時ファイル名です");
-    case PlanOutcome::NotAFile: return QStringLiteral("ファイルがありません");
-    case PlanOutcome::Ambiguous: {
-      const QString repaired = QString::fromStdU16String(names::VisibleText(names::FileNamePart(entry.newPath)));
-      if (entry.mode == core::ConvMode::MojibakeRepair) {
-        return QStringLiteral("このままで日本語として読めます（修復すると「%1」）").arg(repaired);
-      }
-      const QString other = QString::fromStdU16String(names::VisibleText(names::FileNamePart(entry.otherPath)));
-      return QStringLiteral("EUC-JPかもしれません（Shift_JISでは「%1」、EUC-JPでは「%2」）").arg(repaired, other);
+  // A repair's two readings name both spellings; every other reason is the table's.
+  if (entry.outcome == core::PlanOutcome::Ambiguous) {
+    const QString repaired = QString::fromStdU16String(names::VisibleText(names::FileNamePart(entry.newPath)));
+    if (entry.mode == core::ConvMode::MojibakeRepair) {
+      return QStringLiteral("このままで日本語として読めます（修復すると「%1」）").arg(repaired);
     }
+    const QString other = QString::fromStdU16String(names::VisibleText(names::FileNamePart(entry.otherPath)));
+    return QStringLiteral("EUC-JPかもしれません（Shift_JISでは「%1」、EUC-JPでは「%2」）").arg(repaired, other);
   }
-  return {};
+  return QString::fromStdU16String(core::ReasonText(entry));
 }
 
 QString TargetPreview::Text(const core::PlanEntry& entry) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of a conversion over the target list: each entry's plan, made lazily in run order, and its text.
 #pragma once
 
@@ -37,7 +38,7 @@ public:
   static QString Text(const core::PlanEntry& entry);
   // The colour of the row: none for a rename, dimmed for an unchanged entry, red for a failure.
   static std::optional<QColor> Colour(const core::PlanEntry& entry, const QColor& dimmed);
-  // The reason a failure is shown with, in the program's language.
+  // The reason a failure is shown with, as the run log words it.
   static QString Reason(const core::PlanEntry& entry);
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: construction of the frame, its panes and dialogs, and the run view of the interactive run.
 #include "ui/frmMorvane.h"
 
@@ -8,6 +9,7 @@
 #include "core/res/resOwn.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmOption.h"
+#include "kit/DocumentOpener.h"
 #include "kit/OptionsFont.h"
 #include "kit/ProgramIcon.h"
 #include "ui/mdiFile.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -27,11 +30,13 @@
 
 namespace ui {
 
-frmMorvane::frmMorvane(core::Session& session, QWidget* parent) : QMainWindow(parent), m_session(session) {
+frmMorvane::frmMorvane(core::Session& session, QWidget* parent)
+    : QMainWindow(parent), helpOpener(kit::DesktopOpener()), m_session(session) {
   setObjectName(QStringLiteral("frmMorvane"));
   setWindowIcon(kit::ProgramIcon());
   CreateActions();
   CreatePanel();
+  CreateKeys();
   // The conversion buttons follow the target list wherever it changes; a run sets them itself at its end.
   m_targetSubscription = m_session.targets.Subscribe([this](const core::ListChange& change) {
     using Kind = core::ListChange::Kind;
@@ -41,6 +46,8 @@ frmMorvane::frmMorvane(core::Session& session, QWidget* parent) : QMainWindow(pa
 }
 
 frmMorvane::~frmMorvane() {
+  // The panes going would report focus changes to a frame half gone.
+  disconnect(m_focusWatch);
   m_session.targets.Unsubscribe(m_targetSubscription);
   disconnect(m_mdiArea, nullptr, this, nullptr);
   // The panes' models observe the session's lists; they go before the frame's members do.
@@ -282,6 +289,8 @@ void frmMorvane::RunConversion(core::ConvMode mode) {
   m_running = true;
   mnuLogUndo->setEnabled(false);
   m_runTotal = m_session.targets.Count();
+  // The run disables the control a keyboard user started it from; it gets the focus back at the end.
+  const QPointer<QWidget> focus = QApplication::focusWidget();
   UpdatePreview();  // the run shows the plain list
   const bool force = AskForce(mode);
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
@@ -296,6 +305,9 @@ void frmMorvane::RunConversion(core::ConvMode mode) {
   if (record.finished && record.renamed > 0) m_undoable = true;
   ShowUndoEnabled();
   SetFramePacing(false);
+  if (focus && focus->isEnabled() && focus->isVisible() && focus->window() == this)
+    focus->setFocus(Qt::OtherFocusReason);
+  AddHandedOver();
   UpdatePreview();  // the pointer may still rest on a button: the rest of the list, previewed anew
 }
 

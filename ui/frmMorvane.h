@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: the main window, a multiple-document frame with the conversion buttons above its five panes.
 #pragma once
 
@@ -8,8 +9,10 @@
 #include "ui/PaneHost.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -38,6 +41,7 @@ class frmOption;
 
 namespace ui {
 
+class HandOverServer;
 class PaneWindow;
 class mdiFile;
 class mdiInDir;
@@ -64,6 +68,11 @@ public:
   void MDIForm_Activate();
   // The layout pass: tiling under Resize and the cancel button's place.
   void MDIForm_Resize();
+  // From then on a windowed start with paths first offers them to a window already open, and the window
+  // listens for later starts (the program does this; tests of other things leave it off).
+  void EnableHandOver() { m_handOverOn = true; }
+  // Paths a later start handed over: added to the target list now, or when the run under way ends.
+  void HandOverReceived(const std::vector<std::u16string>& paths);
 
   // CommonWindow
   bool LoadWindow() override { return MDIForm_Load() == LoadResult::Windowed; }
@@ -116,6 +125,7 @@ public:
   void ShowInDirFolder(const std::u16string& folder) override;
   void FocusTargets() override;
   void FocusLog() override;
+  bool FocusNextPrevChild(bool next) override { return MoveFocus(next); }
   void RunConversion(core::ConvMode mode) override;
   void RunFolderRepair(core::ConvMode mode, const std::u16string& folder) override;
 
@@ -142,6 +152,8 @@ public:
   // Seams for tests: the font dialog (nothing when cancelled) and the opening of the help document.
   std::function<std::optional<QFont>(const QFont& initial)> fontChooser;
   std::function<bool(const QUrl& url)> urlOpener;  // false: nothing could show it
+  // The program that opens the help (kit::DesktopOpener()); empty: the system's shell.
+  QString helpOpener;
 
   // Controls.
   QWidget* pnlMorvane = nullptr;
@@ -169,10 +181,23 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab and Shift+Tab from the bar's buttons: on through the whole frame, not round the bar alone.
+  bool focusNextPrevChild(bool next) override;
 
 private:
   void CreateActions();
+  void CreateKeys();
+  // The keyboard's groups in screen order (the button bar, then each pane shown) and the stops of one group.
+  std::vector<QWidget*> FocusGroups() const;
+  std::vector<QWidget*> TabStops(QWidget* group) const;
+  int FocusGroupOf(const QWidget* widget) const;
+  bool FocusStop(QWidget* stop, Qt::FocusReason reason);
+  // Tab: the next stop of the frame, into the next group after a group's last stop; Shift+Tab back.
+  bool MoveFocus(bool next);
+  // F6 and Ctrl+Tab: the next group's focus (where it was left in a pane); Shift+F6 and Ctrl+Shift+Tab back.
+  bool MovePane(bool next);
   void CreatePanel();
   void CreatePanes();
   void DeletePanes();
@@ -194,6 +219,8 @@ private:
   void UpdatePreview();
   QString MainCaption() const;
   void PaintRunFrame();
+  void ListenForHandOver();
+  void AddHandedOver();
 
   core::Session& m_session;
   QMdiArea* m_mdiArea = nullptr;
@@ -218,6 +245,8 @@ private:
   int m_pointedButton = -1;  // the conversion button under the pointer
   int m_focusedButton = -1;  // the conversion button with the keyboard focus
   QShortcut* m_cancelKey = nullptr;
+  QHash<QWidget*, QPointer<QWidget>> m_groupFocus;  // the last focus in each keyboard group
+  QMetaObject::Connection m_focusWatch;
   int m_targetSubscription = 0;
   bool m_windowed = false;      // the window side of the load completed
   bool m_activated = false;     // the first activation has shown the panes
@@ -225,6 +254,9 @@ private:
   bool m_undoable = false;      // a kept run can be taken back, as last read or left by a run of this window
   bool m_unloaded = false;      // the shutdown steps have run
   bool m_programEnded = false;  // a failed load ended the program
+  bool m_handOverOn = false;
+  HandOverServer* m_handOverServer = nullptr;
+  std::vector<std::u16string> m_handedOver;  // waiting for the run under way to end
 };
 
 }  // namespace ui

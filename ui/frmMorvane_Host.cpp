@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane as the panes' host: what one pane asks of another goes through the frame.
 #include "ui/frmMorvane.h"
 

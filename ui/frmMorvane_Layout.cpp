@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: the layout pass, fonts and tooltips of the frame.
 #include "ui/frmMorvane.h"
 
@@ -12,6 +13,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -63,11 +65,8 @@ void frmMorvane::SetFontData() {
 void frmMorvane::SetToolTip(bool blnToolTip) {
   for (int i = 0; i < core::kConvModeCount; ++i) {
     const auto id = static_cast<std::int16_t>(resMorvane::id::kExeTip + i);
-    // The key that presses the button follows its text, as menus show theirs.
-    const QString key = ConversionKey(i).toString(QKeySequence::NativeText);
-    btnExe[i]->setToolTip(blnToolTip
-                              ? QStringLiteral("%1 (%2)").arg(QString::fromStdU16String(resMorvane::ResText(id)), key)
-                              : QString());
+    // The message table's text as it is; the keys are in the help.
+    btnExe[i]->setToolTip(blnToolTip ? QString::fromStdU16String(resMorvane::ResText(id)) : QString());
   }
   btnCancel->setToolTip(blnToolTip ? QString::fromStdU16String(resAll::ResText(resAll::id::kCancelTip)) : QString());
 }
@@ -84,6 +83,13 @@ void frmMorvane::showEvent(QShowEvent* event) {
     if (QWindow* handle = button->windowHandle()) handle->setTitle(button->text());
   }
   if (!m_activated) MDIForm_Activate();
+}
+
+void frmMorvane::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Some window systems (Wine among them) resize the client area after telling of a restore from maximized, so
+  // the resize seen at the change still has the maximized extent: the panes are tiled again once it settles.
+  if (event->type() == QEvent::WindowStateChange) QTimer::singleShot(0, this, [this] { MDIForm_Resize(); });
 }
 
 bool frmMorvane::eventFilter(QObject* watched, QEvent* event) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: start-up (MDIForm_Load), the first activation and shutdown (MDIForm_QueryUnload).
 #include "ui/frmMorvane.h"
 
@@ -13,6 +14,7 @@
 #include "dialogs/frmDefault.h"
 #include "dialogs/frmMenuMente.h"
 #include "dialogs/frmOption.h"
+#include "ui/HandOver.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"
 #include "ui/mdiInFile.h"
@@ -51,11 +53,13 @@ frmMorvane::LoadResult frmMorvane::MDIForm_Load() {
     for (PaneWindow* pane : Panes()) pane->EnsureLoaded();
   };
   hooks.unloadPanes = [this] { UnloadSilentPanes(); };
+  if (m_handOverOn) hooks.handOver = [this] { return HandOverPaths(m_session.argumentText); };
   if (core::StartUp(m_session, hooks) == core::StartUpResult::EndProgram) return LoadResult::EndProgram;
 
   WindowSide();
   if (m_programEnded) return LoadResult::Failed;
   m_windowed = true;
+  if (m_handOverOn) ListenForHandOver();
   return LoadResult::Windowed;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: the menu commands every window shares, the font dialog, help, and the state of the menu bar.
 #include "ui/frmMorvane.h"
 
@@ -9,6 +10,7 @@
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmDefault.h"
 #include "dialogs/frmOption.h"
+#include "kit/DocumentOpener.h"
 #include "kit/OptionsFont.h"
 #include "ui/PaneWindow.h"
 #include "ui/mdiInDir.h"
@@ -17,10 +19,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIntValidator>
@@ -59,7 +61,11 @@ int frmMorvane::LargestFittingFontSize(const QFont& font) const {
 }
 
 std::optional<QFont> frmMorvane::RunFontDialog(const QFont& initial) {
-  QFontDialog dialog(initial, this);
+  // The dialog opens on the font the window draws with: a stored family this system lacks would otherwise open
+  // it on the first family it lists.
+  QFont inUse = initial;
+  inUse.setFamily(QFontInfo(initial).family());
+  QFontDialog dialog(inUse, this);
   // Scalable fonts only. The command keeps name, size, bold and italic, so the effects (underline, strike-out)
   // are not offered: Qt's own dialog is used on every platform, with its effects box hidden.
   dialog.setOption(QFontDialog::ScalableFonts, true);
@@ -108,6 +114,23 @@ std::optional<QFont> frmMorvane::RunFontDialog(const QFont& initial) {
     const qsizetype shown = sizeEdit ? kept.indexOf(sizeEdit->text()) : -1;
     if (shown >= 0) sizeList->setCurrentIndex(sizes->index(static_cast<int>(shown)));
   };
+  // Two styles of one family may bear one name in the user's language (Italic and Oblique are both 斜体): the
+  // list shows each name once, and either gives the same font.
+  for (QListView* list : dialog.findChildren<QListView*>()) {
+    auto* model = qobject_cast<QStringListModel*>(list->model());
+    if (!model || list == sizeList || model->stringList().contains(inUse.family())) continue;
+    auto onceEach = [list, model] {
+      QStringList names = model->stringList();
+      names.removeDuplicates();
+      if (names == model->stringList()) return;
+      const QString current = list->currentIndex().data().toString();
+      model->setStringList(names);
+      const qsizetype at = names.indexOf(current);
+      if (at >= 0) list->setCurrentIndex(model->index(static_cast<int>(at)));
+    };
+    connect(model, &QAbstractItemModel::modelReset, &dialog, onceEach, Qt::QueuedConnection);
+    onceEach();
+  }
   if (sizeList && sizeList->model()) {
     // The dialog lists the sizes anew for every family.
     connect(sizeList->model(), &QAbstractItemModel::modelReset, &dialog, keepRange, Qt::QueuedConnection);
@@ -124,7 +147,10 @@ void frmMorvane::mnuFont_Click() {
   if (!chosen) return;  // a cancelled dialog holds what it was given
 
   core::FontChoice choice;
-  choice.name = kit::FontNameFromDialog(options.Font_Name, chosen->family());
+  // The family the window draws with kept is the stored font kept, whatever name this system gives it.
+  choice.name = chosen->family() == QFontInfo(initial).family()
+                    ? options.Font_Name
+                    : kit::FontNameFromDialog(options.Font_Name, chosen->family());
   const double points = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : initial.pointSizeF();
   choice.size = std::clamp(points, double(kFontSizeMin), double(LargestFittingFontSize(*chosen)));
   choice.bold = chosen->bold();
@@ -190,12 +216,16 @@ QUrl frmMorvane::HelpUrl() const {
 
 void frmMorvane::mnuHelp_Click() {
   const QUrl url = HelpUrl();
-  const bool opened = urlOpener ? urlOpener(url) : QDesktopServices::openUrl(url);
   // With no program to show it (no desktop viewer installed) the user learns where the help is.
-  if (!opened) {
+  const auto failed = [this, url] {
     m_session.ui.Message(resOwn::ResText(resOwn::Id::HelpNotShown) +
                          QDir::toNativeSeparators(url.toLocalFile()).toStdU16String());
+  };
+  if (urlOpener) {
+    if (!urlOpener(url)) failed();
+    return;
   }
+  kit::OpenDocument(url, helpOpener, this, failed);
 }
 
 void frmMorvane::mnuAbout_Click() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMorvane: the undo command of the (L)og menu, which takes back the most recent run through its journal.
 #include "ui/frmMorvane.h"
 
@@ -34,10 +35,8 @@ void frmMorvane::mnuLogUndo_Click() {
     const kit::WaitCursor wait;
     report = core::UndoLastRunLogged(m_session);
   }
-  if (report.busy) {
-    m_session.ui.Message(resOwn::ResText(resOwn::Id::UndoBusy));
-  } else if (report.error != 0) {
-    m_session.ui.Message(resOwn::ResText(resOwn::Id::UndoNoJournal));
+  if (const std::u16string refusal = core::UndoRefusalMessage(report); !refusal.empty()) {
+    m_session.ui.Message(refusal);
   }
   // Names in the file pane's folder may have changed back.
   FilePaneRefresh();

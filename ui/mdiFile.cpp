@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target list pane.
 #include "ui/mdiFile.h"
 
@@ -66,6 +67,10 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host)
     }
   });
   new ListSelectionSync(lstFile, m_model, ListSelectionSync::FlagsOf(session.targets));
+  m_countSubscription = session.targets.Subscribe([this](const core::ListChange& change) {
+    using Kind = core::ListChange::Kind;
+    if (change.kind == Kind::Inserted || change.kind == Kind::Removed || change.kind == Kind::Reset) ShowCountInTip();
+  });
 
   auto button = [this](QPushButton*& control, const char* name, const char* icon, double left,
                        void (mdiFile::*handler)()) {
@@ -127,6 +132,8 @@ mdiFile::mdiFile(core::Session& session, PaneHost& host)
   });
 }
 
+mdiFile::~mdiFile() { m_session.targets.Unsubscribe(m_countSubscription); }
+
 std::vector<QWidget*> mdiFile::FontControls() { return {lstFile, btnDel, btnDelAll}; }
 
 void mdiFile::SetCaptions() {
@@ -139,9 +146,16 @@ void mdiFile::SetCaptions() {
 }
 
 void mdiFile::SetToolTip(bool blnToolTip) {
-  lstFile->setToolTip(blnToolTip ? Morvane(3001) : QString());
+  m_listTip = blnToolTip;
+  ShowCountInTip();
   btnDel->setToolTip(blnToolTip ? Morvane(3002) : QString());
   btnDelAll->setToolTip(blnToolTip ? Morvane(3003) : QString());
+}
+
+void mdiFile::ShowCountInTip() {
+  // How many entries the list holds, which its caption does not say: 302 and 1,000 look alike in it.
+  const QString count = QString::fromStdU16String(resOwn::ResText(resOwn::Id::ListCount));
+  lstFile->setToolTip(m_listTip ? Morvane(3001) + count.arg(m_session.targets.Count()) : QString());
 }
 
 void mdiFile::Form_Resize() {
@@ -174,9 +188,16 @@ void mdiFile::ShowPreview(std::optional<core::ConvMode> mode) {
       m_sizingRow = false;
       return size;
     }
-    if (role != Qt::DisplayRole && role != Qt::ForegroundRole) return {};
+    if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::ToolTipRole) return {};
     const core::PlanEntry& entry = m_preview.Entry(row);
     if (role == Qt::DisplayRole) return TargetPreview::Text(entry);
+    if (role == Qt::ToolTipRole) {
+      // A row the list cuts off shows whole over it; a whole row leaves the list's own tip.
+      const QString text = TargetPreview::Text(entry);
+      const bool cut =
+          lstFile->fontMetrics().horizontalAdvance(text) + 2 * lstFile->frameWidth() + 8 > lstFile->viewport()->width();
+      return cut ? QVariant(text) : QVariant();
+    }
     const std::optional<QColor> colour =
         TargetPreview::Colour(entry, lstFile->palette().color(QPalette::Disabled, QPalette::Text));
     return colour ? QVariant(*colour) : QVariant();

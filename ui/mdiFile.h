@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target list pane: the files the next conversion renames, shown in lstFile with extended selection; the two
 // delete buttons, the pop-up, Enter to the run log, and files dropped from other programs.
 #pragma once
@@ -22,6 +23,7 @@ class mdiFile : public PaneWindow {
   Q_OBJECT
 public:
   mdiFile(core::Session& session, PaneHost& host);
+  ~mdiFile() override;
 
   static PaneSpec MakeSpec();
 
@@ -70,6 +72,7 @@ private:
   bool DragEvent(QEvent* event);
 
   void ShowTopLine(int index);
+  void ShowCountInTip();
 
   struct RepairItem {
     QAction* action;
@@ -81,6 +84,8 @@ private:
   bool m_sizingRow = false;  // a row is measured in its plain form
   bool m_runPaced = false;
   int m_pendingTop = -1;  // the top line to show at the next frame of a run
+  int m_countSubscription = 0;
+  bool m_listTip = false;  // the list shows its tip, with the count
 };
 
 }  // namespace ui

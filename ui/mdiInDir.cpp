@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder pane.
 #include "ui/mdiInDir.h"
 

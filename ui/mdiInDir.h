@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder pane: the drive list, the folder list and the shortened folder text; every change of folder goes
 // to the file pane. It keeps the start-up folder settings and up to ten folder aliases in its pop-up menu.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file pane.
 #include "ui/mdiInFile.h"
 

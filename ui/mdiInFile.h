@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file pane: the files of the folder pane's folder through the filter, and the three commands that put
 // them into the target list (the selected files, all listed files, all files with the immediate subfolders').
 #pragma once

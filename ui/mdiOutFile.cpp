@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renamed-files pane.
 #include "ui/mdiOutFile.h"
 

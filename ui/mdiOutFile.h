@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renamed-files pane: the files renamed with success, shown in lstOutFile with extended selection; its
 // pop-up empties and re-checks the list, and a left press drags the selected files out to other programs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run log pane: the run log shown in lstKekka, its layout, its pop-up "初期化", Log Copy and Log Save.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the core needs for one run of morvane2-cli, made from the parsed options and the stored Options.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal's side of morvane2-cli: the replay at every start, --recover, --undo and --history.
 #include "app/cli/CliJournal.h"
 

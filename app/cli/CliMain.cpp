@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvane2-cli: the headless program; renames the files named on its command line or in a list file.
 #include "app/cli/CliMain.h"
 
@@ -53,7 +54,9 @@ int CliMain(const platform::ArgumentList& args) {
     return static_cast<int>(cli::ExitCode::UsageError);
   }
   if (cliOptions.help) return PrintText(cli::HelpText());
-  if (cliOptions.version) return PrintText(std::string("morvane2-cli ") + core::kVersionText + "\n");
+  if (cliOptions.version) {
+    return PrintText(std::string("morvane2-cli ") + core::kVersionText + "\n" + core::kLicenceNotice);
+  }
 
   // From here on a signal stops a run between two files instead of in the middle of one, and a reader that goes
   // away (`--undo | head -1`) makes a write fail instead of ending the process with files still to put back.

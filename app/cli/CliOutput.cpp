@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's text on standard output, written out one file at a time.
 #include "app/cli/CliOutput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A count of files done on standard error, updated in place, for runs whose log goes somewhere unseen.
 #pragma once
 

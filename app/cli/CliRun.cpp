@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless run: every path streamed through the rename step, the run log on standard output.
 #include "app/cli/CliRun.h"
 
@@ -12,6 +13,7 @@
 #include "core/RenamePlan.h"
 #include "core/RenamedList.h"
 #include "core/RunLog.h"
+#include "core/RunTally.h"
 #include "core/basMorvane.h"
 #include "core/journal/FileMover.h"
 #include "core/journal/RunJournal.h"
@@ -75,7 +77,7 @@ public:
   Runner(const CliConfig& config, core::MoveRecorder* journal)
       : m_config(config),
         m_moves(journal),
-        m_context{m_log, m_renamed, m_config.options, journal, &m_moves},
+        m_context{m_log, m_renamed, m_config.options, journal, &m_tally, &m_moves},
         m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
@@ -122,6 +124,7 @@ public:
     RunBatch();
     const int signal = platform::StopSignal();
     if (!m_config.dryRun && !m_output.Failed()) {
+      m_log.ListInAdd(m_tally.Line());
       m_log.ListInAdd(resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
       TakeLog();
     }
@@ -361,6 +364,7 @@ private:
   void Skip(const std::u16string& given, const std::u16string& why) {
     if (m_config.json) Record(given, {}, "skipped", why);
     Count("skipped");
+    m_tally.Failed();  // a file left out before its step is a failure of the run
     Fail(given, why);
   }
 
@@ -405,6 +409,7 @@ private:
   CliOutput m_output;
   core::RunLog m_log;
   core::RenamedList m_renamed;
+  core::RunTally m_tally;
   core::MoveBatch m_moves;
   core::RenameContext m_context;
   core::RunPlanner m_planner;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless run: every path streamed through the rename step, the run log on standard output.
 #pragma once
 

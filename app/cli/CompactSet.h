@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A set of small fixed-size keys in one open-addressed table: no node per key, so a run over a million files
 // keeps its duplicate check in a few bytes per file.
 #pragma once

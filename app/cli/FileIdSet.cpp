@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files a run has done, by identity, in nine bytes a slot.
 #include "app/cli/FileIdSet.h"
 

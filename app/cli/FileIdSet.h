@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files a run has done, by identity, in nine bytes a slot: the file number, and the volume as an index into
 // the few volumes met. A run seldom crosses more than a handful; beyond 255 the rest go to a plain table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windowed program from start to exit: the silent run that renames the command-line files without a window,
 // or the main window and its event loop.
 #include "app/gui/GuiProgram.h"
@@ -45,6 +46,7 @@ int RunProgram(int argc, char** argv, const ExitHook& atExit) {
   session.argumentText = argumentText;
 
   ui::frmMorvane window(session);
+  window.EnableHandOver();
   switch (window.MDIForm_Load()) {
     case ui::frmMorvane::LoadResult::EndProgram:
       // A silent run's log may be on the clipboard: leaving QApplication hands it to the clipboard manager.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windowed program from start to exit, shared by morvane2 and the test build that reads its lists at exit.
 #pragma once
 

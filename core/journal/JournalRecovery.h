@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay at start-up: files a crashed run left under a name of ours go back to their old names.
 #pragma once
 

@@ -1,13 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the replay and the undo did, in the run log's own lines, for the window and the silent run.
 #include "core/journal/JournalRunLog.h"
 
+#include "core/Reasons.h"
 #include "core/RenamedRefresh.h"
 #include "core/RunLog.h"
+#include "core/RunTally.h"
 #include "core/Session.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "core/res/resOwn.h"
 #include "names/VisibleText.h"
 #include "names/basAll.h"
+#include "platform/JournalFile.h"
 
 #include <string>
 
@@ -29,6 +34,19 @@ void LogMoved(RunLog& log, const std::u16string& from, const std::u16string& to)
 void LogNotMoved(RunLog& log, const std::u16string& path) {
   LogFile(log, path);
   log.ListInAdd(resMorvane::ResText(20002));
+}
+
+// Why the undo left a file where it is, in the run's words.
+std::u16string UndoReason(const UndoItem& item) {
+  switch (item.kind) {
+    case UndoItem::Kind::PutBack: return {};
+    case UndoItem::Kind::NotThere: return ReasonText(ReasonId::NotAFile);
+    case UndoItem::Kind::NameTaken: return ReasonText(ReasonId::TakenByOther);
+    case UndoItem::Kind::Failed:
+      if (item.error == 0) return ReasonText(ReasonId::NotRecorded);
+      return ReasonText(ReasonId::SystemError) + u"（" + SystemErrorText(item.error) + u"）";
+  }
+  return {};
 }
 
 }  // namespace
@@ -62,17 +80,33 @@ std::u16string UndoQuestion(std::size_t files) {
 
 UndoReport UndoLastRunLogged(Session& session) {
   UndoReport report = UndoLastRun();
+  RunTally tally;
   for (const UndoItem& item : report.items) {
     if (item.kind == UndoItem::Kind::PutBack) {
       LogMoved(session.log, item.newPath, item.oldPath);
+      tally.Renamed();
     } else {
       LogNotMoved(session.log, item.newPath);
+      session.log.ListInAdd(u"\u3000" + UndoReason(item));
+      tally.Failed();
     }
   }
-  // Closed as a run's lines are.
-  if (report.found) session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
+  // Closed as a run's lines are, with the tally of an undo that went through.
+  if (report.found) {
+    if (!report.busy && report.error == 0) session.log.ListInAdd(tally.Line());
+    session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
+  }
   RefreshRenamed(session.renamed);
   return report;
+}
+
+std::u16string UndoRefusalMessage(const UndoReport& report) {
+  const std::u16string folder = platform::JournalFolder();
+  if (report.busy) return resOwn::ResText(resOwn::Id::UndoBusy) + u"\n" + folder;
+  if (report.error != 0) {
+    return resOwn::ResText(resOwn::Id::UndoNoJournal) + u"\n" + folder + u"\n" + SystemErrorText(report.error);
+  }
+  return {};
 }
 
 }  // namespace core

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the replay and the undo did, in the run log's own lines, for the window and the silent run.
 #pragma once
 
@@ -21,7 +22,11 @@ std::u16string RecoveryRefusalMessage(const RecoveryReport& report);
 std::u16string UndoQuestion(std::size_t files);
 
 // The window's undo: takes back the most recent run not yet undone through UndoLastRun, logs each file put back
-// (and each skipped) like a rename, and refreshes the renamed-files list.
+// (and each skipped, with its reason) like a rename, closes with the tally and "全て終了しました", and refreshes the
+// renamed-files list.
 UndoReport UndoLastRunLogged(Session& session);
+
+// The message of an undo that could not start, with the journals' folder and the reason; empty when it ran.
+std::u16string UndoRefusalMessage(const UndoReport& report);
 
 }  // namespace core

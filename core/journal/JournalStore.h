@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the run journals live: their folder, the names of new ones, and which are kept.
 #pragma once
 

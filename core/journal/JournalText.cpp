@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a run journal: the lines the run writes, and what a journal read back says.
 #include "core/journal/JournalText.h"
 

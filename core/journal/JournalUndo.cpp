@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking back a run: every file it renamed goes back to its old name, the last one first.
 #include "core/journal/JournalUndo.h"
 

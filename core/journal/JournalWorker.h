@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal's own thread: the flushes to disk, kept off the run's way.
 #pragma once
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal a run keeps while it renames: every move recorded before it happens and marked after.
 #include "core/journal/RunJournal.h"
 
+#include "core/Reasons.h"
 #include "core/journal/JournalStore.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
@@ -24,12 +26,12 @@ std::u16string JournalOpenErrorText(const JournalOpenError& error) {
 
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error) {
   return u"変換の記録を保存できないため、ファイル名は変更しません。\n" + error.folder + u"\n" +
-         (error.why.empty() ? platform::ErrorText(error.error) : error.why);
+         (error.why.empty() ? SystemErrorText(error.error) : error.why);
 }
 
 std::u16string JournalMarkErrorMessage(const std::u16string& path, int error) {
   return u"変換の記録を閉じられませんでした。次回の起動時に記録を確認します。\n" + path + u"\n" +
-         platform::ErrorText(error);
+         SystemErrorText(error);
 }
 
 std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenError& error) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal a run keeps while it renames: every move recorded before it happens and marked after.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared message table: buttons, pop-up items, folder alias and log-saving texts.
 #include "resAll.h"
 

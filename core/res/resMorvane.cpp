@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own message table: conversion names, captions, option texts, run log phrases.
 #include "resMorvane.h"
 

@@ -16,10 +16,10 @@ struct Row {
 
 // In the order of Id.
 constexpr std::array<Row, static_cast<std::size_t>(Id::Count)> kTexts = {{
-    {u"元に戻す", u"Undo"},
-    {u"その変換は他のMorvane2が使用中のため、元に戻せません。",
+    {u"元に戻す(&U)", u"&Undo"},
+    {u"その変換の記録は別のMorvane2が使用中のため、元に戻せません。",
      u"Another Morvane2 is using that run, so it cannot be undone now."},
-    {u"変換の記録を書けないため、元に戻せません。",
+    {u"変換の記録を書き込めないため、元に戻せません。",
      u"The record of the runs cannot be written, so nothing can be undone."},
     {u"ヘルプを表示できませんでした。次のファイルをブラウザで開いてください。\n",
      u"The help could not be shown. Open this file in a web browser:\n"},
@@ -38,6 +38,9 @@ constexpr std::array<Row, static_cast<std::size_t>(Id::Count)> kTexts = {{
     {u"リフレッシュ", u"Refresh"},
     {u"作者：Pelkora's Soft", u"Author: Pelkora's Soft"},
     {u"\u3000一致するファイルがありません", u"\u3000No file matches"},
+    {u"%1・Qt %2 使用", u"%1, uses Qt %2"},
+    {u"変更 %1件\u3000変更なし %2件\u3000失敗 %3件", u"Renamed %1, unchanged %2, failed %3"},
+    {u"（%1件）", u" (%1 files)"},
 }};
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole files read and replaced in one piece (POSIX).
 #include "platform/posix/AtomicFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole files read and replaced in one piece, for the files the program writes itself (log, settings).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text in a named character set, the work behind CodePageFromText (separate so tests need no installed locale).
 #pragma once
 

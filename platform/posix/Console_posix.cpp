@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text output on POSIX: UTF-8 bytes to the two standard streams.
 #include "platform/Console.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stop signals held back with the thread's signal mask and, for the other threads, a handler that notes them.
 #include "platform/DeferStops.h"
 

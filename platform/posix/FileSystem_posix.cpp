@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file system of POSIX systems behind platform::FileSystem: names are bytes, errors are errno values.
 #include "platform/FileSystem.h"
 
@@ -6,6 +7,7 @@
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FolderCase.h"
 #include "platform/posix/RenameNoReplace.h"
+#include "platform/posix/StoredSpelling.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -94,23 +97,10 @@ public:
     if (parts.name.empty()) return u"/";
     // POSIX names are literal (no wildcards), so an existing entry is its own spelling, except where the file
     // system found it regardless of letter case; only there is the folder read.
-    if (parts.name == "." || parts.name == ".." || !IgnoresCase(parts.folder, entry.st_dev)) {
+    if (parts.name == "." || parts.name == ".." || !posix::FolderIgnoresCase(parts.folder)) {
       return TextFromNative(parts.name);
     }
     return TextFromNative(posix::StoredSpelling(parts.folder, parts.name, entry));
-  }
-
-  // A run looks up one folder's files one after another: its answer is kept while the folder and the file
-  // system of the entries found in it stay the same, which saves four system calls per file.
-  bool IgnoresCase(const std::string& folder, dev_t device) {
-    const std::lock_guard<std::mutex> lock(m_caseMutex);
-    if (!m_caseKnown || device != m_caseDevice || folder != m_caseFolder) {
-      m_caseIgnored = posix::FolderIgnoresCase(folder);
-      m_caseFolder = folder;
-      m_caseDevice = device;
-      m_caseKnown = true;
-    }
-    return m_caseIgnored;
   }
 
   std::optional<std::u16string> ShortPath(const std::u16string& path) override {
@@ -150,10 +140,15 @@ public:
         const SysResult moved =
             posix::RenameNoReplaceInFolder(folder->fd, fromParts.name, toParts.name, nativeFrom, nativeTo);
         // The folder held may have left its path since: the path as it is now decides.
-        if (moved.error != ENOENT) return moved;
+        if (moved.error != ENOENT) {
+          if (moved.ok()) posix::NoteRenamed(nativeFrom, nativeTo);
+          return moved;
+        }
       }
     }
-    return posix::RenameNoReplaceNative(nativeFrom, nativeTo);
+    const SysResult result = posix::RenameNoReplaceNative(nativeFrom, nativeTo);
+    if (result.ok()) posix::NoteRenamed(nativeFrom, nativeTo);
+    return result;
   }
 
   std::optional<EntryLook> LookAt(const std::u16string& path) override {
@@ -184,8 +179,7 @@ public:
     if (sx.stx_mask & STATX_BTIME) {
       look.info.born = static_cast<std::uint64_t>(sx.stx_btime.tv_sec) * 1000000000u + sx.stx_btime.tv_nsec;
     }
-    const dev_t device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-    if (!IgnoresCase(parts.folder, device)) {
+    if (!posix::FolderIgnoresCase(parts.folder)) {
       look.storedName = TextFromNative(parts.name);
     } else {
       struct stat entry;
@@ -253,6 +247,51 @@ public:
     return posix::SameEntryNative(nativePath, nativeOther);
   }
 
+  RenameAccess RenameAccessOf(const std::u16string& path) override {
+    std::string native;
+    if (!ToNative(path, native) || native.empty()) return RenameAccess::Allowed;
+    const posix::PathParts parts = posix::SplitPath(native);
+    const FolderAccess folder = AccessOf(parts.folder);
+    if (!folder.writable) return RenameAccess::FolderReadOnly;
+    // In a sticky folder the file's owner decides, file by file; root may rename any.
+    if (!folder.sticky) return RenameAccess::Allowed;
+    const uid_t me = geteuid();
+    struct stat st;
+    if (me == 0 || me == folder.owner || lstat(native.c_str(), &st) != 0 || st.st_uid == me) {
+      return RenameAccess::Allowed;
+    }
+    return RenameAccess::OtherUsersFile;
+  }
+
+  struct FolderAccess {
+    bool writable = true;
+    bool sticky = false;
+    uid_t owner = 0;
+  };
+
+  // Asked once for the folder of a run's files one after another: kept for the last folder while the mounts stay
+  // and for two seconds at most, since a change of its permissions shows nowhere cheaper than in asking again.
+  FolderAccess AccessOf(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(m_accessMutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (m_accessMounts.Changed() || folder != m_accessFolder || now - m_accessAskedAt >= std::chrono::seconds(2)) {
+      FolderAccess access;
+      // The effective user's write and search permission, with ACLs, a read-only mount (EROFS) and an immutable
+      // folder (EPERM) refused alike; a folder gone leaves the decision to the rename.
+      const bool refused = faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOENT;
+      access.writable = !refused;
+      struct stat st;
+      if (stat(folder.c_str(), &st) == 0) {
+        access.sticky = (st.st_mode & S_ISVTX) != 0;
+        access.owner = st.st_uid;
+      }
+      m_access = access;
+      m_accessFolder = folder;
+      m_accessAskedAt = now;
+    }
+    return m_access;
+  }
+
   bool NameFits(const std::u16string& folder, const std::u16string& name) override {
     std::string nativeFolder;
     if (!ToNative(folder, nativeFolder)) return false;
@@ -269,7 +308,7 @@ public:
 
   // pathconf per folder, kept while the run stays in one folder; 255 where the system does not say.
   NameLimit NameMax(const std::string& folder) {
-    const std::lock_guard<std::mutex> lock(m_caseMutex);
+    const std::lock_guard<std::mutex> lock(m_nameMaxMutex);
     if (folder != m_nameMaxFolder) {
       errno = 0;
       const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
@@ -366,11 +405,12 @@ public:
   }
 
 private:
-  std::mutex m_caseMutex;
-  bool m_caseKnown = false;
-  bool m_caseIgnored = false;
-  std::string m_caseFolder;
-  dev_t m_caseDevice = 0;
+  std::mutex m_nameMaxMutex;
+  std::mutex m_accessMutex;
+  posix::MountTableWatch m_accessMounts;
+  std::string m_accessFolder;
+  std::chrono::steady_clock::time_point m_accessAskedAt;
+  FolderAccess m_access;
   std::string m_nameMaxFolder;
   NameLimit m_nameMax;
   std::mutex m_folderMutex;

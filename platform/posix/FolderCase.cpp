@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Letter case in folders: which file systems ignore it, and how the stored spelling of an entry is found.
 #include "platform/posix/FolderCase.h"
 
@@ -6,12 +7,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wctype.h>
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #ifdef __linux__
 #include <linux/fs.h>
@@ -56,12 +62,48 @@ std::string FuseType(const std::string& folder) {
   return type;
 }
 
-// fuseblk carries exFAT and NTFS drivers; looking for the stored spelling there costs a scan but is never wrong,
-// because an exact name always wins.
-bool FuseTypeIgnoresCase(const std::string& type) {
-  if (type == "fuseblk") return true;
-  if (type.rfind("fuse.", 0) != 0) return false;
-  return type.find("fat") != std::string::npos || type.find("ntfs") != std::string::npos;
+// The FUSE drivers by the type they mount with: the FAT ones ignore case; fuseblk (exFAT and NTFS on a block
+// device alike), a bare "fuse" (ntfs-3g on an image file) and the NTFS and exFAT ones say nothing by their type
+// (ntfs-3g tells case apart, exFAT does not), so the folder is asked; the rest (sshfs and the like) tell it apart.
+enum class FuseKind { IgnoresCase, Ask, TellsApart };
+FuseKind FuseKindOf(const std::string& type) {
+  if (type == "fuseblk" || type == "fuse") return FuseKind::Ask;
+  if (type.rfind("fuse.", 0) != 0) return FuseKind::TellsApart;
+  if (type.find("ntfs") != std::string::npos || type.find("exfat") != std::string::npos) return FuseKind::Ask;
+  if (type.find("fat") != std::string::npos) return FuseKind::IgnoresCase;
+  return FuseKind::TellsApart;
+}
+
+// Letters of one listed name turned the other way ("readme.txt" gives "README.TXT"); the folder is read once to
+// its end, so that a spelling it lists as an entry of its own is never taken for the probe's answer.
+FolderCase AskTheFolder(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return FolderCase::Unknown;
+  std::unordered_set<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* item = readdir(dir);
+    if (!item) break;
+    names.insert(item->d_name);
+  }
+  const bool complete = errno == 0;
+  closedir(dir);
+  if (!complete) return FolderCase::Unknown;
+  for (const std::string& name : names) {
+    std::string other = name;
+    for (char& c : other) {
+      if (c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+      } else if (c >= 'A' && c <= 'Z') {
+        c = static_cast<char>(c - 'A' + 'a');
+      }
+    }
+    if (other == name || names.count(other) != 0) continue;
+    struct stat st;
+    if (lstat(JoinPath(folder, other).c_str(), &st) == 0) return FolderCase::Ignores;
+    return errno == ENOENT ? FolderCase::TellsApart : FolderCase::Unknown;
+  }
+  return FolderCase::Unknown;
 }
 
 bool HasCasefoldFlag(const std::string& folder) {
@@ -94,7 +136,52 @@ std::u16string Folded(const std::string& name) {
   return text;
 }
 
+// The decisions made so far, by folder. A mount or an unmount anywhere empties it, since a path may then lead
+// to another file system; as long as the mounts stay, a folder's file system and so its answer stay too.
+class FolderCaseCache {
+public:
+  FolderCase Get(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_mounts.Changed()) m_known.clear();
+    if (const auto found = m_known.find(folder); found != m_known.end()) return found->second;
+    const FolderCase decided = FolderCaseOf(folder);
+    // An undecided folder is asked again next time: it may be readable then. Many folders in one long session
+    // are forgotten at once rather than kept without bound.
+    if (decided != FolderCase::Unknown) {
+      if (m_known.size() >= kMaxKept) m_known.clear();
+      m_known.emplace(folder, decided);
+    }
+    return decided;
+  }
+
+private:
+  static constexpr std::size_t kMaxKept = 4096;
+
+  std::mutex m_mutex;
+  MountTableWatch m_mounts;
+  std::unordered_map<std::string, FolderCase> m_known;
+};
+
 }  // namespace
+
+bool MountTableWatch::Changed() {
+#ifdef __linux__
+  if (m_table < 0) {
+    m_table = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    // Without the table to watch, nothing may be kept.
+    if (m_table < 0) return true;
+  }
+  // The kernel marks the table as changed for every reader that polls it (POLLPRI) after a change.
+  pollfd watch{m_table, POLLPRI, 0};
+  return poll(&watch, 1, 0) != 0;
+#else
+  return false;
+#endif
+}
+
+MountTableWatch::~MountTableWatch() {
+  if (m_table >= 0) close(m_table);
+}
 
 PathParts SplitPath(const std::string& path) {
   std::string trimmed = path;
@@ -110,28 +197,43 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-bool FolderIgnoresCase(const std::string& folder) {
+FolderCase FolderCaseOf(const std::string& folder) {
 #ifdef __linux__
   struct statfs info;
-  if (statfs(folder.c_str(), &info) != 0) return false;
+  if (statfs(folder.c_str(), &info) != 0) return FolderCase::Unknown;
   switch (static_cast<std::uint32_t>(info.f_type)) {
     case kMsdosMagic:
     case kExfatMagic:
     case kCifsMagic:
-    case kSmb2Magic: return true;
-    case kFuseMagic: return FuseTypeIgnoresCase(FuseType(folder));
+    case kSmb2Magic: return FolderCase::Ignores;
+    case kFuseMagic:
+      switch (FuseKindOf(FuseType(folder))) {
+        case FuseKind::IgnoresCase: return FolderCase::Ignores;
+        case FuseKind::Ask: return AskTheFolder(folder);
+        case FuseKind::TellsApart: return FolderCase::TellsApart;
+      }
+      return FolderCase::Unknown;
     case kExt4Magic:
     case kF2fsMagic:
-    case kTmpfsMagic: return HasCasefoldFlag(folder);
-    default: return false;
+    case kTmpfsMagic: return HasCasefoldFlag(folder) ? FolderCase::Ignores : FolderCase::TellsApart;
+    default: return FolderCase::TellsApart;
   }
 #elif defined(__APPLE__)
-  return pathconf(folder.c_str(), _PC_CASE_SENSITIVE) == 0;
+  const long sensitive = pathconf(folder.c_str(), _PC_CASE_SENSITIVE);
+  if (sensitive < 0) return FolderCase::Unknown;
+  return sensitive == 0 ? FolderCase::Ignores : FolderCase::TellsApart;
 #else
   (void)folder;
-  return false;
+  return FolderCase::TellsApart;
 #endif
 }
+
+FolderCase CachedFolderCase(const std::string& folder) {
+  static FolderCaseCache cache;
+  return cache.Get(folder);
+}
+
+bool FolderIgnoresCase(const std::string& folder) { return CachedFolderCase(folder) != FolderCase::TellsApart; }
 
 bool FolderCountsUtf16Units(const std::string& folder) {
 #ifdef __linux__
@@ -144,8 +246,8 @@ bool FolderCountsUtf16Units(const std::string& folder) {
     case kCifsMagic:
     case kSmb2Magic: return true;
     case kFuseMagic:
-      // The FUSE drivers that ignore letter case are the ones of these same Windows file systems.
-      return FuseTypeIgnoresCase(FuseType(folder));
+      // The FUSE drivers of these same Windows file systems.
+      return FuseKindOf(FuseType(folder)) != FuseKind::TellsApart;
     default: return false;
   }
 #else
@@ -156,29 +258,7 @@ bool FolderCountsUtf16Units(const std::string& folder) {
 
 bool NamesFoldEqual(const std::string& a, const std::string& b) { return a == b || Folded(a) == Folded(b); }
 
-std::string StoredSpelling(const std::string& folder, const std::string& name, const struct stat& entry) {
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return name;
-  struct stat folderStat;
-  const bool sameDevice = fstat(dirfd(dir), &folderStat) == 0 && folderStat.st_dev == entry.st_dev;
-  const std::u16string folded = Folded(name);
-  std::string byCase, byInode;
-  while (const dirent* item = readdir(dir)) {
-    const std::string listed = item->d_name;
-    if (listed == name) {
-      closedir(dir);
-      return name;
-    }
-    if (listed == "." || listed == "..") continue;
-    if (byCase.empty() && Folded(listed) == folded) byCase = listed;
-    // Inode numbers from readdir are only trusted on the folder's own device (a mount point shows another's).
-    if (byInode.empty() && sameDevice && item->d_ino == entry.st_ino) byInode = listed;
-  }
-  closedir(dir);
-  if (!byCase.empty()) return byCase;
-  if (!byInode.empty()) return byInode;
-  return name;
-}
+std::u16string FoldedName(const std::string& name) { return Folded(name); }
 
 Listed FolderLists(const std::string& folder, const std::string& first, const std::string& second) {
   Listed listed;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a folder compares names: whether its file system ignores letter case, and the spelling it stores.
 #pragma once
 
@@ -15,10 +16,38 @@ struct PathParts {
 PathParts SplitPath(const std::string& path);
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-// True when the folder's file system looks names up without regard to letter case: FAT, exFAT and SMB mounts,
-// FAT-like file systems through FUSE, ext4, f2fs and tmpfs folders with the casefold flag, case-insensitive
-// volumes on macOS. Decided from the file system's type and, on the kinds that have it, the folder's casefold
-// flag; it never reads the folder, so a case-sensitive file system costs no scan.
+// Tells whether any mount or unmount happened since it was last asked (the first time: since it was made), for
+// what is kept per folder or per device.
+class MountTableWatch {
+public:
+  MountTableWatch() = default;
+  ~MountTableWatch();
+  MountTableWatch(const MountTableWatch&) = delete;
+  MountTableWatch& operator=(const MountTableWatch&) = delete;
+  bool Changed();
+
+private:
+  int m_table = -1;
+};
+
+// How a folder compares names: whether it tells letter case apart.
+enum class FolderCase {
+  TellsApart,  // README.TXT and readme.txt are two entries (ext4, tmpfs, ntfs-3g's POSIX names)
+  Ignores,     // one spelling finds the other's entry (FAT, exFAT, SMB, casefold folders)
+  Unknown,     // cannot be decided (the folder unreadable, no name with a letter in it to look up)
+};
+
+// The one decision per folder: from the file system's type and, on the kinds that have it, the folder's casefold
+// flag; on a FUSE driver whose type does not say (fuseblk carries exFAT and NTFS alike), one listing of the folder
+// and one lookup of a listed name in other letters. It never creates anything in the folder.
+FolderCase FolderCaseOf(const std::string& folder);
+
+// FolderCaseOf, kept per folder until the mount table changes, so that a run asks once per folder, not once per
+// file.
+FolderCase CachedFolderCase(const std::string& folder);
+
+// True unless the folder is known to tell case apart: where this is true, the stored spelling of a name found
+// may differ from the name asked for.
 bool FolderIgnoresCase(const std::string& folder);
 
 // True when the folder's file system measures a name in UTF-16 units, not in bytes: NTFS (ntfs3), exFAT, FAT long
@@ -28,11 +57,8 @@ bool FolderCountsUtf16Units(const std::string& folder);
 
 // True when two names are equal but for letter case (ASCII and the simple Unicode case mapping).
 bool NamesFoldEqual(const std::string& a, const std::string& b);
-
-// The spelling the folder stores for the entry that a lookup of `name` found (`entry` is its lstat): the exact
-// name when the folder lists it, else the listed name equal to it but for letter case, else the listed name with
-// the same inode (a short alias on the FAT driver); the name itself when none is found.
-std::string StoredSpelling(const std::string& folder, const std::string& name, const struct stat& entry);
+// The name with its letters in one case, as NamesFoldEqual compares them.
+std::u16string FoldedName(const std::string& name);
 
 // Which of two names the folder lists in exactly that spelling; complete is false when the folder could not be
 // read to its end (no read permission, an error while reading), and then the two say nothing.

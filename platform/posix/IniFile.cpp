@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file of one application as INI text: parsing, lookup, changes and writing back.
 #include "platform/posix/IniFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file of one application: UTF-8 INI text parsed and written back, with escapes for any value.
 #pragma once
 

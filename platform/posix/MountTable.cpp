@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the mount table and telling real volumes from the system's own mounts.
 #include "platform/posix/MountTable.h"
 

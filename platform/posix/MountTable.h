@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kernel's mount table (/proc/self/mountinfo) read into entries, and which of them are no volumes to browse.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the process was started with and where its program lives (POSIX).
 #include "platform/Process.h"
 

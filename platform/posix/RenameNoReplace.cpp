@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renaming that never replaces another file (POSIX).
 #include "platform/posix/RenameNoReplace.h"
 
@@ -11,12 +12,16 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #ifdef __linux__
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #endif
 
 namespace platform::posix {
@@ -81,9 +86,7 @@ bool LinkRefused(int error) {
 // the file. What remains open is a program that writes into the fresh placeholder in that instant. A folder
 // cannot replace a file, so folders are renamed after a mere check, which leaves a race with a program creating
 // the target in between.
-int ReserveAndRename(const std::string& from, const std::string& to) {
-  struct stat source;
-  if (lstat(from.c_str(), &source) != 0) return errno;
+int ReserveAndRename(const std::string& from, const std::string& to, const struct stat& source) {
   if (S_ISDIR(source.st_mode)) {
     struct stat target;
     if (lstat(to.c_str(), &target) == 0) return EEXIST;
@@ -112,8 +115,41 @@ int ReserveAndRename(const std::string& from, const std::string& to) {
   return error;
 }
 
+// The first way each device took, where it refused the ones before (FUSE: RENAME_NOREPLACE, then hard links
+// on FAT and exFAT): every refused call costs a lookup of the new name in the driver, which on exFAT through FUSE
+// reads the whole folder. Forgotten when the mounts change, since a device number may then name another file
+// system.
+class StrategyMemo {
+public:
+  RenameStrategy For(dev_t device, RenameStrategy first) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_mounts.Changed()) m_taken.clear();
+    const auto found = m_taken.find(device);
+    return found != m_taken.end() && found->second > first ? found->second : first;
+  }
+  void Took(dev_t device, RenameStrategy first, RenameStrategy taken) {
+    if (taken == first) return;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_taken[device] = taken;
+  }
+
+private:
+  std::mutex m_mutex;
+  MountTableWatch m_mounts;
+  std::unordered_map<dev_t, RenameStrategy> m_taken;
+};
+
+StrategyMemo& Memo() {
+  static StrategyMemo memo;
+  return memo;
+}
+
 // Moves from to a name that is free now; EEXIST when it is taken (possibly by the source itself).
-int MoveToFreeName(const std::string& from, const std::string& to, RenameStrategy strategy) {
+int MoveToFreeName(const std::string& from, const std::string& to, RenameStrategy first) {
+  struct stat source;
+  if (lstat(from.c_str(), &source) != 0) return errno;
+  RenameStrategy strategy = Memo().For(source.st_dev, first);
+  const RenameStrategy asked = strategy;
   if (strategy == RenameStrategy::NoReplaceFlag) {
     if (RenameWithoutReplacing(from.c_str(), to.c_str()) == 0) return 0;
     int error = errno;
@@ -126,14 +162,37 @@ int MoveToFreeName(const std::string& from, const std::string& to, RenameStrateg
   }
   if (strategy == RenameStrategy::HardLink) {
     if (link(from.c_str(), to.c_str()) == 0) {
+      Memo().Took(source.st_dev, asked, strategy);
       if (unlink(from.c_str()) == 0) return 0;
       const int error = errno;
       unlink(to.c_str());
       return error;
     }
-    if (!LinkRefused(errno)) return errno;  // FAT has no hard links: EPERM
+    const int refused = errno;
+    if (!LinkRefused(refused)) return refused;  // FAT has no hard links: EPERM
+    // Too many links is this file's matter, and EPERM for another user's file may be the system's rule against
+    // linking those: only a refusal by the file system itself is kept for the device.
+    if (refused == EMLINK || refused == EINVAL || (refused == EPERM && source.st_uid != geteuid())) {
+      return ReserveAndRename(from, to, source);
+    }
   }
-  return ReserveAndRename(from, to);
+  const int error = ReserveAndRename(from, to, source);
+  if (error == 0) Memo().Took(source.st_dev, asked, RenameStrategy::ReserveThenRename);
+  return error;
+}
+
+// True when the file system keeps `name` as the DOS name of the entry at path (ntfs-3g shows it as an extended
+// attribute; the FAT driver gives an alias the long name's own inode and one link, so it needs no asking).
+bool IsDosNameOf(const std::string& path, const std::string& name) {
+#ifdef __linux__
+  char buffer[256];
+  const ssize_t size = getxattr(path.c_str(), "system.ntfs_dos_name", buffer, sizeof buffer);
+  return size > 0 && std::string(buffer, static_cast<std::size_t>(size)) == name;
+#else
+  (void)path;
+  (void)name;
+  return false;
+#endif
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
@@ -173,11 +232,19 @@ bool SameEntryNative(const std::string& from, const std::string& to) {
   // One link means one entry, whatever spelling found it.
   const bool sameInode = source.st_dev == target.st_dev && source.st_ino == target.st_ino;
   if (sameInode && source.st_nlink <= 1) return true;
-  // FUSE gives each spelling its own inode number, and hard links share one; so ask the folder: two names that
-  // it both lists are two entries (README.TXT beside readme.txt on ext4), while a case-insensitive folder lists
-  // only one spelling of an entry. A folder that cannot be listed proves nothing, and counting two entries as
-  // one would let a rename through the temporary name take the other file's name.
+  // ntfs-3g counts a DOS name as a second link of the file, though it is the long name's own alias.
+  if (sameInode && (IsDosNameOf(from, toParts.name) || IsDosNameOf(to, fromParts.name))) return true;
   if (!NamesFoldEqual(fromParts.name, toParts.name)) return false;
+  // FUSE gives each spelling its own inode number, and hard links share one; so the folder's way with letter
+  // case decides, once per folder: where it ignores case, two spellings of one name are one entry.
+  switch (CachedFolderCase(toParts.folder)) {
+    case FolderCase::Ignores: return true;
+    case FolderCase::TellsApart: return false;
+    case FolderCase::Unknown: break;
+  }
+  // Undecided: two names that the folder both lists are two entries (README.TXT beside readme.txt on ext4).
+  // A folder that cannot be listed proves nothing, and counting two entries as one would let a rename through
+  // the temporary name take the other file's name.
   const Listed listed = FolderLists(toParts.folder, fromParts.name, toParts.name);
   return listed.complete && !(listed.first && listed.second);
 }

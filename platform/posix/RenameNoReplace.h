@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renaming that never replaces another file, with the fallbacks for file systems that refuse RENAME_NOREPLACE.
 #pragma once
 

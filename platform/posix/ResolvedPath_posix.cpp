@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "." and ".." components and doubled separators of POSIX paths resolved against the real folders.
 #include "platform/ResolvedPath.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store on POSIX systems: one INI file per application in the user's configuration folder.
 #include "platform/SettingsBackend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stop requests on POSIX: SIGINT, SIGTERM and SIGHUP noted in a flag; SIGPIPE ignored; a waiting call woken.
 #include "platform/StopSignal.h"
 

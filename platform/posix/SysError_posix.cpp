@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error codes and texts of POSIX systems: errno values and strerror.
 #include "platform/SysError.h"
 
@@ -28,6 +29,30 @@ int OutOfMemoryError() { return ENOMEM; }
 bool IsExistsError(int error) { return error == EEXIST || error == ENOTEMPTY; }
 bool IsNameTooLongError(int error) { return error == ENAMETOOLONG; }
 bool IsNameRefusedError(int error) { return error == EPERM || error == EINVAL || error == EILSEQ; }
+
+ErrorKind KindOfError(int error) {
+  switch (error) {
+    case 0: return ErrorKind::None;
+    case EEXIST:
+    case ENOTEMPTY: return ErrorKind::Exists;
+    case ENAMETOOLONG: return ErrorKind::NameTooLong;
+    case EINVAL:
+    case EILSEQ: return ErrorKind::InvalidName;
+    case ENOENT:
+    case ENOTDIR: return ErrorKind::NotFound;
+    case EISDIR: return ErrorKind::IsFolder;
+    case ENOMEM: return ErrorKind::OutOfMemory;
+    case EACCES:
+    case EPERM: return ErrorKind::AccessDenied;
+    case EROFS: return ErrorKind::ReadOnlyFileSystem;
+    case ENOSPC:
+    case EDQUOT: return ErrorKind::NoSpace;
+    case EBUSY:
+    case ETXTBSY: return ErrorKind::Busy;
+    case EIO: return ErrorKind::InputOutput;
+    default: return ErrorKind::Other;
+  }
+}
 
 std::u16string ErrorText(int error) {
   if (error == 0) return {};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text conversions on POSIX systems, where names are bytes, normally UTF-8.
 #include "platform/Text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The volumes on POSIX: "/" and the mount points of real file systems from the kernel's mount table.
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text output on Windows: wide characters to a console, UTF-8 bytes to a pipe or a file.
 #include "platform/Console.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file system on Windows, through the wide calls only and with paths in the \\?\ form inside.
 #include "platform/FileSystem.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening an input file on Windows: the wide name, a folder refused.
 #include "platform/InputFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run journals' files on Windows: LockFileEx for the lock, FlushFileBuffers for durability.
 #include "platform/JournalFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the process was started with and where it lives, on Windows.
 #include "platform/Process.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows side of the process facts, open to tests: the split of a raw command line.
 #pragma once
 

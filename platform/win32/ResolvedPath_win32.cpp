@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "." and ".." components and doubled separators of Windows paths resolved by GetFullPathNameW.
 #include "platform/ResolvedPath.h"
 

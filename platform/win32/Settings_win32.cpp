@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings store on Windows: HKEY_CURRENT_USER\Software\<application>\<section>, string values.
 #include "platform/SettingsBackend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stop requests on Windows: Ctrl+C and Ctrl+Break noted in a flag; a console closing, a logoff or a shutdown also
 // wait a few seconds for the file in hand.
 #include "platform/StopSignal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text conversions on Windows, where the system's own text is UTF-16.
 #include "platform/Text.h"
 

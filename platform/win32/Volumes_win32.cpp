@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The volumes on Windows: the drive letters in use, as "C:\".
 #include "platform/Volumes.h"
 #include "platform/win32/WidePath.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text and paths as the wide Windows calls take them.
 #include "platform/win32/WidePath.h"
 

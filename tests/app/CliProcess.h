@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built morvane2-cli as a child process with its own empty settings folder, for end-to-end tests.
 #pragma once
 

@@ -101,7 +101,7 @@ done
 echo x >"$work/lang/G.TXT"
 echo y >"$work/lang/g.txt"
 LANG=ja_JP.UTF-8 "$cli" -m lower "$work/lang/G.TXT" >"$work/out" 2>"$work/err"
-grep -q '同じ名前のファイルがあります' "$work/err" || fail "ja_JP: the reason: $(cat "$work/err")"
+grep -q '同じ名前のファイルが既にあります' "$work/err" || fail "ja_JP: the reason: $(cat "$work/err")"
 LANG=C.UTF-8 "$cli" -m lower "$work/lang/G.TXT" >"$work/out" 2>"$work/err"
 grep -q 'a file of that name exists' "$work/err" || fail "C: the reason: $(cat "$work/err")"
 rm -f "$work/lang/"*

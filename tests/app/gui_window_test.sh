@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # morvane2 on a real X server (Xvfb): the main window "Morvane2 for Win32" with its five panes, a screenshot,
 # Exit through the menu by keyboard, and the settings file written at shutdown; then three files from the command
 # line renamed by a click on "大文字", checked on disk and in the lists the program leaves behind; then the preview
 # of "大文字" with the pointer on it (a screenshot) and the same conversion pressed by Ctrl+1; and that run taken
-# back through the (L)og menu's "元に戻す".
+# back through the (L)og menu's "元に戻す"; a whole run and its undo from the keyboard (Tab to 大文字, Space, Ctrl+Z,
+# Enter); and a window too large for the screen at QT_SCALE_FACTOR=2, shown fitted.
 # Usage: gui_window_test.sh PROGRAM OUTPUT_DIR   (exit 77: skipped, xvfb-run is not installed)
 set -euo pipefail
 
@@ -129,7 +131,7 @@ echo "screenshot: $outdir/gui_panes.png"
 exit_by_keyboard
 [ -f "$dump" ] || fail "the program left no lists in $dump"
 expected=$(printf '[targets]\n[renamed]\n%s\n%s\n%s' "$work/files/ALPHA.TXT" "$work/files/BETA.TXT" "$work/files/GAMMA.TXT")
-[ "$(cat "$dump")" = "$expected" ] || fail "the lists at the end were:
+[ "$(sed '/^\[log\]$/,$d' "$dump")" = "$expected" ] || fail "the lists at the end were:
 $(cat "$dump")"
 
 # 4. The pointer rests on "大文字": the target list shows what it will do (screenshot); then Ctrl+1 presses it.
@@ -199,4 +201,70 @@ sleep 0.5
 import -window root "$outdir/gui_undo.png" || fail "no screenshot"
 echo "screenshot: $outdir/gui_undo.png"
 exit_by_keyboard
-echo "PASS: main window, five panes, Exit and the settings file; three files renamed by a click on 大文字; its preview, Ctrl+1, and the undo through the (L)og menu"
+
+# 6. A whole run from the keyboard: the target list focused, Tab on to 大文字 through the panes after it (its
+#    preview in a screenshot, nothing renamed yet), Space presses it, Ctrl+Z asks to take it back, Enter says Yes.
+rm -rf "$XDG_CONFIG_HOME"/* "$work/files" "$dump"
+mkdir -p "$work/files"
+for name in alpha beta; do printf 'content of %s\n' "$name" > "$work/files/$name.txt"; done
+QT_USE_NATIVE_WINDOWS=1 MORVANE2_TEST_DUMP=$dump "$program" "$work/files/alpha.txt" "$work/files/beta.txt" \
+  > "$work/program.log" 2>&1 &
+pid=$!
+target_pane() { xdotool search --onlyvisible --name '^変更対象ファイル$' | head -n 1; }
+has_target_pane() { [ -n "$(target_pane)" ]; }
+wait_for has_main_window || fail "no window captioned \"Morvane2 for Win32\" appeared"
+wait_for has_target_pane || fail "no pane captioned \"変更対象ファイル\" in the window tree"
+window=$(main_window)
+sleep 0.5
+xdotool windowfocus --sync "$window"
+# F6 goes from pane to pane; six presses pass every group once, so the number that reaches the target list is
+# not known from outside: the pane's own list is clicked once instead, the only use of the pointer here.
+xdotool mousemove --window "$(target_pane)" 60 60 click 1
+xdotool mousemove 5 5
+sleep 0.3
+# The target list, its two delete buttons, the run log, the renamed files: the fifth Tab reaches 大文字.
+xdotool key --clearmodifiers Tab Tab Tab Tab Tab
+sleep 1
+import -window root "$outdir/gui_keyboard_preview.png" || fail "no screenshot"
+echo "screenshot: $outdir/gui_keyboard_preview.png"
+[ "$(cd "$work/files" && ls | tr '\n' ' ')" = "alpha.txt beta.txt " ] || fail "the focus alone renamed files"
+xdotool key --clearmodifiers space
+keyboard_renamed() { [ "$(cd "$work/files" && ls | tr '\n' ' ')" = "ALPHA.TXT BETA.TXT " ]; }
+wait_for keyboard_renamed || fail "Space on the focused 大文字 did not rename: $(cd "$work/files" && ls | tr '\n' ' ')"
+xdotool search --onlyvisible --pid "$pid" --name '.*' | sort > "$work/windows.txt" || true
+xdotool key --clearmodifiers ctrl+z
+wait_for has_question || fail "no question after Ctrl+Z"
+sleep 0.3
+import -window root "$outdir/gui_keyboard_undo_question.png" || fail "no screenshot"
+xdotool key --clearmodifiers Return
+keyboard_undone() { [ "$(cd "$work/files" && ls | tr '\n' ' ')" = "alpha.txt beta.txt " ]; }
+wait_for keyboard_undone || fail "Enter on the question did not take the run back: $(cd "$work/files" && ls | tr '\n' ' ')"
+for name in alpha beta; do
+  [ "$(cat "$work/files/$name.txt")" = "content of $name" ] || fail "$name.txt lost its content"
+done
+sleep 0.5
+exit_by_keyboard
+grep -qx '変更 2件　変更なし 0件　失敗 0件' "$dump" || fail "no tally of the undo in the run log:
+$(cat "$dump")"
+[ "$(tail -n 1 "$dump")" = "全て終了しました" ] || fail "the undo's log does not end with 全て終了しました"
+
+# 7. A window saved at 1400 x 920 pixels' worth of twips, started at QT_SCALE_FACTOR=2 on this 1280 x 1024 screen:
+#    shown inside the screen (a screenshot), the stored size kept since the user did not resize it.
+rm -rf "$XDG_CONFIG_HOME"/*
+mkdir -p "$(dirname "$settings")"
+printf '[Morvane2]\nMain_Left=1500\nMain_Top=1500\nMain_Width=21000\nMain_Height=13800\n' > "$settings"
+QT_SCALE_FACTOR=2 "$program" > "$work/program.log" 2>&1 &
+pid=$!
+wait_for has_main_window || fail "no window captioned \"Morvane2 for Win32\" appeared at scale 2"
+window=$(main_window)
+sleep 1
+import -window root "$outdir/gui_fitted_scale2.png" || fail "no screenshot"
+echo "screenshot: $outdir/gui_fitted_scale2.png"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||
+  fail "the window at scale 2 does not fit the screen: ${WIDTH}x${HEIGHT} at $X,$Y"
+exit_by_keyboard
+grep -q '^Main_Width=21000$' "$settings" || fail "the fitted size was saved though nobody resized the window:
+$(grep '^Main_' "$settings")"
+
+echo "PASS: main window, five panes, Exit and the settings file; three files renamed by a click on 大文字; its preview, Ctrl+1, and the undo through the (L)og menu; a run and its undo from the keyboard alone; the window fitted at scale 2"

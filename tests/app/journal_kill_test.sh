@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kill -9 at random moments of a morvane2-cli run over many files (upper case, lower case and full width, case-only
 # changes among them, which take the temporary name where case is not told apart: give the test build on the
 # case-blind file system); after the next start (of morvane2-cli, and of the window once when it is given), itself

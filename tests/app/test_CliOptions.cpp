@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the command line of morvane2-cli: modes, options, values, and what makes a usage error.
 #include "app/cli/CliConfig.h"
 #include "app/cli/CliOptionTable.h"

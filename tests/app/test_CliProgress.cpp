@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the CLI's progress count on standard error.
 #include "app/cli/CliProgress.h"
 

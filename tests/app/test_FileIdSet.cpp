@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duplicate check of morvane2-cli: every identity told apart exactly, across growth and past 255 volumes.
 #include "app/cli/CompactSet.h"
 #include "app/cli/FileIdSet.h"

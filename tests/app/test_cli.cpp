@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvane2-cli end to end: build a tree of real files, run the binary, compare the names on disk and the output.
 #include "tests/app/CliProcess.h"
 
@@ -44,9 +45,15 @@ std::string FailedLines(const TempFolder& folder, const std::u16string& name, co
   return "[ " + U8(names::VisibleText(names::ShortDispPath(folder.TextOf(name)))) + " ]\n" + message + "\n";
 }
 const std::string kDone = "全て終了しました\n";
+// The tally and the closing line that end the log of a run.
+std::string Done(std::size_t renamed, std::size_t same, std::size_t failed) {
+  return "変更 " + std::to_string(renamed) + "件　変更なし " + std::to_string(same) + "件　失敗 " +
+         std::to_string(failed) + "件\n" + kDone;
+}
 const std::string kSame = "　ファイル名変更後と同一の為変更しません";
 const std::string kFailed = "　ファイル名を変更できませんでした";
 const std::string kLfn = "　変更してもＬＦＮの為変更しません";
+const std::string kWhyNotCp932 = "　ファイル名の文字コードがUTF-8でもShift_JIS（CP932）でもありません";
 
 void MakeTree(TempFolder& folder, const std::vector<std::u16string>& names) {
   for (const auto& name : names) folder.Write(name, "content of " + U8(name));
@@ -75,7 +82,7 @@ TEST_P(CliModes, RenamesEveryFileAndPrintsTheLog) {
 
   std::string expected;
   for (std::size_t i = 0; i < c.files.size(); ++i) expected += RenamedLines(folder, c.files[i], c.namesAfter[i]);
-  expected += kDone;
+  expected += Done(c.files.size(), 0, 0);
   EXPECT_EQ(result.out, expected);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
@@ -103,14 +110,32 @@ TEST(Cli, FilesThatCannotBeRenamedAreLoggedAndExitWith1) {
   Cli cli;
   const CliResult lfn =
       cli.Run({"-m", "upper-unless-lfn", Native(folder, u"Long Name.txt"), Native(folder, u"README.TXT")});
-  EXPECT_EQ(lfn.out, FailedLines(folder, u"Long Name.txt", kLfn) + FailedLines(folder, u"README.TXT", kSame) + kDone);
+  EXPECT_EQ(lfn.out,
+            FailedLines(folder, u"Long Name.txt", kLfn) + FailedLines(folder, u"README.TXT", kSame) + Done(0, 1, 1));
   EXPECT_EQ(lfn.status, 1);
   const CliResult refused = cli.Run({"-m", "4", Native(folder, u"my file.txt")});
-  EXPECT_EQ(refused.out, FailedLines(folder, u"my file.txt", "　８＋３形式にしてもＬＦＮの為変更しません") + kDone);
+  EXPECT_EQ(refused.out,
+            FailedLines(folder, u"my file.txt", "　８＋３形式にしてもＬＦＮの為変更しません") + Done(0, 0, 1));
   EXPECT_EQ(refused.status, 1);
   const CliResult same = cli.Run({"-m", "upper", Native(folder, u"README.TXT")});
   EXPECT_EQ(same.status, 0);  // it already bears its new name
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"Long Name.txt", u"README.TXT", u"my file.txt"}));
+}
+
+// The CLI's log tells each failure's reason under its failure line in the words of the window's preview, as its
+// standard error tells it in its own.
+TEST(Cli, EachFailureIsFollowedByItsReason) {
+  TempFolder folder;
+  const std::u16string longName = std::u16string(200, u'a') + u".txt";  // 600 bytes in full width
+  MakeTree(folder, {longName, u"b.txt", u"ｂ.txt"});
+  Cli cli;
+  const CliResult result = cli.Run({"-m", "zenkaku", Native(folder, longName), Native(folder, u"b.txt")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, FailedLines(folder, longName, kFailed + "\n　名前が長すぎます") +
+                            FailedLines(folder, u"b.txt", kFailed + "\n　同じ名前のファイルが既にあります") +
+                            Done(0, 0, 2));
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2);
+  EXPECT_EQ(folder.Names().size(), 3u);
 }
 
 TEST(Cli, LowerCasingBesideTheLowerCaseTwinKeepsBoth) {
@@ -119,7 +144,8 @@ TEST(Cli, LowerCasingBesideTheLowerCaseTwinKeepsBoth) {
   if (folder.Names().size() != 2) GTEST_SKIP() << "the temporary folder ignores letter case";
   Cli cli;
   const CliResult result = cli.Run({"--mode", "lower", Native(folder, u"README.TXT")});
-  EXPECT_EQ(result.out, FailedLines(folder, u"README.TXT", kFailed) + kDone);
+  EXPECT_EQ(result.out,
+            FailedLines(folder, u"README.TXT", kFailed + "\n　同じ名前のファイルが既にあります") + Done(0, 0, 1));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"README.TXT", "content of README.TXT"},
                                                                       {u"readme.txt", "content of readme.txt"}}));
@@ -266,7 +292,7 @@ TEST(Cli, ControlCharactersInNamesKeepEveryLineWholeAndReadBack) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, RenamedLines(folder, names[0], u"TAB\tHERE.TXT") +
                          RenamedLines(folder, names[1], u"TWO\nLINES.TXT") +
-                         RenamedLines(folder, names[2], u"ESC\x1B[2J.TXT") + kDone);
+                         RenamedLines(folder, names[2], u"ESC\x1B[2J.TXT") + Done(3, 0, 1));
   EXPECT_EQ(run.out.find('\x1B'), std::string::npos);
   EXPECT_EQ(run.err,
             "morvane2-cli: " + U8(names::VisibleText(folder.TextOf(u"gone\nfile.txt"))) + ": no such file, skipped\n");
@@ -323,14 +349,19 @@ TEST(Cli, UsageErrorsExitWith2AndOneLineOnStandardError) {
   EXPECT_EQ(cli.Run({"-m", "lower"}).status, 0);
   const CliResult empty = cli.Run({"--files-from", "-"});
   EXPECT_EQ(empty.status, 0);
-  EXPECT_EQ(empty.out, kDone);
+  EXPECT_EQ(empty.out, Done(0, 0, 0));
   EXPECT_EQ(empty.err, "");
 }
 
 TEST(Cli, HelpAndVersion) {
   Cli cli;
   const CliResult version = cli.Run({"--version"});
-  EXPECT_EQ(version.out, "morvane2-cli 1.02\n");
+  EXPECT_EQ(version.out,
+            "morvane2-cli 1.02\n"
+            "Copyright (C) 2026 Morvane2 developers\n"
+            "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_EQ(version.status, 0);
   const CliResult help = cli.Run({"-h"});
   EXPECT_EQ(help.status, 0);
@@ -351,14 +382,14 @@ TEST(Cli, FilesFromReadsLinesNulSeparatedListsAndStandardInput) {
   const CliResult fromFile = cli.Run({"-m", "lower", "--files-from", list.string()});
   fs::remove(list);
   EXPECT_EQ(fromFile.status, 0);
-  EXPECT_EQ(fromFile.out, RenamedLines(folder, u"A.TXT", u"a.txt") + kDone);
+  EXPECT_EQ(fromFile.out, RenamedLines(folder, u"A.TXT", u"a.txt") + Done(1, 0, 0));
 
   // A name with a line break inside only survives a NUL-separated list.
   const std::string input = Native(folder, withBreak) + '\0' + Native(folder, u"B.TXT") + '\0';
   const CliResult fromStdin = cli.Run({"-0", "-m", "lower", "--files-from", "-"}, {}, input);
   EXPECT_EQ(fromStdin.status, 0);
-  EXPECT_EQ(fromStdin.out,
-            RenamedLines(folder, withBreak, u"two\nlines.txt") + RenamedLines(folder, u"B.TXT", u"b.txt") + kDone);
+  EXPECT_EQ(fromStdin.out, RenamedLines(folder, withBreak, u"two\nlines.txt") +
+                               RenamedLines(folder, u"B.TXT", u"b.txt") + Done(2, 0, 0));
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a.txt", u"b.txt", u"two\nlines.txt"}));
   EXPECT_EQ(ContentsOf(folder), before);
 }
@@ -371,7 +402,7 @@ TEST(Cli, FoldersAndMissingFilesAreSkippedAndSaidSo) {
   const CliResult result =
       cli.Run({"-m", "lower", Native(folder, u"SUB"), Native(folder, u"missing.txt"), Native(folder, u"A.TXT")});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, RenamedLines(folder, u"A.TXT", u"a.txt") + kDone);
+  EXPECT_EQ(result.out, RenamedLines(folder, u"A.TXT", u"a.txt") + Done(1, 0, 2));
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2);
   EXPECT_NE(result.err.find(Native(folder, u"SUB") + ": is a folder"), std::string::npos);
   EXPECT_NE(result.err.find(Native(folder, u"missing.txt") + ": no such file"), std::string::npos);
@@ -393,7 +424,7 @@ TEST(Cli, RelativePathsAreTakenAgainstTheCurrentFolderAndDuplicatesCollapse) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, RenamedLines(folder, u"A.TXT", u"a.txt") + RenamedLines(folder, u"sub/B.TXT", u"b.txt") +
-                            FailedLines(folder, u"sub/c.txt", kSame) + kDone);
+                            FailedLines(folder, u"sub/c.txt", kSame) + Done(2, 1, 0));
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a.txt", u"link", u"sub"}));
   EXPECT_TRUE(fs::exists(folder.Path() / "sub" / "b.txt"));
 }
@@ -416,7 +447,7 @@ TEST(Cli, RelativePathsAreRefusedWhenTheCurrentFolderIsGone) {
   // An absolute path still goes its way.
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, dry.err);
-  EXPECT_EQ(run.out, RenamedLines(folder, u"zz.txt", u"ZZ.TXT") + kDone);
+  EXPECT_EQ(run.out, RenamedLines(folder, u"zz.txt", u"ZZ.TXT") + Done(1, 0, 1));
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"ZZ.TXT"}));
 }
 
@@ -450,7 +481,7 @@ TEST(Cli, HardLinksAreEntriesOfTheirOwn) {
     }
     EXPECT_EQ(result.out, RenamedLines(folder, u"x.txt", u"X.TXT") + RenamedLines(folder, u"y.txt", u"Y.TXT") +
                               RenamedLines(folder, u"z.txt", u"Z.TXT") + RenamedLines(folder, u"w.txt", u"W.TXT") +
-                              kDone);
+                              Done(4, 0, 0));
     EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"W.TXT", "content of z.txt"},
                                                                         {u"X.TXT", "content of x.txt"},
                                                                         {u"Y.TXT", "content of x.txt"},
@@ -465,7 +496,7 @@ TEST(Cli, HardLinksAreEntriesOfTheirOwn) {
   const CliResult result = cli.Run({"-m", "lower", "x.txt", "y.txt", "./x.txt"}, folder.Path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out, FailedLines(folder, u"x.txt", kSame) + FailedLines(folder, u"y.txt", kSame) + kDone);
+  EXPECT_EQ(result.out, FailedLines(folder, u"x.txt", kSame) + FailedLines(folder, u"y.txt", kSame) + Done(0, 2, 0));
 }
 
 // Shift_JIS and EUC-JP names through every mode: each keeps its bytes, and standard error says why.
@@ -507,7 +538,7 @@ TEST(Cli, TheShiftJisRepair) {
   const CliResult result = cli.Run(
       {"--mode", "文字コード修復", Native(folder, cp932), Native(folder, u"テスト.txt"), Native(folder, neither)});
   EXPECT_EQ(result.out, RenamedLines(folder, cp932, u"テスト～①.txt") + FailedLines(folder, u"テスト.txt", kSame) +
-                            FailedLines(folder, neither, kFailed) + kDone);
+                            FailedLines(folder, neither, kFailed + "\n" + kWhyNotCp932) + Done(1, 1, 1));
   EXPECT_EQ(result.status, 1);
   std::vector<std::u16string> after = {u"テスト.txt", u"テスト～①.txt", neither};
   std::sort(after.begin(), after.end());
@@ -545,7 +576,7 @@ TEST(Cli, TheEucJpGuardForceAndTheEucJpRepair) {
   EXPECT_NE(dry.out.find("/\\xBB\u0671\\xE7\\xB2\\xC4\u01FD.txt\t\n"), std::string::npos) << dry.out;
 
   const CliResult refused = cli.Run({"-m", "sjis", Native(folder, euc), Native(folder, halfWidth)});
-  EXPECT_EQ(refused.out, FailedLines(folder, euc, kFailed) + FailedLines(folder, halfWidth, kFailed) + kDone);
+  EXPECT_EQ(refused.out, FailedLines(folder, euc, kFailed) + FailedLines(folder, halfWidth, kFailed) + Done(0, 0, 2));
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(cli.Run({"-m", "sjis", "--force", Native(folder, halfWidth)}).status, 0);
   EXPECT_EQ(cli.Run({"-m", "eucjp", Native(folder, euc)}).status, 0);
@@ -634,8 +665,9 @@ TEST(Cli, TheNfcRepair) {
   const CliResult result = cli.Run({"-m", "nfc", Native(folder, decomposed), Native(folder, kana), Native(folder, twin),
                                     Native(folder, u"plain.txt")});
   EXPECT_EQ(result.out, RenamedLines(folder, decomposed, u"caf\u00E9 メニュー.pdf") +
-                            RenamedLines(folder, kana, u"ガイド.tx\u00E9") + FailedLines(folder, twin, kFailed) +
-                            FailedLines(folder, u"plain.txt", kSame) + kDone);
+                            RenamedLines(folder, kana, u"ガイド.tx\u00E9") +
+                            FailedLines(folder, twin, kFailed + "\n　同じ名前のファイルが既にあります") +
+                            FailedLines(folder, u"plain.txt", kSame) + Done(2, 1, 1));
   EXPECT_EQ(result.status, 1);
   std::vector<std::u16string> after = {u"caf\u00E9 メニュー.pdf", u"ガイド.tx\u00E9", twin, u"r\u00E9sum\u00E9.doc",
                                        u"plain.txt"};
@@ -670,7 +702,7 @@ TEST(Cli, TheStoredOptionsAreReadAndTheSettingsNeverWritten) {
   EXPECT_EQ(stored.out, Native(folder, u"ひらがな.txt") + "\t" + Native(folder, u"ひらがな.txt") + "\n");
   const CliResult overridden = cli.Run({"--hira", Native(folder, u"ひらがな.txt")});
   EXPECT_EQ(overridden.status, 0);
-  EXPECT_EQ(overridden.out, RenamedLines(folder, u"ひらがな.txt", u"ﾋﾗｶﾞﾅ.txt") + kDone);
+  EXPECT_EQ(overridden.out, RenamedLines(folder, u"ひらがな.txt", u"ﾋﾗｶﾞﾅ.txt") + Done(1, 0, 0));
 
   EXPECT_EQ(ReadAll(iniFolder / "settings.ini"), ini);
   EXPECT_EQ(fs::last_write_time(iniFolder / "settings.ini"), stamp);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // morvane2-cli stopped from outside: signals at random moments, a reader that goes away, output that cannot be
 // written. Each run must end between two files, say why, and leave every file whole under one of its names.
 #include "tests/app/CliProcess.h"
@@ -267,6 +268,9 @@ TEST(CliStop, AReaderThatGoesAwayStrandsNoFile) {
 
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
+  // A pipe of one page holds less than the run's log (about 10 KB), so the run is still writing when the reader
+  // goes away, however fast it refuses the files.
+  ASSERT_GT(fcntl(pipeFds[1], F_SETPIPE_SZ, 4096), 0);
   Cli cli;
   const pid_t pid = cli.Start(args, pipeFds[1]);
   close(pipeFds[1]);

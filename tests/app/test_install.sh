@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build tree into a temporary root, builds the Debian package, and checks what both hold: the
-# programs run, the launcher, software-centre entry, icons, manual pages and completion fit the programs.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the build tree into a temporary root, builds the Debian packages, and checks what both hold: the
+# programs run, the launcher, software-centre entry, icons, manual pages and completion fit the programs; the
+# packages pass lintian and the command-line one installs into a minimal Debian.
 # Usage: test_install.sh BUILD_DIR SOURCE_DIR VERSION GUI(ON|OFF) CMAKE CPACK
 # Exit 77 (skipped) where dpkg-deb is missing.
 set -u
@@ -62,8 +64,9 @@ check_tree() {
   done
   local cli=$prefix/bin/morvane2-cli
   local out
-  out=$("$cli" --version 2>&1)
+  out=$("$cli" --version 2>&1 | head -n 1)
   [ "$out" = "morvane2-cli $version" ] || fail "$label: morvane2-cli --version printed '$out'"
+  "$cli" --version 2>&1 | grep -qx 'License GPL-3.0-or-later: .*' || fail "$label: morvane2-cli --version names no licence"
   local helpText
   helpText=$("$cli" --help 2>&1) || fail "$label: morvane2-cli --help failed"
   # The long options, and the short ones (-m, -n, -0, -h), that --help lists.
@@ -187,6 +190,17 @@ check_tree() {
       fail "$label: the desktop entry has no Japanese name or comment"
   fi
 
+  # The file managers' context-menu entries: the same caption, starting the installed program with the files.
+  local entry
+  for entry in share/kio/servicemenus/morvane2.desktop share/nemo/actions/morvane2.nemo_action; do
+    if [ ! -f "$prefix/$entry" ]; then
+      fail "$label: no $entry"
+      continue
+    fi
+    grep -qxF 'Name=Morvane2 で名前を変換' "$prefix/$entry" || fail "$label: $entry is not named 'Morvane2 で名前を変換'"
+    grep -qxF 'Exec=morvane2 %F' "$prefix/$entry" || fail "$label: $entry does not run 'morvane2 %F'"
+  done
+
   # The software-centre entry: one file named after its id, launching the installed desktop entry.
   local -a metainfo
   mapfile -t metainfo < <(ls "$prefix/share/metainfo/"*.metainfo.xml 2> /dev/null)
@@ -216,9 +230,32 @@ if ! DESTDIR=$stage "$cmake" --install "$build" --prefix /usr > "$work/install.l
 fi
 check_tree "$stage/usr" install
 
-# 2. The Debian package, built from the same build tree into a folder of its own.
+# The clauses of a Depends field that no installed package (nor morvane2-cli of this version) meets.
+depends_unmet() {
+  local clause alternative name relation wanted have_version met
+  while IFS= read -r clause; do
+    met=0
+    while IFS= read -r alternative; do
+      read -r name relation wanted <<< "$(sed 's/[()]//g' <<< "$alternative")"
+      if [ "$name" = morvane2-cli ]; then
+        have_version=$version
+      else
+        have_version=$(dpkg-query -W -f '${Status} ${Version}' "$name" 2> /dev/null | sed -n 's/^install ok installed //p')
+      fi
+      [ -n "$have_version" ] || continue
+      if [ -z "$relation" ] || dpkg --compare-versions "$have_version" "$relation" "$wanted"; then
+        met=1
+        break
+      fi
+    done < <(tr '|' '\n' <<< "$clause" | sed 's/^ *//; s/ *$//')
+    [ $met -eq 1 ] || printf '%s; ' "$clause"
+  done < <(tr ',' '\n' <<< "$1" | sed 's/^ *//; s/ *$//')
+}
+
+# 2. The Debian packages, built from the same build tree into a folder of their own: morvane2-cli alone, and
+# morvane2 (the window) beside it when the window is built.
 if ! have dpkg-deb; then
-  echo "dpkg-deb is not installed: the package is not checked" >&2
+  echo "dpkg-deb is not installed: the packages are not checked" >&2
   [ $failures -eq 0 ] && exit 77
   exit 1
 fi
@@ -227,40 +264,138 @@ if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" > "$
   fail "cpack -G DEB failed"
   exit 1
 fi
-mapfile -t debs < <(ls "$work/package/"*.deb 2> /dev/null)
-if [ ${#debs[@]} -ne 1 ]; then
-  fail "cpack made ${#debs[@]} packages instead of one"
-  exit 1
-fi
-deb=${debs[0]}
+packages=(morvane2-cli)
+[ "$gui" = ON ] && packages+=(morvane2)
+declare -A debOf
+for package in "${packages[@]}"; do
+  debOf[$package]=$(ls "$work/package/${package}_"*.deb 2> /dev/null | head -n 1)
+  [ -n "${debOf[$package]}" ] || fail "cpack made no package $package: $(ls "$work/package")"
+done
+count=$(ls "$work/package/"*.deb 2> /dev/null | wc -l)
+[ "$count" -eq ${#packages[@]} ] || fail "cpack made $count packages instead of ${#packages[@]}"
+[ $failures -eq 0 ] || exit 1
 
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = morvane2 ] || fail "package name '$(field Package)'"
-[ "$(field Version)" = "$version" ] || fail "package version '$(field Version)'"
-[ "$(field Section)" = utils ] || fail "package section '$(field Section)'"
-[ "$(field Maintainer)" = "Morvane2 developers" ] || fail "package maintainer '$(field Maintainer)'"
-if have dpkg; then
-  [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "package architecture '$(field Architecture)'"
-fi
-depends=$(field Depends)
-grep -qE '(^|, )libc6' <<< "$depends" || fail "Depends names no C library: $depends"
-if [ "$gui" = ON ]; then
-  for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
-    grep -qE "(^|, |\| )$library( |,|$)" <<< "$depends" || fail "Depends lacks $library: $depends"
-  done
-  grep -qE 'fonts-(ipafont|ipaexfont|noto-cjk)' <<< "$depends" || fail "Depends names no Japanese font: $depends"
-fi
-
-# Owned by root, and the same files as the plain install.
-others=$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')
-[ -z "$others" ] || fail "files in the package not owned by root: $others"
 root=$work/root
-dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
+for package in "${packages[@]}"; do
+  deb=${debOf[$package]}
+  field() { dpkg-deb -f "$deb" "$1"; }
+  [ "$(field Package)" = "$package" ] || fail "$package: package name '$(field Package)'"
+  [ "$(field Version)" = "$version" ] || fail "$package: package version '$(field Version)'"
+  [ "$(field Maintainer)" = "Morvane2 developers <morvane2@pelkora.example>" ] ||
+    fail "$package: package maintainer '$(field Maintainer)'"
+  if have dpkg; then
+    [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
+      fail "$package: package architecture '$(field Architecture)'"
+  fi
+  depends=$(field Depends)
+  grep -qE '(^|, )libc6' <<< "$depends" || fail "$package: Depends names no C library: $depends"
+  # Each package's copyright and changelog where Debian looks for them.
+  contents=$(dpkg-deb -c "$deb")
+  for doc in copyright changelog.gz; do
+    grep -qE " \./usr/share/doc/$package/$doc\$" <<< "$contents" || fail "$package: no /usr/share/doc/$package/$doc"
+  done
+  others=$(awk '$2 != "root/root"' <<< "$contents")
+  [ -z "$others" ] || fail "$package: files not owned by root: $others"
+  dpkg-deb -x "$deb" "$root" || fail "$package: dpkg-deb -x failed"
+done
+
+# The command-line package needs the C and C++ runtime and nothing else.
+depends=$(dpkg-deb -f "${debOf[morvane2-cli]}" Depends)
+[ "$(dpkg-deb -f "${debOf[morvane2-cli]}" Section)" = utils ] || fail "morvane2-cli: section is not utils"
+extra=$(tr ',' '\n' <<< "$depends" | sed 's/^ *//; s/ .*//' | grep -vxE 'libc6|libstdc\+\+6|libgcc-s1' | tr '\n' ' ')
+[ -z "$extra" ] || fail "morvane2-cli depends on more than the C and C++ runtime: $extra"
+if [ "$gui" = ON ]; then
+  depends=$(dpkg-deb -f "${debOf[morvane2]}" Depends)
+  for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-freefont-ttf; do
+    grep -qE "(^|, |\| )$library( |,|$)" <<< "$depends" || fail "morvane2: Depends lacks $library: $depends"
+  done
+  grep -qE "(^|, )morvane2-cli \(= $version\)(,|$)" <<< "$depends" ||
+    fail "morvane2: Depends lacks morvane2-cli (= $version): $depends"
+  grep -qE 'fonts-(ipafont|ipaexfont|noto-cjk)' <<< "$depends" || fail "morvane2: Depends names no Japanese font: $depends"
+fi
+
+# Together the same files as the plain install.
 installed=$(cd "$stage" && find . -type f | sort)
 packaged=$(cd "$root" && find . -type f | sort)
 [ "$installed" = "$packaged" ] ||
-  fail "the package holds other files than cmake --install: $(diff <(echo "$installed") <(echo "$packaged") | grep '^[<>]' | tr '\n' ' ')"
+  fail "the packages hold other files than cmake --install: $(diff <(echo "$installed") <(echo "$packaged") | grep '^[<>]' | tr '\n' ' ')"
 check_tree "$root/usr" package
+
+# What a distribution checks before it takes a package: no error and no warning from lintian. Info tags are
+# shown; the ones kept are named in the report of this test.
+if have lintian; then
+  for package in "${packages[@]}"; do
+    report=$(lintian --no-cfg --info "${debOf[$package]}" 2>&1)
+    bad=$(grep -E '^[EW]: ' <<< "$report")
+    [ -z "$bad" ] || fail "lintian on $package: $bad"
+    grep -E '^[IP]: ' <<< "$report" | sed "s/^/lintian ($package, kept): /"
+  done
+else
+  echo "lintian is not installed: the packages are not linted" >&2
+fi
+
+# The command-line package installs into a minimal Debian without Qt and runs there; the window package's
+# dependencies are all met on this machine (dpkg checks without installing).
+if [ "$(id -u)" -eq 0 ]; then
+  chroot=$("$source/scripts/debian-chroot.sh")
+  if [ -n "$chroot" ] && [ -d "$chroot" ]; then
+    guest=$work/guest
+    cp -a "$chroot" "$guest"
+    cp "${debOf[morvane2-cli]}" "$guest/tmp/"
+    if ! chroot "$guest" dpkg -i "/tmp/$(basename "${debOf[morvane2-cli]}")" > "$work/chroot.log" 2>&1; then
+      fail "morvane2-cli does not install in a minimal Debian: $(cat "$work/chroot.log")"
+    else
+      out=$(chroot "$guest" /usr/bin/morvane2-cli --version 2>&1 | head -n 1)
+      [ "$out" = "morvane2-cli $version" ] || fail "morvane2-cli in a minimal Debian printed '$out'"
+      qt=$(chroot "$guest" dpkg-query -W -f '${Package}\n' 2> /dev/null | grep -E '^libqt6' | tr '\n' ' ')
+      [ -z "$qt" ] || fail "the minimal Debian holds Qt: $qt"
+    fi
+    rm -rf "$guest"
+  else
+    echo "no minimal Debian could be made (debootstrap or the mirror missing): morvane2-cli not installed in one" >&2
+  fi
+  # The window package into a minimal Debian that has what it depends on (the first of each alternative): both
+  # packages install, and the installed morvane2 renames a file in a silent run and keeps its window open.
+  if [ "$gui" = ON ]; then
+    mapfile -t needed < <(dpkg-deb -f "${debOf[morvane2]}" Depends | tr ',' '\n' | sed 's/|.*//; s/(.*//; s/ //g' |
+      grep -vx 'morvane2-cli')
+    chroot=$("$source/scripts/debian-chroot.sh" "${needed[@]}")
+    if [ -n "$chroot" ] && [ -d "$chroot" ]; then
+      guest=$work/guest
+      cp -a "$chroot" "$guest"
+      cp "${debOf[morvane2-cli]}" "${debOf[morvane2]}" "$guest/tmp/"
+      if ! chroot "$guest" dpkg -i "/tmp/$(basename "${debOf[morvane2-cli]}")" "/tmp/$(basename "${debOf[morvane2]}")" \
+        > "$work/chroot.log" 2>&1; then
+        fail "morvane2 does not install in a Debian with its dependencies: $(cat "$work/chroot.log")"
+      else
+        mkdir -p "$guest/tmp/config/Pelkora's Soft" "$guest/tmp/files"
+        printf '[Morvane2]\nAuto=True\nAutoExe=0\nAutoLog=False\n' > "$guest/tmp/config/Pelkora's Soft/settings.ini"
+        printf 'third\n' > "$guest/tmp/files/notes.txt"
+        run_guest() {
+          chroot "$guest" env -i PATH=/usr/bin:/bin HOME=/tmp XDG_CONFIG_HOME=/tmp/config XDG_STATE_HOME=/tmp/state \
+            QT_QPA_PLATFORM=offscreen timeout "$@"
+        }
+        run_guest 30 /usr/bin/morvane2 /tmp/files/notes.txt > "$work/guest.log" 2>&1 ||
+          fail "the installed morvane2's silent run failed: $(cat "$work/guest.log")"
+        [ "$(cat "$guest/tmp/files/NOTES.TXT" 2> /dev/null)" = third ] ||
+          fail "the installed morvane2 did not rename notes.txt: $(ls "$guest/tmp/files") $(cat "$work/guest.log")"
+        printf '[Morvane2]\nAuto=False\n' > "$guest/tmp/config/Pelkora's Soft/settings.ini"
+        run_guest 5 /usr/bin/morvane2 > "$work/guest.log" 2>&1
+        status=$?
+        [ $status -eq 124 ] || fail "the installed morvane2's window did not stay open (exit $status): $(cat "$work/guest.log")"
+      fi
+      rm -rf "$guest"
+    else
+      echo "no Debian with the window's dependencies could be made: morvane2 not installed in one" >&2
+    fi
+  fi
+else
+  echo "not root: the packages are not installed into a minimal Debian" >&2
+fi
+if [ "$gui" = ON ] && have dpkg-query; then
+  unmet=$(depends_unmet "$(dpkg-deb -f "${debOf[morvane2]}" Depends)")
+  [ -z "$unmet" ] || fail "morvane2 would not install here: unmet $unmet"
+fi
 
 # 3. The packaged programs at work on real files, with settings of their own.
 files=$work/files
@@ -288,4 +423,4 @@ if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
 fi
-echo "install tree and package $(basename "$deb") checked"
+echo "install tree and packages $(cd "$work/package" && echo *.deb) checked"

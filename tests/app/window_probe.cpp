@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Windows helper of the Wine window test: finds a top-level window by its caption and reports its child windows.
 // window_probe rect CAPTION [TEXT]   prints "left top right bottom" (screen pixels) of the window, or of the first
 //                                    window inside it whose text is TEXT; exit 1 when there is none

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows ZIP package (cpack -G ZIP): its files, no DLL beyond Windows' own, and, unpacked into a fresh Wine
 # prefix on a real X server, morvane2-cli.exe --version and morvane2.exe opening its main window.
 # Usage: wine_package_test.sh WINE64 BUILD_DIR VERSION CPACK OBJDUMP   (exit 77: skipped, no xvfb-run)
@@ -45,6 +46,36 @@ for file in morvane2.exe morvane2-cli.exe qt.conf translations/qtbase_ja.qm help
   [ -f "$top/$file" ] || fail "$file missing from the package: $(cd "$top" && find . -type f | sort | tr '\n' ' ')"
 done
 grep -qx 'Translations=translations' <(tr -d '\r' < "$top/qt.conf") || fail "qt.conf names no translations folder"
+# The licences: ours, Qt's, the notices of the code Qt linked in, and where the source is.
+for file in COPYING SOURCE.txt THIRD-PARTY.txt licenses/Qt/LGPL-3.txt licenses/Qt/GPL-3.txt licenses/Qt/GPL-2.txt \
+  licenses/Qt/copyright.txt; do
+  [ -s "$top/$file" ] || fail "$file missing from the package"
+done
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$top/COPYING" || fail "COPYING holds no GPL"
+for part in FreeType HarfBuzz libpng PCRE2 zlib double-conversion md4c; do
+  grep -q "^- $part" "$top/THIRD-PARTY.txt" || fail "THIRD-PARTY.txt does not name $part"
+done
+for term in FTL libpng Zlib; do
+  grep -q "^License: $term" "$top/licenses/Qt/copyright.txt" || fail "licenses/Qt/copyright.txt lacks the $term licence"
+done
+grep -q 'qt6-base' "$top/SOURCE.txt" && grep -q 'scripts/qt-windows.sh' "$top/SOURCE.txt" &&
+  grep -q 'CPackSourceConfig.cmake' "$top/SOURCE.txt" || fail "SOURCE.txt does not say where the source is"
+# The resources Explorer and the loader read: a version in both programs (type 16), the manifest (type 24) in
+# the window's, with its supported Windows, DPI awareness and long paths.
+resource_types() {
+  "$objdump" -p "$1" | sed -n '/The .rsrc Resource Directory/,$p' | sed -n 's/^0[0-9a-f]*   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' |
+    head -n 8 | tr '\n' ' '
+}
+for exe in morvane2.exe morvane2-cli.exe; do
+  grep -qw 10 <<< "$(resource_types "$top/$exe")" || fail "$exe has no version resource: $(resource_types "$top/$exe")"
+  strings -el "$top/$exe" | grep -qx "$version" || fail "$exe's version resource does not say $version"
+  strings -el "$top/$exe" | grep -q 'GPL-3.0-or-later' || fail "$exe's version resource names no licence"
+done
+grep -qw 18 <<< "$(resource_types "$top/morvane2.exe")" || fail "morvane2.exe has no manifest resource"
+manifest=$(strings "$top/morvane2.exe" | sed -n '/<assembly /,/<\/assembly>/p')
+for term in supportedOS PerMonitorV2 longPathAware; do
+  grep -q "$term" <<< "$manifest" || fail "morvane2.exe's manifest lacks $term"
+done
 grep -q 'HKEY_CURRENT_USER\\Software\\Pelkora'"'"'s Soft\\Morvane2' "$top/README-ja.txt" ||
   fail "README-ja.txt does not say where the settings live"
 # Static: only the DLLs of Windows itself.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # morvane2.exe under Wine on a real X server (Xvfb with a window manager): the main window "Morvane2 for Win32"
 # with its five panes, three command-line files renamed by a mouse click on "大文字" and checked on disk, the font
 # dialog (Fon(t)), Exit, the settings in the registry, the window's place restored by a second start, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The current file system (the real one, or a test's own below it) with chosen calls made to fail, to show what the
 // core does when the disk says no.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A journal folder of a test's own: XDG_STATE_HOME (LOCALAPPDATA on Windows) pointed into a temporary folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records the change notifications of a run list, for the tests of the lists and the runs.
 #pragma once
 

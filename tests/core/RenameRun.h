@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One call of the rename step with its own log and renamed list, and the texts it writes, for the rename tests.
 #pragma once
 
@@ -23,6 +24,20 @@ inline const std::u16string kFailed = u"　ファイル名を変更できませ�
 inline const std::u16string kRenamedTo = u"　ファイル名を";
 inline const std::u16string kRenamedDone = u"　に変更しました";
 inline const std::u16string kNo83 = u"　８＋３形式にしてもＬＦＮの為変更しません";
+// The reason lines under kFailed, typed here so that the tests check the table's own words.
+inline const std::u16string kWhyTaken = u"　同じ名前のファイルが既にあります";
+inline const std::u16string kWhyTakenInRun = u"　先に変更する対象ファイルと同じ名前になります";
+inline const std::u16string kWhyTooLong = u"　名前が長すぎます";
+inline const std::u16string kWhyInvalid = u"　正しいファイル名になりません";
+inline const std::u16string kWhyGone = u"　ファイルが見つかりません";
+inline const std::u16string kWhyNotCp932 = u"　ファイル名の文字コードがUTF-8でもShift_JIS（CP932）でもありません";
+inline const std::u16string kWhyNoShortName = u"　ショートファイル名がありません";
+// FaultFs fails with EIO, which as a Windows code (5) is ERROR_ACCESS_DENIED.
+#ifdef _WIN32
+inline const std::u16string kWhyIo = u"　システムが変更を拒否しました（アクセスが許可されていません）";
+#else
+inline const std::u16string kWhyIo = u"　システムが変更を拒否しました（読み書きのエラーです）";
+#endif
 // The temporary name's suffix, typed here so that the tests check the step's own.
 inline const std::u16string kTemp = u".Tmpらりぃ";
 
@@ -59,6 +74,15 @@ inline Lines RenamedLines(const std::u16string& path, const std::u16string& newP
 }
 inline Lines FailedLines(const std::u16string& path, const std::u16string& message = kFailed) {
   return {FirstLine(path), message};
+}
+// A file not renamed for the reason: the failure line and the reason line under it.
+inline Lines FailedLines(const std::u16string& path, const std::u16string& message, const std::u16string& why) {
+  return {FirstLine(path), message, why};
+}
+// The lines of a file not renamed for a reason the system gives, whatever its words.
+inline bool FailedWithAReason(const Lines& lines, const std::u16string& path) {
+  return lines.size() == 3 && lines[0] == FirstLine(path) && lines[1] == kFailed && lines[2].size() > 1 &&
+         lines[2][0] == u'\u3000';
 }
 
 // Readable text of log lines for failure messages.

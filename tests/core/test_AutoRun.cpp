@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of start-up: the "/U" switch, the silent run and the batch behind it, on real files.
 #include "core/AutoRun.h"
 
 #include "core/Session.h"
 #include "tests/core/FaultFs.h"
+#include "tests/core/JournalHome.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -47,6 +49,7 @@ struct Fixture {
     for (int i = 0; i < session.log.Count(); ++i) lines.push_back(session.log.Line(i));
     return lines;
   }
+  coretest::JournalHome journals;  // runs of earlier tests leave no journals for "/U" to ask about
   TempFolder folder;
   testsupport::RecordingUi ui;
   CountingSettings settings;
@@ -106,14 +109,53 @@ TEST(StartUp, TheSilentRunRenamesWithAutoExeCopiesTheLogAndSavesNothing) {
   EXPECT_EQ(calls, (std::vector<std::string>{"load hidden", "unload hidden"}));
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"ONE.TXT", u"TWO.TXT"}));
   const auto lines = f.LogLines();
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[8], u"変更 2件　変更なし 0件　失敗 0件");
   EXPECT_EQ(lines.back(), kDone);
+  // The copy carries the tally with the rest of the log.
   EXPECT_EQ(f.ui.clipboard, f.session.log.Text());
   EXPECT_EQ(f.ui.clipboardSets, 1);
   EXPECT_FALSE(f.session.blnCancel);
   EXPECT_EQ(f.settings.writes, 0);
   EXPECT_EQ(f.settings.flushes, 0);
   EXPECT_EQ(f.session.renamed.Count(), 2);
+}
+
+// A second start hands its paths to the window already open, but only a windowed start with paths does.
+TEST(StartUp, OnlyAWindowedStartWithPathsHandsThemOver) {
+  struct Case {
+    const char* name;
+    bool autoOn;
+    bool withPaths;
+    bool taken;  // what the window already open answers
+    bool asked;
+    core::StartUpResult result;
+  };
+  const Case cases[] = {
+      {"taken by the open window", false, true, true, true, core::StartUpResult::EndProgram},
+      {"no window open", false, true, false, true, core::StartUpResult::Windowed},
+      {"no paths", false, false, true, false, core::StartUpResult::Windowed},
+      {"automatic execution runs silently", true, true, true, false, core::StartUpResult::EndProgram},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    if (c.autoOn) f.settings.Put(kAppCurrent, u"Auto", u"True");
+    if (c.withPaths) f.session.argumentText = f.Paths({u"one.txt"});
+    bool asked = false;
+    core::AutoRunHooks hooks;
+    hooks.handOver = [&] {
+      asked = true;
+      return c.taken;
+    };
+    EXPECT_EQ(core::StartUp(f.session, hooks), c.result);
+    EXPECT_EQ(asked, c.asked);
+    // Handed over, the file is neither renamed here nor in this start's list.
+    if (c.asked && c.taken) {
+      EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"one.txt"}));
+      EXPECT_EQ(f.session.targets.Count(), 0);
+    }
+  }
 }
 
 TEST(StartUp, WithoutAutoLogTheClipboardIsLeftAlone) {
@@ -165,10 +207,13 @@ TEST(StartUp, AnAutoExeOutsideTheModesLogsAFailureForEveryFile) {
   f.session.argumentText = f.Paths({u"one.txt", u"two.txt"});
   EXPECT_EQ(core::StartUp(f.session), core::StartUpResult::EndProgram);
   const auto lines = f.LogLines();
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[1], kFailed);
-  EXPECT_EQ(lines[3], kFailed);
-  EXPECT_EQ(lines[4], kDone);
+  EXPECT_EQ(lines[2], u"　正しいファイル名になりません");
+  EXPECT_EQ(lines[4], kFailed);
+  EXPECT_EQ(lines[5], u"　正しいファイル名になりません");
+  EXPECT_EQ(lines[6], u"変更 0件　変更なし 0件　失敗 2件");
+  EXPECT_EQ(lines[7], kDone);
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"one.txt", u"two.txt"}));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the command-line split: quotes, blanks, empty tokens, failures, and the "/U" switch.
 #include "core/CommandLine.h"
 

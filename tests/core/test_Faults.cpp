@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each system call of a rename, of adding a file, of saving the log and of saving the settings made to fail:
 // the log lines and results stay honest, no file is lost, an existing log or settings file stays as it was.
 #include "core/Options.h"
@@ -5,6 +6,7 @@
 #include "core/SettingsStore.h"
 #include "core/TargetList.h"
 #include "platform/SettingsBackend.h"
+#include "platform/SysError.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/RenameRun.h"
 #include "tests/platform/ReadOnlyFolder.h"
@@ -103,6 +105,23 @@ void PrintTo(const StepFault& fault, std::ostream* out) { *out << fault.name; }
 
 class RenameStepFaults : public testing::TestWithParam<StepFault> {};
 
+// The reason line under the failure line: the system's error in the log's words, and the temporary name a file
+// is left under.
+std::u16string WhyLine(const StepFault& c) {
+  std::u16string words;
+  switch (c.how == FailWith::Exception ? ENOMEM : c.error) {
+    case EACCES: words = u"アクセスが許可されていません"; break;
+    case ENOSPC: words = u"ディスクの空きが足りません"; break;
+    case EIO: words = u"読み書きのエラーです"; break;
+    case EROFS: words = u"書き込みできないドライブです"; break;
+    case ENOMEM: words = u"メモリが足りません"; break;
+    default: words = platform::ErrorText(c.error); break;
+  }
+  std::u16string line = u"　システムが変更を拒否しました（" + words + u"）";
+  if (c.nameAfter != u"readme.txt") line += u"　一時ファイル名のまま残っています：" + c.nameAfter;
+  return line;
+}
+
 TEST_P(RenameStepFaults, OneFailureLineTheFileKeptAndNothingElseTouched) {
   const StepFault& c = GetParam();
   TempFolder folder;
@@ -127,7 +146,7 @@ TEST_P(RenameStepFaults, OneFailureLineTheFileKeptAndNothingElseTouched) {
     asked = fs.renames.size();
   }
   EXPECT_EQ(outcome.result, 1);
-  EXPECT_EQ(outcome.lines, FailedLines(path)) << Shown(outcome.lines);
+  EXPECT_EQ(outcome.lines, FailedLines(path, kFailed, WhyLine(c))) << Shown(outcome.lines);
   EXPECT_TRUE(outcome.renamed.empty());
   EXPECT_EQ(asked, c.renamesAsked);
   EXPECT_EQ(folder.Contents(),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the file pane's add commands on real folders: order, selection, the full list, one level of subfolders.
 #include "core/FilePaneAdd.h"
 

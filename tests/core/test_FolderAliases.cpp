@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the folder alias table: loading with gaps, adding, the ten limit, the maintenance hand-over, saving.
 #include "core/FolderAliases.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and unusual names through all seven conversions, on the local file system and on FAT through FUSE:
 // each ends renamed, unchanged or with one honest failure line, and no file is replaced, lost or stranded.
 #include "core/RenamePlan.h"
@@ -142,7 +143,7 @@ Ending EndingOf(const std::u16string& path, const std::u16string& newPath, const
   };
   if (!newPath.empty() && newPath != path && is(RenamedLines(path, newPath), 0, true)) return Ending::Renamed;
   if (newPath == path && is(Lines{FirstLine(path), kSame}, 0, true)) return Ending::Same;
-  if (is(FailedLines(path), 1, false)) return Ending::Failed;
+  if (FailedWithAReason(outcome.lines, path) && outcome.result == 1 && outcome.renamed.empty()) return Ending::Failed;
   if (is(FailedLines(path, kLfn), 1, false)) return Ending::Lfn;
   if (is(FailedLines(path, kNo83), 1, false)) return Ending::No83;
   return Ending::Garbled;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the interactive run: the order of its steps, cancelling between files, and what stays in the list.
 #include "core/InteractiveRun.h"
 
@@ -108,9 +109,12 @@ TEST(RunInteractive, TheSecondOfTwoEntriesMeetingInOneNameStays) {
   EXPECT_EQ(fs.renames.size(), 1u);
   EXPECT_EQ(f.Entries(), std::vector<std::u16string>{f.folder.TextOf(u"longname2.txt")});
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"LONGNAME.TXT", u"longname2.txt"}));
-  ASSERT_EQ(f.session.log.Count(), 7);  // four lines for the first file, two for the second, the closing line
+  // Four lines for the first file, three for the second, the tally and the closing line.
+  ASSERT_EQ(f.session.log.Count(), 9);
   EXPECT_NE(f.session.log.Line(4).find(u"longname2.txt ]"), std::u16string::npos);
   EXPECT_EQ(f.session.log.Line(5), u"　ファイル名を変更できませんでした");
+  EXPECT_EQ(f.session.log.Line(6), u"　先に変更する対象ファイルと同じ名前になります");
+  EXPECT_EQ(f.session.log.Line(7), u"変更 1件　変更なし 0件　失敗 1件");
 }
 
 // When the first of the two fails on disk, its new name stays free, and the second takes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run journal: its text read back exactly, the replay after a crash at every point of a hop, undo and the
 // kept runs. Every case works on real files and proves their contents are all still there.
 #include "core/RunLog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the change notifications: handlers that unsubscribe or subscribe while a notification is going on.
 #include "core/ListNotifier.h"
 

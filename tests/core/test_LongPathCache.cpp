@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's long-path cache: the same paths as LongPathGet on real files, one name lookup per file in a folder.
 #include "core/FileNames.h"
 

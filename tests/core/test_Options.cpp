@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of OptionLoad and OptionSave: defaults, round trip, the older location and failing values.
 #include "core/Options.h"
 

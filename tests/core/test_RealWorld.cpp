@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename step against the real file system: read-only folders, other programs changing files mid-run,
 // symbolic and hard links, files held open. Every case ends honestly and loses nothing.
 #include "core/FileNames.h"
@@ -107,7 +108,7 @@ TEST(RealWorld, AReadOnlyFolderRefusesEveryModeAndKeepsTheFile) {
     const std::u16string path = folder.TextOf(u"readme.txt");
     const Outcome outcome = Change(path, mode);
     EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(outcome.lines, FailedLines(path)) << Shown(outcome.lines);
+    EXPECT_TRUE(FailedWithAReason(outcome.lines, path)) << Shown(outcome.lines);
     EXPECT_EQ(Tree(folder.Path()), (std::map<std::string, std::string>{{"readme.txt", "precious"}}));
   }
 }
@@ -150,9 +151,9 @@ TEST(RealWorld, AFileChangedByAnotherProgramAfterAddingFailsHonestly) {
       expected.erase("next.txt");
       expected["NEXT.TXT"] = "next";
       EXPECT_EQ(Tree(folder.Path()), expected);
-      EXPECT_EQ(run.Lines(), Joined({FailedLines(folder.TextOf(u"readme.txt")),
+      EXPECT_EQ(run.Lines(), Joined({FailedLines(folder.TextOf(u"readme.txt"), kFailed, kWhyGone),
                                      RenamedLines(folder.TextOf(u"next.txt"), folder.TextOf(u"NEXT.TXT")),
-                                     {kAllDone}}))
+                                     {u"変更 1件　変更なし 0件　失敗 1件", kAllDone}}))
           << Shown(run.Lines());
       // The failure stays in the target list; the renamed file leaves it.
       EXPECT_EQ(run.Targets(), std::vector<std::u16string>{folder.TextOf(u"readme.txt")});
@@ -182,9 +183,9 @@ TEST(RealWorld, TheFolderRenamedBetweenTwoFilesFailsTheRestAndLosesNothing) {
             (std::map<std::string, std::string>{
                 {"moved", "<folder>"}, {"moved/A.TXT", "a.txt"}, {"moved/b.txt", "b.txt"}, {"moved/c.txt", "c.txt"}}));
   EXPECT_EQ(run.Lines(), Joined({RenamedLines(top.TextOf(u"work/a.txt"), top.TextOf(u"work/A.TXT")),
-                                 FailedLines(top.TextOf(u"work/b.txt")),
-                                 FailedLines(top.TextOf(u"work/c.txt")),
-                                 {kAllDone}}))
+                                 FailedLines(top.TextOf(u"work/b.txt"), kFailed, kWhyGone),
+                                 FailedLines(top.TextOf(u"work/c.txt"), kFailed, kWhyGone),
+                                 {u"変更 1件　変更なし 0件　失敗 2件", kAllDone}}))
       << Shown(run.Lines());
   EXPECT_EQ(run.Targets(), (std::vector<std::u16string>{top.TextOf(u"work/b.txt"), top.TextOf(u"work/c.txt")}));
 }
@@ -222,7 +223,7 @@ TEST(RealWorld, AChangeBetweenTheTwoRenamesOfOneFileEndsInOneFailureLine) {
       outcome = Change(path, 0);
     }
     EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(outcome.lines, FailedLines(path)) << Shown(outcome.lines);
+    EXPECT_TRUE(FailedWithAReason(outcome.lines, path)) << Shown(outcome.lines);
     EXPECT_TRUE(outcome.renamed.empty());
     EXPECT_EQ(Tree(top.Path()), c.treeAfter);
   }
@@ -323,7 +324,7 @@ TEST(RealWorld, TwoLinksOfOneFileThatDifferInCaseAreBothKept) {
     const std::u16string path = folder.TextOf(u"readme.txt");
     const Outcome outcome = Change(path, mode);
     EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(outcome.lines, FailedLines(path)) << Shown(outcome.lines);
+    EXPECT_TRUE(FailedWithAReason(outcome.lines, path)) << Shown(outcome.lines);
     EXPECT_EQ(folder.Contents(),
               (std::map<std::u16string, std::string>{{u"README.TXT", "shared"}, {u"readme.txt", "shared"}}));
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan of a run on real files: every outcome, a real run that agrees with the preview entry for entry, the
 // observer of the renames on disk, and one spelling per file in the target list.
 #include "core/RenamePlan.h"
@@ -14,6 +15,9 @@
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/RenameRun.h"
+#ifndef _WIN32
+#include "tests/platform/ReadOnlyFolder.h"
+#endif
 #include "tests/support/CaseBlindFs.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempFolder.h"
@@ -43,6 +47,8 @@ const char* Name(PlanOutcome outcome) {
     case PlanOutcome::InvalidName: return "InvalidName";
     case PlanOutcome::TemporaryName: return "TemporaryName";
     case PlanOutcome::NotAFile: return "NotAFile";
+    case PlanOutcome::FolderReadOnly: return "FolderReadOnly";
+    case PlanOutcome::OtherUsersFile: return "OtherUsersFile";
   }
   return "?";
 }
@@ -297,37 +303,6 @@ TEST(RunPlan, TheRenamesNameTooLongIsTooLong) {
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "precious"}}));
 }
 
-// The one answer per mode for a name the mode does not give, and the log line that follows from it.
-TEST(RunPlan, EachModeWithoutANameHasOneReason) {
-  using core::ConvMode;
-  using core::NoNameReason;
-  const struct {
-    ConvMode mode;
-    NoNameReason reason;
-    const char16_t* logLine;
-  } cases[] = {
-      {ConvMode::UpperUnlessLfn, NoNameReason::LfnKept, u"　変更してもＬＦＮの為変更しません"},
-      {ConvMode::Name83, NoNameReason::No83Form, u"　８＋３形式にしてもＬＦＮの為変更しません"},
-      {ConvMode::Sfn, NoNameReason::NoShortName, u"　ファイル名を変更できませんでした"},
-      {ConvMode::SjisRepair, NoNameReason::NotCp932, u"　ファイル名を変更できませんでした"},
-  };
-  const core::Options options = core::DefaultOptions();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.mode));
-    EXPECT_EQ(core::NoNameReasonOf(c.mode), c.reason);
-    core::PlanEntry entry;
-    entry.oldPath = platform::Fs().TempDir() + u"Long File Name.txt";
-    entry.outcome = PlanOutcome::NoName;
-    entry.mode = c.mode;
-    core::RunLog log;
-    core::RenamedList renamed;
-    core::RenameContext context{log, renamed, options};
-    EXPECT_EQ(core::ExecutePlanEntry(context, entry), 1);
-    ASSERT_EQ(log.Count(), 2);
-    EXPECT_EQ(log.Line(1), c.logLine);
-  }
-}
-
 // Records every move it is told of; refuses the intents it is told to.
 class RecordingRecorder : public core::MoveRecorder {
 public:
@@ -357,6 +332,78 @@ private:
   std::uint64_t m_number = 0;
 };
 
+#ifndef _WIN32
+// A folder that takes no rename is predicted alike by the preview and the run, with its reason, and the run
+// tries nothing on disk; the file keeps its name and content. (Windows: the system refuses such a rename itself,
+// with its reason, when it is tried.)
+TEST(RunPlan, AFolderThatTakesNoRenameIsPredictedWithItsReason) {
+  TempFolder folder;
+  folder.Write(u"ro_a.txt", "precious");
+  testplatform::ReadOnlyFolder readOnly(folder.Path());
+  if (!readOnly.Active()) GTEST_SKIP() << "cannot make a folder read-only here";
+  const core::Options options = core::DefaultOptions();
+  for (const auto depth : {core::PlanDepth::Preview, core::PlanDepth::Run}) {
+    SCOPED_TRACE(depth == core::PlanDepth::Preview ? "preview" : "run");
+    core::RunPlanner planner(core::ConvMode::Upper, options, depth);
+    const core::PlanEntry entry = planner.Plan(folder.TextOf(u"ro_a.txt"));
+    EXPECT_STREQ(Name(entry.outcome), "FolderReadOnly");
+    EXPECT_EQ(core::PlanReason(entry), u"the folder cannot be written");
+    RecordingRecorder recorder;
+    core::RunLog log;
+    core::RenamedList renamed;
+    core::RenameContext context{log, renamed, options, &recorder};
+    core::StepReport report;
+    EXPECT_EQ(core::ExecutePlanEntry(context, entry, &report), 1);
+    EXPECT_EQ(core::StepReason(report), u"the folder cannot be written");
+    EXPECT_TRUE(recorder.events.empty());
+    ASSERT_EQ(log.Count(), 3);
+    EXPECT_EQ(log.Line(1), kFailed);
+    EXPECT_EQ(log.Line(2), u"　書き込みできないフォルダのため変更できません");
+  }
+  core::PlanEntry other;
+  other.outcome = PlanOutcome::OtherUsersFile;
+  EXPECT_EQ(core::PlanReason(other), u"another user's file in a folder that only its owner may change");
+  EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"ro_a.txt", "precious"}}));
+}
+#endif
+
+// The one answer per mode for a name the mode does not give, and the log line that follows from it.
+TEST(RunPlan, EachModeWithoutANameHasOneReason) {
+  using core::ConvMode;
+  using core::NoNameReason;
+  const struct {
+    ConvMode mode;
+    NoNameReason reason;
+    const char16_t* logLine;
+  } cases[] = {
+      {ConvMode::UpperUnlessLfn, NoNameReason::LfnKept, u"　変更してもＬＦＮの為変更しません"},
+      {ConvMode::Name83, NoNameReason::No83Form, u"　８＋３形式にしてもＬＦＮの為変更しません"},
+      {ConvMode::Sfn, NoNameReason::NoShortName, u"　ファイル名を変更できませんでした"},
+      {ConvMode::SjisRepair, NoNameReason::NotCp932, u"　ファイル名を変更できませんでした"},
+  };
+  // The modes whose message does not say why are followed by the reason.
+  const char16_t* const reasonLines[] = {nullptr, nullptr, u"　ショートファイル名がありません",
+                                         u"　ファイル名の文字コードがUTF-8でもShift_JIS（CP932）でもありません"};
+  int row = 0;
+  const core::Options options = core::DefaultOptions();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    EXPECT_EQ(core::NoNameReasonOf(c.mode), c.reason);
+    core::PlanEntry entry;
+    entry.oldPath = platform::Fs().TempDir() + u"Long File Name.txt";
+    entry.outcome = PlanOutcome::NoName;
+    entry.mode = c.mode;
+    core::RunLog log;
+    core::RenamedList renamed;
+    core::RenameContext context{log, renamed, options};
+    EXPECT_EQ(core::ExecutePlanEntry(context, entry), 1);
+    const char16_t* const reason = reasonLines[row++];
+    ASSERT_EQ(log.Count(), reason ? 3 : 2);
+    EXPECT_EQ(log.Line(1), c.logLine);
+    if (reason) EXPECT_EQ(log.Line(2), reason);
+  }
+}
+
 TEST(MoveRecorder, IsToldOfEveryMoveOnDiskAndCanStopTheStep) {
   TempFolder folder;
   folder.Write(u"readme.txt", "r");
@@ -373,7 +420,8 @@ TEST(MoveRecorder, IsToldOfEveryMoveOnDiskAndCanStopTheStep) {
   EXPECT_EQ(core::ExecutePlanEntry(context, entry, &report), 1);
   EXPECT_TRUE(report.stopped);
   EXPECT_FALSE(core::StepReason(report).empty());
-  EXPECT_EQ(log.Line(log.Count() - 1), kFailed);
+  EXPECT_EQ(log.Line(log.Count() - 2), kFailed);
+  EXPECT_EQ(log.Line(log.Count() - 1), u"　変換の記録を書き込めないため変更しません");
   EXPECT_EQ(recorder.events, std::vector<std::u16string>{u"intent " + folder.TextOf(u"readme.txt") + u" -> " +
                                                          folder.TextOf(u"README.TXT")});
   EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{u"readme.txt", "r"}, {u"short.txt", "s"}}));

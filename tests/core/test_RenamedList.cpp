@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the renamed-files list: one entry per file whatever the letter case, replaced in place, 1000 at most.
 #include "core/RenamedList.h"
 

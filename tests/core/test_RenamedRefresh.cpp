@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the renamed-files refresh on real files: gone and unreadable files leave, the disk's spelling stays.
 #include "core/RenamedRefresh.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the run log: the 30000/30002 rule, its text, the clipboard copy and the log file.
 #include "core/RunLog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the settings store: value encodings, typed reads with their failure rule, writes and the probe.
 #include "core/SettingsStore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Shift_JIS repair: CP932 names renamed to UTF-8 on disk, UTF-8 names left alone, bytes of neither refused,
 // and a UTF-8 spelling already taken leaving both files as they were.
 #include "core/SjisRepair.h"
@@ -86,14 +87,19 @@ TEST(SjisRepair, RenamesOnDisk) {
     Lines (*lines)(const std::u16string& path, const std::u16string& newPath);
   };
   const auto same = [](const std::u16string& path, const std::u16string&) { return Lines{FirstLine(path), kSame}; };
-  const auto failed = [](const std::u16string& path, const std::u16string&) { return FailedLines(path); };
+  const auto notCp932 = [](const std::u16string& path, const std::u16string&) {
+    return FailedLines(path, kFailed, kWhyNotCp932);
+  };
+  const auto tooLong = [](const std::u16string& path, const std::u16string&) {
+    return FailedLines(path, kFailed, kWhyTooLong);
+  };
   const Case cases[] = {
       {"CP932", "\x89\xEF\x8B\x63\x8E\x91\x97\xBF\x81\x60\x8D\xC5\x8F\x49\x94\xC5.xlsx", u"会議資料～最終版.xlsx",
        RenamedLines},
       {"CP932 extension", "memo.\x83\x81\x83\x82", u"memo.メモ", RenamedLines},
       {"UTF-8", "\xE4\xBC\x9A\xE8\xAD\xB0.txt", u"", same},
       {"ASCII", "readme.txt", u"", same},
-      {"neither", "\xC6\xFC\xCB\xDC\xB8\xEC.txt", u"", failed},
+      {"neither", "\xC6\xFC\xCB\xDC\xB8\xEC.txt", u"", notCp932},
       // 100 kanji are 200 bytes in CP932 and 300 in UTF-8, more than a name may hold.
       {"too long in UTF-8",
        [] {
@@ -101,7 +107,7 @@ TEST(SjisRepair, RenamesOnDisk) {
          for (int i = 0; i < 100; ++i) name += "\x8A\xBF";
          return name;
        }(),
-       u"", failed},
+       u"", tooLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,7 +120,7 @@ TEST(SjisRepair, RenamesOnDisk) {
     EXPECT_EQ(outcome.lines, c.lines(path, newPath)) << Shown(outcome.lines);
     const bool renamed = !c.repaired.empty();
     EXPECT_EQ(folder.Contents(), (std::map<std::u16string, std::string>{{renamed ? c.repaired : name, "content"}}));
-    EXPECT_EQ(outcome.result, c.lines == failed ? 1 : 0);
+    EXPECT_EQ(outcome.result, renamed || c.lines == same ? 0 : 1);
   }
 }
 
@@ -125,7 +131,7 @@ TEST(SjisRepair, TheUtf8SpellingTakenLeavesBothFiles) {
   folder.Write(u"カタカナ.txt", "the UTF-8 file");
   const Outcome outcome = Repair(folder.TextOf(cp932));
   EXPECT_EQ(outcome.result, 1);
-  EXPECT_EQ(outcome.lines, FailedLines(folder.TextOf(cp932))) << Shown(outcome.lines);
+  EXPECT_EQ(outcome.lines, FailedLines(folder.TextOf(cp932), kFailed, kWhyTaken)) << Shown(outcome.lines);
   EXPECT_TRUE(outcome.renamed.empty());
   EXPECT_EQ(folder.Contents(),
             (std::map<std::u16string, std::string>{{cp932, "the CP932 file"}, {u"カタカナ.txt", "the UTF-8 file"}}));

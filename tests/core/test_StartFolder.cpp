@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the folder pane's start-up folder: its three keys and the folder it opens with.
 #include "core/StartFolder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the target list: duplicates, the limit of 1000 with its message, paths from outside, notifications.
 #include "core/TargetList.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout arithmetic in twips: rounding, tiling, the cancel button, the bounds and the font size.
 #include "core/WindowLayout.h"
 
@@ -83,6 +84,29 @@ TEST(Bounds, TheMainWindowsLowerLimits) {
   EXPECT_EQ(core::BoundMainHeight(499), 8000);
   EXPECT_EQ(core::BoundMainHeight(500), 500);
   EXPECT_EQ(core::BoundMainHeight(12345.5), 12345.5);
+}
+
+// A window saved on a larger screen, or at another scale, comes back inside the screen it falls on.
+TEST(FitIntoArea, ShrinksThenMovesIntoTheAvailableArea) {
+  using core::PixelRect;
+  const PixelRect area{0, 30, 1600, 970};  // a 1600 x 1000 screen below a 30-pixel panel
+  const struct {
+    const char* name;
+    PixelRect window, fitted;
+  } cases[] = {
+      {"fits: stays", {100, 100, 800, 600}, {100, 100, 800, 600}},
+      {"twice the size at scale 2", {133, 133, 2800, 1840}, {0, 30, 1600, 970}},
+      {"too wide only", {200, 100, 2000, 500}, {0, 100, 1600, 500}},
+      {"beyond the right and bottom edges", {1200, 800, 800, 400}, {800, 600, 800, 400}},
+      {"under the panel", {50, 0, 400, 300}, {50, 30, 400, 300}},
+      {"left of the screen", {-300, 100, 400, 300}, {0, 100, 400, 300}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(core::FitIntoArea(c.window, area), c.fitted);
+  }
+  // A second screen to the right has its own origin.
+  EXPECT_EQ(core::FitIntoArea({1700, 0, 3000, 400}, {1600, 0, 1280, 1024}), (PixelRect{1600, 0, 1280, 400}));
 }
 
 TEST(PaneFill, TheRunLogPanesFigures) {

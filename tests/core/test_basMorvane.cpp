@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the per-file rename step on real files: every log line, the outcome on disk, and that no file is lost.
 #include "core/basMorvane.h"
 
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u"README.TXT",
                    2,
                    1,
-                   {kFailed},
+                   {kFailed, kWhyTaken},
                    {u"README.TXT", u"readme.txt"},
                    u"",
                    true},
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u"longname1.txt",
                    4,
                    1,
-                   {kFailed},
+                   {kFailed, kWhyTaken},
                    {u"longname1.txt", u"LONGNAME.TXT"},
                    u""},
         RenameCase{"zenkaku",
@@ -227,8 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    true,
                    false},
-        RenameCase{"mode_beyond_six", {u"readme.txt"}, {}, u"readme.txt", 9, 1, {kFailed}, {u"readme.txt"}, u""},
-        RenameCase{"mode_negative", {u"readme.txt"}, {}, u"readme.txt", -1, 1, {kFailed}, {u"readme.txt"}, u""},
+        RenameCase{
+            "mode_beyond_six", {u"readme.txt"}, {}, u"readme.txt", 9, 1, {kFailed, kWhyInvalid}, {u"readme.txt"}, u""},
+        RenameCase{
+            "mode_negative", {u"readme.txt"}, {}, u"readme.txt", -1, 1, {kFailed, kWhyInvalid}, {u"readme.txt"}, u""},
         // Where case is told apart no temporary name is needed, so one that is taken is no obstacle.
         RenameCase{"temporary_name_taken_and_not_needed",
                    {u"readme.txt", u"readme.txt" + kTemp},
@@ -246,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u"readme.txt",
                    0,
                    1,
-                   {kFailed},
+                   {kFailed, kWhyTaken},
                    {u"readme.txt", u"README.TXT"},
                    u"",
                    true},
@@ -256,12 +259,12 @@ INSTANTIATE_TEST_SUITE_P(
                    u"readme.txt",
                    4,
                    1,
-                   {kFailed},
+                   {kFailed, kWhyTaken},
                    {u"readme.txt", u"README.TXT"},
                    u"",
                    true},
         // 200 ASCII letters become 600 bytes of UTF-8, beyond what a name may hold: moved back.
-        RenameCase{"zenkaku_name_too_long", {kLong200}, {}, kLong200, 5, 1, {kFailed}, {kLong200}, u""}),
+        RenameCase{"zenkaku_name_too_long", {kLong200}, {}, kLong200, 5, 1, {kFailed, kWhyTooLong}, {kLong200}, u""}),
     [](const testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
 
 TEST(FileNameChange, TwoLongNamesThatCutToOne83NameMeet) {
@@ -272,7 +275,7 @@ TEST(FileNameChange, TwoLongNamesThatCutToOne83NameMeet) {
   const Outcome second = Change(folder.TextOf(u"verylongname2.txt"), 4);
   EXPECT_EQ(first.result, 0);
   EXPECT_EQ(second.result, 1);
-  EXPECT_EQ(second.lines, (Lines{FirstLine(folder.TextOf(u"verylongname2.txt")), kFailed}));
+  EXPECT_EQ(second.lines, (Lines{FirstLine(folder.TextOf(u"verylongname2.txt")), kFailed, kWhyTaken}));
   const auto contents = folder.Contents();
   EXPECT_EQ(contents.size(), 2u);
   EXPECT_EQ(contents.at(u"VERYLONG.TXT"), "first");
@@ -306,9 +309,12 @@ struct FaultCase {
 // new name, and back. The file is back under its old name before the failure line is written.
 TEST(FileNameChange, FailuresOnTheWayBackLogOneLineAndKeepTheFile) {
   const FaultCase cases[] = {
-      {"second step fails: moved back", {3}, u"readme.txt", {kFailed}},
-      {"second step and the rename back fail: the temporary name stays", {3, 4}, u"readme.txt" + kTemp, {kFailed}},
-      {"first step fails: untouched", {2}, u"readme.txt", {kFailed}},
+      {"second step fails: moved back", {3}, u"readme.txt", {kFailed, kWhyIo}},
+      {"second step and the rename back fail: the temporary name stays",
+       {3, 4},
+       u"readme.txt" + kTemp,
+       {kFailed, kWhyIo + u"　一時ファイル名のまま残っています：readme.txt" + kTemp}},
+      {"first step fails: untouched", {2}, u"readme.txt", {kFailed, kWhyIo}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -363,7 +369,7 @@ TEST(FileNameChange, TheTemporaryNameOnlyWhereTheNewNameIsTheFilesOwnEntry) {
     fs.renames.clear();
     const Outcome taken = Change(folder.TextOf(u"other.txt"), 0);
     EXPECT_EQ(taken.result, 1);
-    EXPECT_EQ(taken.lines, (Lines{FirstLine(folder.TextOf(u"other.txt")), kFailed}));
+    EXPECT_EQ(taken.lines, (Lines{FirstLine(folder.TextOf(u"other.txt")), kFailed, kWhyTaken}));
     EXPECT_EQ(fs.renames, Lines{folder.TextOf(u"other.txt") + u" -> " + folder.TextOf(u"OTHER.TXT")});
     fs.renames.clear();
     // No new name, nothing to move.
@@ -379,7 +385,7 @@ TEST(FileNameChange, TheTemporaryNameOnlyWhereTheNewNameIsTheFilesOwnEntry) {
   folder.Write(u"Mixed.txt", "m");
   folder.Write(u"Mixed.txt" + kTemp, "t");
   const Outcome tempTaken = Change(folder.TextOf(u"Mixed.txt"), 2);
-  EXPECT_EQ(tempTaken.lines, (Lines{FirstLine(folder.TextOf(u"Mixed.txt")), kFailed}));
+  EXPECT_EQ(tempTaken.lines, (Lines{FirstLine(folder.TextOf(u"Mixed.txt")), kFailed, kWhyTaken}));
   EXPECT_EQ(folder.Contents()[u"Mixed.txt"], "m");
   EXPECT_EQ(folder.Contents()[u"Mixed.txt" + kTemp], "t");
   coretest::FaultFs fs;
@@ -400,7 +406,7 @@ TEST(FileNameChange, ShortNameModeFollowsWhatTheFileSystemKeeps) {
   const std::u16string shortPath = core::NewPathGet(path, 3, core::DefaultOptions());
   const Outcome outcome = Change(path, 3);
   if (shortPath.empty()) {
-    EXPECT_EQ(outcome.lines, (Lines{FirstLine(path), kFailed}));
+    EXPECT_EQ(outcome.lines, (Lines{FirstLine(path), kFailed, kWhyNoShortName}));
     EXPECT_EQ(outcome.result, 1);
     EXPECT_EQ(folder.Names(), Lines{u"Long File Name.txt"});
   } else {
@@ -463,8 +469,7 @@ TEST(FileNameChangeOnFat, UpperCasingThroughTheTemporaryNameLosesNothing) {
       check.Expect(names == std::vector<std::u16string>{u"README.TXT"}, "names on the disk:" + Joined(names));
       check.ExpectEq(platform::TextFromUtf8(FileText(fat.Path() / "README.TXT")), u"readme", "content");
     } else {
-      check.Expect(result.lines == (Lines{FirstLine(fat.TextOf(u"readme.txt")), kFailed}),
-                   "log lines:" + Joined(result.lines));
+      check.Expect(FailedWithAReason(result.lines, fat.TextOf(u"readme.txt")), "log lines:" + Joined(result.lines));
       check.Expect(names == std::vector<std::u16string>{u"readme.txt"},
                    "the file must still be there after a failed rename; names on the disk:" + Joined(names));
       check.ExpectEq(platform::TextFromUtf8(FileText(fat.Path() / "readme.txt")), u"readme", "content");
@@ -486,8 +491,7 @@ TEST(FileNameChangeOnFat, TheTemporaryNameOnlyForTheFilesOwnEntry) {
                      fs.renames[1] == fat.TextOf(u"readme.txt") + u" -> " + fat.TextOf(u"readme.txt") + kTemp,
                  "the temporary name is tried after the direct rename:" + Joined(fs.renames));
     if (caseOnly.result != 0) {
-      check.Expect(caseOnly.lines == (Lines{FirstLine(fat.TextOf(u"readme.txt")), kFailed}),
-                   "log lines:" + Joined(caseOnly.lines));
+      check.Expect(FailedWithAReason(caseOnly.lines, fat.TextOf(u"readme.txt")), "log lines:" + Joined(caseOnly.lines));
     }
     fs.renames.clear();
     const Outcome direct = Change(fat.TextOf(u"verylongname.text"), 4);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two message tables checked against a hand-kept list of every id and text, over the whole id range.
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"

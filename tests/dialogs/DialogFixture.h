@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run of the program for dialog tests: settings in memory, a recording user interface, the default Options.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its texts, colours and places, how it closes, and the place it keeps.
 #include "dialogs/frmAbout.h"
 
@@ -43,6 +44,8 @@ private slots:
     QCOMPARE(a.txtMail->text(), Q(resAll::ResText(7004)));
     QCOMPARE(a.txtHttp->text(), Q(resAll::ResText(7005)));
     QCOMPARE(a.btnOK->text(), QStringLiteral("Ok"));
+    // The licence and the Qt the program runs on, on the row added below the designed ones.
+    QCOMPARE(a.lblAboutLicence->text(), QStringLiteral("GPL-3.0-or-later・Qt %1 使用").arg(qVersion()));
     QCOMPARE(a.lblAboutProgName->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(a.lblAboutVersion->palette().color(QPalette::WindowText), QColor(255, 0, 255));
     QCOMPARE(a.lblAboutTitle->palette().color(QPalette::WindowText), QColor(128, 64, 64));
@@ -85,6 +88,7 @@ private slots:
     QTest::newRow("txtMail") << "txtMail" << QRect(120, 1440, 4455, 285);
     QTest::newRow("txtHttp") << "txtHttp" << QRect(120, 1800, 4455, 285);
     QTest::newRow("btnOK") << "btnOK" << QRect(120, 2160, 4455, 375);
+    QTest::newRow("lblAboutLicence") << "lblAboutLicence" << QRect(120, 2580, 4455, 255);
   }
   void places() {
     QFETCH(QString, control);
@@ -100,7 +104,8 @@ private slots:
     QCOMPARE(widget->geometry(), QRect(kit::TwipsToPixelsX(twips.x(), a), kit::TwipsToPixelsY(twips.y(), a),
                                        kit::TwipsToPixelsX(twips.width(), a), kit::TwipsToPixelsY(twips.height(), a)));
     if (control != u"imgAbout") QCOMPARE(widget->font().pointSize(), 14);
-    QCOMPARE(l.about.size(), QSize(kit::TwipsToPixelsX(4695, a), kit::TwipsToPixelsY(2625, a)));
+    // The designed 4695 x 2625, one licence row higher.
+    QCOMPARE(l.about.size(), QSize(kit::TwipsToPixelsX(4695, a), kit::TwipsToPixelsY(2625 + 255, a)));
   }
 
   void itCloses_data() {

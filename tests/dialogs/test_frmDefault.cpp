@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the default folder dialog: calling contract, folders that are gone, the switch, free space, pop-up.
 #include "DialogFixture.h"
 #include "core/FileNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the folder alias maintenance dialog: what it shows, the editing commands and what it hands back.
 #include "DialogFixture.h"
 #include "dialogs/frmMenuMente.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Options dialog: load, activation, enabling, the silent-run group, initial values, set, cancel, Tip.
 #include "DialogFixture.h"
 #include "dialogs/frmDefault.h"

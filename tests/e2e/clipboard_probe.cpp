@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // e2e_clipboard_probe: puts the given text on the clipboard and ends, as morvane2's silent run does; when the
 // text can be read back afterwards, the desktop's clipboard manager is in place and took it over.
 //

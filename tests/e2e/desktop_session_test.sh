@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # morvane2 in a real desktop session: Xvfb with the openbox window manager and a D-Bus session.
 #  A. Three files and a folder dragged from a second program (e2e_drag_source, which proposes a move) and dropped
 #     on the target list through the window system's drag and drop, driven by xdotool: the list holds the three
@@ -148,7 +149,7 @@ drop_onto_target_list "$work/source_a.txt" desktop_a1 "$files/alpha.txt" "$files
   "$files/gamma.txt"
 exit_program
 expected=$(printf '[targets]\n%s\n%s\n%s\n[renamed]' "$files/alpha.txt" "$files/beta.txt" "$files/gamma.txt")
-[ "$(cat "$work/dump_a.txt" 2>/dev/null)" = "$expected" ] || fail "after the drop the lists were:
+[ "$(sed '/^\[log\]$/,$d' "$work/dump_a.txt" 2>/dev/null)" = "$expected" ] || fail "after the drop the lists were:
 $(cat "$work/dump_a.txt" 2>/dev/null)
 instead of:
 $expected"
@@ -199,7 +200,7 @@ e2e_shot desktop_b8_dropped_all
 check_contents alpha beta gamma
 exit_program
 expected=$(printf '[targets]\n[renamed]\n%s\n%s\n%s' "$files/ALPHA.TXT" "$files/BETA.TXT" "$files/GAMMA.TXT")
-[ "$(cat "$work/dump_b.txt" 2>/dev/null)" = "$expected" ] || fail "after the run the lists were:
+[ "$(sed '/^\[log\]$/,$d' "$work/dump_b.txt" 2>/dev/null)" = "$expected" ] || fail "after the run the lists were:
 $(cat "$work/dump_b.txt" 2>/dev/null)
 instead of:
 $expected"
@@ -242,7 +243,7 @@ for name in delta epsilon zeta; do
   upper=$(tr '[:lower:]' '[:upper:]' <<<"$name")
   printf '[ .../files/%s.txt ]\r\n　ファイル名を\r\n　[ %s.TXT ]\r\n　に変更しました\r\n' "$name" "$upper"
 done >"$work/expected.txt"
-printf '全て終了しました\r\n' >>"$work/expected.txt"
+printf '変更 3件\u3000変更なし 0件\u3000失敗 0件\r\n全て終了しました\r\n' >>"$work/expected.txt"
 cmp -s "$work/clipboard.txt" "$work/expected.txt" || fail "the clipboard after the silent run held (od -c):
 $(od -c "$work/clipboard.bin" | head -n 30)
 expected the run log, every line followed by CR LF:

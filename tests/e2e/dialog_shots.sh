@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A screenshot of every dialog of morvane2 as a user opens it, under Xvfb with the openbox window manager:
 # Options (Alt+O), the default folder dialog ((D)efault > InDirDefault), the About box (Alt+A), and, from the
 # folder pane's pop-up, the folder alias maintenance with the input box of its rename button. Checked on the way:

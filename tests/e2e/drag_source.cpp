@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // e2e_drag_source: a window that offers the given files as a drag (text/uri-list) once the mouse is pressed on
 // it, for the desktop session test to carry onto morvane2 through the window system's own drag and drop.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // e2e_drop_target: a window that takes drops the way a file manager would (a move whenever the source allows
 // one) and writes what it received, for the desktop session test to check a drag out of morvane2.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the desktop tests: runs the calling script again inside Xvfb and a D-Bus session with a window
 # manager, keeps the id of every process it starts so that all of them end with the script, and offers bounded
 # waits, window look-ups by name and screenshots. Nothing here waits without a time limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dialog's frame: the window manager's close request refused, its minimise and maximise undone, the program's
 // own close still working, and the functions the dialog allows it.
 #include "kit/DialogFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of dragging renamed files out and dropping files on the target list, with real files.
 #include "kit/FileDragData.h"
 #include "kit/FileDrop.h"

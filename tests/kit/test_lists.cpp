@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the drive list, the folder list and the file list on real temporary folders.
 #include "kit/DriveList.h"
 #include "kit/FileList.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -292,6 +294,15 @@ void TestLists::driveChangesAndCurrentFolders() {
   platform::SetVolumeSource({});
 }
 
+// Other processes mount and unmount meanwhile (FUSE images of tests running beside this one): a volume that is no
+// folder when checked must have left the mount table by then, which a second reading shows.
+static bool GoneSince(const std::u16string& root) {
+  for (const platform::Volume& now : platform::Volumes()) {
+    if (now.root == root && platform::Fs().IsFolder(root)) return false;
+  }
+  return true;
+}
+
 void TestLists::drivesOfThisMachine() {
   const std::vector<platform::Volume> volumes = platform::Volumes();
   QVERIFY(!volumes.empty());
@@ -299,17 +310,24 @@ void TestLists::drivesOfThisMachine() {
   for (const platform::Volume& volume : volumes) {
     // Windows lists every drive letter, also a drive without a medium.
     if (names::NativeStyle == names::PathStyle::Posix) {
-      QVERIFY2(platform::Fs().IsFolder(volume.root), qPrintable(Q(volume.root)));
+      QVERIFY2(platform::Fs().IsFolder(volume.root) || GoneSince(volume.root), qPrintable(Q(volume.root)));
     } else {
       QVERIFY2(volume.root.size() == 3 && volume.root.substr(1) == u":\\", qPrintable(Q(volume.root)));
     }
     QVERIFY2(!Q(volume.root).startsWith("/proc") && !Q(volume.root).startsWith("/sys"), qPrintable(Q(volume.root)));
   }
   kit::DriveList drives;
-  // Tests running beside this one mount and unmount FAT images: the count may change between the two readings.
-  const int after = static_cast<int>(platform::Volumes().size());
-  QVERIFY2(drives.DriveCount() == static_cast<int>(volumes.size()) || drives.DriveCount() == after,
-           qPrintable(QString::number(drives.DriveCount())));
+  QVERIFY(drives.DriveCount() > 0);
+  QCOMPARE(Q(drives.DriveRoot(0)), Q(volumes.front().root));
+  // Every drive listed was a volume just before or is one just after: none is made up.
+  const std::vector<platform::Volume> after = platform::Volumes();
+  for (int i = 0; i < drives.DriveCount(); ++i) {
+    const auto listed = [&](const std::vector<platform::Volume>& list) {
+      return std::any_of(list.begin(), list.end(),
+                         [&](const platform::Volume& v) { return v.root == drives.DriveRoot(i); });
+    };
+    QVERIFY2(listed(volumes) || listed(after), qPrintable(Q(drives.DriveRoot(i))));
+  }
   // Every folder lies on one of the drives.
   QVERIFY(drives.SetDrive(platform::Fs().CurrentDir()));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the table tests of names/ share: the two path styles and the test name of a row.
 #pragma once
 

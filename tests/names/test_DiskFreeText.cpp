@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The free-space text: units of 2^20 bytes, one rounded decimal, thousands grouped with the given separator.
 #include "names/DiskFreeText.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the drive a path lies on: mount points on POSIX (the longest wins, whole folders only), drive letters.
 #include "names/DriveOfPath.h"
 

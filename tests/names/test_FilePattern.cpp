@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the file-name patterns: wildcards, letter case, "*.*", several pieces and refused patterns.
 #include "names/FilePattern.h"
 

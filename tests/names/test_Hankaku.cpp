@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Half-width conversion: every row of the mapping, the hiragana guard, what stays, whole paths, and the
 // round trip through the full-width conversion.
 #include "names/Hankaku.h"

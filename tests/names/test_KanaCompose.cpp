@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kana composition: decomposed and composed copies of a name convert alike under full-width and half-width.
 #include "names/KanaCompose.h"
 

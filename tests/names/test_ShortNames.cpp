@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the short-name conversions: the kept short name and the forced 8+3 name, in both path styles.
 #include "names/ShortNames.h"
 #include "tests/names/NameCases.h"

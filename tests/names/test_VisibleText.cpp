@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the visible form of names: one line, nothing a terminal acts on, and the name can be read back.
 #include "names/VisibleText.h"
 

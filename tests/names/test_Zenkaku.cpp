@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full-width conversion: every row of the mapping, the voiced-mark merges, what stays, and whole paths.
 #include "names/Zenkaku.h"
 

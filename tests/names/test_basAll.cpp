@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the path helpers, the case conversions and the 8.3 test, in both path styles.
 #include "names/CaseMap.h"
 #include "names/basAll.h"

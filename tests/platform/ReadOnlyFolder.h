@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes a folder refuse new entries for the length of a test, for root too (immutable flag) where it can.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text output on POSIX: the standard streams get UTF-8, and a stream that takes nothing is reported.
 #include "platform/Console.h"
 

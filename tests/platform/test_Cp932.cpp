@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CP932 decoding of names: real encoder output, the characters CP932 maps its own way, UTF-8 and bytes of neither.
 #include "platform/Cp932.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the POSIX file system layer on a case-insensitive file system: a FAT image mounted through FUSE.
 #include "platform/FileSystem.h"
 #include "platform/Text.h"

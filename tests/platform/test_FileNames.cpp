@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the name functions bound to the real file system: canonical long path, open check, short name.
 #include "core/FileNames.h"
 #include "platform/Text.h"

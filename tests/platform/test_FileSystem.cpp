@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the POSIX file system layer on real files in temporary folders (the local file system, case-sensitive).
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -615,6 +616,52 @@ class FolderlessFileSystem : public testsupport::ForwardingFs {
 public:
   bool IsFolder(const std::u16string&) override { return false; }
 };
+
+// A folder that takes no rename is told apart from one that does, without trying a rename.
+TEST(RenameAccess, AFolderWithoutWritePermissionTakesNoRename) {
+  TempFolder folder;
+  folder.Write(u"readme.txt", "readme");
+  EXPECT_EQ(Fs().RenameAccessOf(folder.TextOf(u"readme.txt")), platform::RenameAccess::Allowed);
+  {
+    testplatform::ReadOnlyFolder readOnly(folder.Path());
+    if (!readOnly.Active()) GTEST_SKIP() << "cannot make a folder read-only here";
+    // The decision is kept for a run's files one after another, but not past a change of folder.
+    TempFolder other;
+    other.Write(u"a.txt", "a");
+    EXPECT_EQ(Fs().RenameAccessOf(other.TextOf(u"a.txt")), platform::RenameAccess::Allowed);
+    EXPECT_EQ(Fs().RenameAccessOf(folder.TextOf(u"readme.txt")), platform::RenameAccess::FolderReadOnly);
+    EXPECT_EQ(Fs().RenameAccessOf(folder.TextOf(u"missing.txt")), platform::RenameAccess::FolderReadOnly);
+  }
+}
+
+// In a sticky folder such as /tmp a user may rename only the files that are his, or all where the folder is.
+TEST(RenameAccess, AStickyFolderTakesNoRenameOfAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+  TempFolder folder;
+  folder.Write(u"roots.txt", "root's");
+  folder.Write(u"nobodys.txt", "nobody's");
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chown(folder.NativeOf(u"nobodys.txt").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(folder.Path().c_str(), 01777), 0);
+  // The temporary folder's parent lets that user through, as /tmp does.
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0) _exit(10);
+    if (Fs().RenameAccessOf(folder.TextOf(u"roots.txt")) != platform::RenameAccess::OtherUsersFile) _exit(11);
+    if (Fs().RenameAccessOf(folder.TextOf(u"nobodys.txt")) != platform::RenameAccess::Allowed) _exit(12);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 11) << "root's file counted as the user's own";
+  EXPECT_NE(WEXITSTATUS(status), 12) << "the user's own file refused";
+  if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "cannot become the user nobody here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // Root may rename any.
+  EXPECT_EQ(Fs().RenameAccessOf(folder.TextOf(u"roots.txt")), platform::RenameAccess::Allowed);
+  chmod(folder.Path().c_str(), 0755);
+}
 
 TEST(ScopedFileSystem, ReplacesTheFileSystemForItsLifetimeAndNests) {
   TempFolder dir;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the settings file's INI text: reading hand-written files, escapes, and writing back.
 #include "platform/posix/IniFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the process's argument text and program folder on POSIX.
 #include "platform/Process.h"
 

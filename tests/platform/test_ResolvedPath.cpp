@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One spelling per file: "." and ".." components and doubled separators resolved against the real folders, and
 // the system's error texts.
 #include "platform/ResolvedPath.h"

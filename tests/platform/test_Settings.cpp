@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the POSIX settings store: INI files under XDG_CONFIG_HOME, merged at Flush under a lock.
 #include "platform/SettingsBackend.h"
 #include "platform/Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the POSIX text conversions: lossless names, plain UTF-8, and text in the locale's character set.
 #include "platform/Text.h"
 #include "platform/posix/CodePage.h"

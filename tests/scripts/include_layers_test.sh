@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include check passes on the tree and fails on a planted include that points up the stack.
 # Usage: include_layers_test.sh SOURCE_ROOT
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real file system made to treat every folder as case-insensitive, so that the temporary-name hop of a
 // case-only rename is taken on a case-sensitive disk too.
 #pragma once

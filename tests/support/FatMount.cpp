@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A FAT image mounted through fusefat for tests, and the watchdog that keeps a hanging FUSE call from blocking.
 #include "tests/support/FatMount.h"
 

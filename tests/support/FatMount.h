@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A FAT image mounted through FUSE (fusefat) for tests on a case-insensitive file system, with a watchdog.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file system that passes every call on to the one current when it was made (the real one, or a test's own
 // below it): the base of test file systems that change a few calls, which can so be stacked.
 #pragma once
@@ -25,6 +26,7 @@ public:
   bool SameEntry(const std::u16string& path, const std::u16string& other) override {
     return Real().SameEntry(path, other);
   }
+  platform::RenameAccess RenameAccessOf(const std::u16string& path) override { return Real().RenameAccessOf(path); }
   bool NameFits(const std::u16string& folder, const std::u16string& name) override {
     return Real().NameFits(folder, name);
   }

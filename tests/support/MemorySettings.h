@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings store held in memory for tests, with a switch that makes writes fail.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user interface for tests that records every message, question and clipboard text and answers as told.
 #pragma once
 

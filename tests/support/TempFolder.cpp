@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A temporary folder of real files for tests.
 #include "tests/support/TempFolder.h"
 

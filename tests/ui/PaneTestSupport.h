@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixtures of the pane tests: the main window opened as the program opens it, and small readers of lists.
 #pragma once
 

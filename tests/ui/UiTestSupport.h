@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixtures of the window tests: a settings store that records the order of its writes, one session, and the
 // test main that keeps the user's real settings out of reach.
 #pragma once

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up decisions, the window-position family, shutdown order, fonts, tooltips, menus.
 #include "ui/frmMorvane.h"
 
+#include "core/WindowLayout.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 #include "dialogs/frmAbout.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,6 +35,7 @@
 #include <QStringListModel>
 #include <QTimer>
 #include <QUrl>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <memory>
@@ -95,8 +99,18 @@ private slots:
     h.settings.values[{u"Pelkora's Soft", u"Other", u"Key"}] = u"kept";
     h.ui.answer = answer;
     h.session.argumentText = argument.toStdU16String();
+    // No journals from the runs of other tests: the settings are then the only question.
+    QTemporaryDir journals;
+#ifdef _WIN32
+    const char* journalHome = "LOCALAPPDATA";
+#else
+    const char* journalHome = "XDG_STATE_HOME";
+#endif
+    const QByteArray before = qgetenv(journalHome);
+    qputenv(journalHome, QDir::toNativeSeparators(journals.path()).toLocal8Bit());
 
     auto window = Open(h, LoadResult::EndProgram);
+    qputenv(journalHome, before);
     QCOMPARE(h.ui.questions.size(), std::size_t(1));
     QVERIFY(Q(h.ui.questions[0]).endsWith(Q(resAll::ResText(20))));
     QCOMPARE(h.Get(u"Main_Left"), deleted ? QStringLiteral("<absent>") : QStringLiteral("2000"));
@@ -258,14 +272,22 @@ private slots:
     }
     auto window = std::make_unique<ui::frmMorvane>(h.session);
     QCOMPARE(window->MDIForm_Load(), LoadResult::Windowed);
+    // The rule decides the values kept; the window is shown fitted into the screen, and a window the user did
+    // not move or resize saves the values it was given.
+    kit::SavePosition(*window, h.session, ui::frmMorvane::Position());
     const QStringList want = expected.split(u' ');
-    const uitest::TwipsPlace place = uitest::PlaceOf(*window);
-    const double got[] = {place.left, place.top, place.width, place.height};
     for (int i = 0; i < 4; ++i) {
       const double w = (want[i] == u"S") ? (i == 0 ? screenWidth : screenHeight) : want[i].toDouble();
-      QVERIFY2(uitest::NearTwips(got[i], w, *window),
-               qPrintable(QStringLiteral("%1: %2, wanted %3").arg(Q(keys[i])).arg(got[i]).arg(w)));
+      const double got = h.Get(keys[i]).toDouble();
+      QVERIFY2(uitest::NearTwips(got, w, *window),
+               qPrintable(QStringLiteral("%1: %2, wanted %3").arg(Q(keys[i])).arg(got).arg(w)));
     }
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY2(available.contains(window->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(window->x())
+                                                                    .arg(window->y())
+                                                                    .arg(window->width())
+                                                                    .arg(window->height())));
     QVERIFY(window->IsNormalState());
   }
 
@@ -382,6 +404,53 @@ private slots:
     QCOMPARE(window->Status()->width(), w);
     QCOMPARE(window->InDir()->width(), w);
     QCOMPARE(window->InFile()->y(), window->InDir()->height());
+  }
+
+  // Back from maximized the panes are tiled again once the window system has settled, even where the resize it
+  // reports at the change still has the maximized extent (Wine): here the stale layout is made by hand.
+  void restoringFromMaximizedTilesThePanesAgain() {
+    Harness h;
+    auto window = Open(h);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->showMaximized();
+    QTest::qWait(20);
+    window->showNormal();
+    QTest::qWait(20);
+    // The panes still in a layout of another extent when the restore is told, and no resize after it.
+    for (ui::PaneWindow* pane : window->Panes()) pane->setGeometry(0, 0, 40, 30);
+    QWindowStateChangeEvent restored(Qt::WindowMaximized);
+    QApplication::sendEvent(window.get(), &restored);
+    QTest::qWait(20);
+    const QWidget* client = window->MdiArea()->viewport();
+    const core::PaneTiling tiling =
+        core::TilePanes(kit::PixelsToTwipsX(client->width(), client), kit::PixelsToTwipsY(client->height(), client));
+    QCOMPARE(window->Status()->x(), kit::TwipsToPixelsX(tiling.status.left, client));
+    QCOMPARE(window->Status()->width(), kit::TwipsToPixelsX(tiling.status.width, client));
+    QCOMPARE(window->File()->y(), kit::TwipsToPixelsY(tiling.file.top, client));
+  }
+
+  // A size saved at another scale or on a larger screen is shown inside the screen; it is saved again as it was
+  // unless the user moves or resizes the window, and then the place the user chose is saved.
+  void aWindowLargerThanTheScreenIsShownInsideIt() {
+    Harness h;
+    h.Put(u"Main_Left", u"2000");
+    h.Put(u"Main_Top", u"2000");
+    h.Put(u"Main_Width", u"42000");
+    h.Put(u"Main_Height", u"27600");
+    auto window = std::make_unique<ui::frmMorvane>(h.session);
+    QCOMPARE(window->MDIForm_Load(), LoadResult::Windowed);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY(available.contains(window->geometry()));
+    QVERIFY(window->width() < kit::TwipsToPixelsX(42000, window.get()));
+    kit::SavePosition(*window, h.session, ui::frmMorvane::Position());
+    QCOMPARE(h.Get(u"Main_Width"), QStringLiteral("42000"));
+    QCOMPARE(h.Get(u"Main_Left"), QStringLiteral("2000"));
+    window->resize(window->width() - 20, window->height() - 20);
+    kit::SavePosition(*window, h.session, ui::frmMorvane::Position());
+    QVERIFY(uitest::NearTwips(h.Get(u"Main_Width").toDouble(), kit::PixelsToTwipsX(window->width(), window.get()),
+                              *window));
   }
 
   // The cancel button's place and width (twips) over client areas of these widths; 0 is the first start's own
@@ -502,9 +571,8 @@ private slots:
     h.Put(u"Tip", tip ? u"True" : u"False");
     auto window = Open(h);
     for (int i = 0; i < 7; ++i) {
-      // The text of the table, then the key that presses the button.
-      const QString want =
-          tip ? Q(resMorvane::ResText(std::int16_t(20 + i))) + QStringLiteral(" (Ctrl+%1)").arg(i + 1) : QString();
+      // The text of the table exactly; the keys are in the help.
+      const QString want = tip ? Q(resMorvane::ResText(std::int16_t(20 + i))) : QString();
       QCOMPARE(window->btnExe[i]->toolTip(), want);
     }
     QCOMPARE(window->btnCancel->toolTip(), tip ? Q(resAll::ResText(10)) : QString());
@@ -641,6 +709,33 @@ private slots:
     QCOMPARE(window->btnExe[0]->font().family(), QStringLiteral("IPAGothic"));
   }
 
+  // A stored family this system lacks: the dialog opens on the family the window draws with, lists each style
+  // name once, and OK without a change keeps the stored name.
+  void theFontDialogOpensOnTheFontInUse() {
+    Harness h;
+    h.Put(u"Font_Name", u"No Such Font 7");
+    auto window = Open(h);
+    const QString inUse = QFontInfo(kit::OptionsFont(h.session.options)).family();
+    QString opened;
+    QStringList styles;
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      opened = dialog->currentFont().family();
+      const QList<QListView*> lists = dialog->findChildren<QListView*>();
+      // Family, style and size, in the order the dialog makes them.
+      if (lists.size() == 3) styles = qobject_cast<QStringListModel*>(lists[1]->model())->stringList();
+      dialog->accept();
+    });
+    window->mnuFont->trigger();
+    QCOMPARE(opened, inUse);
+    QVERIFY(!styles.isEmpty());
+    QStringList once = styles;
+    once.removeDuplicates();
+    QCOMPARE(styles, once);
+    QCOMPARE(Q(h.session.options.Font_Name), QStringLiteral("No Such Font 7"));
+  }
+
   void theMenuBarHasTheFixedCaptions() {
     Harness h;
     auto window = Open(h);
@@ -650,7 +745,7 @@ private slots:
     QStringList subItems;
     for (QAction* action : window->mnuLog->actions()) subItems << action->text();
     for (QAction* action : window->mnuDefault->actions()) subItems << action->text();
-    QCOMPARE(subItems, QStringList({"Log(&C)opy", "Log(&S)ave", "元に戻す", "InDirDefault"}));
+    QCOMPARE(subItems, QStringList({"Log(&C)opy", "Log(&S)ave", "元に戻す(&U)", "InDirDefault"}));
   }
 
   // Menu_Enabled on the panes and what the one menu bar then offers.
@@ -758,6 +853,45 @@ private slots:
     window->urlOpener = [](const QUrl&) { return true; };
     window->mnuHelp->trigger();
     QCOMPARE(h.ui.messages.size(), std::size_t(1));
+  }
+
+  // The opener runs as a process of its own, watched from the event loop: the window goes on while it runs (a
+  // generic xdg-open waits for the browser to close), and its failure, when it comes, shows the same message.
+  void helpWatchesTheOpenerWithoutWaitingForIt() {
+#ifdef _WIN32
+    QSKIP("Windows opens the help through the shell, which answers at once");
+#else
+    testsupport::TempFolder temp;
+    const QString mark = Q(temp.TextOf(u"browser closed"));
+    const QString opener = Q(temp.TextOf(u"opener"));
+    QFile script(opener);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    // Given the help's path, it waits as a browser would, then fails.
+    script.write(QStringLiteral("#!/bin/sh\ncase \"$1\" in /*) ;; *) exit 9 ;; esac\n"
+                                "while [ ! -e '%1' ]; do sleep 0.02; done\nexit 3\n")
+                     .arg(mark)
+                     .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    Harness h;
+    auto window = Open(h);
+    window->helpOpener = opener;
+    window->mnuHelp->trigger();  // returns while the opener still runs
+    QTest::qWait(50);
+    QVERIFY(h.ui.messages.empty());
+    QFile(mark).open(QIODevice::WriteOnly);
+    QTRY_COMPARE(h.ui.messages.size(), std::size_t(1));
+    QVERIFY(Q(h.ui.messages[0]).endsWith(QDir::toNativeSeparators(window->HelpUrl().toLocalFile())));
+
+    // An opener that cannot start, and one that succeeds.
+    window->helpOpener = Q(temp.TextOf(u"no such program"));
+    window->mnuHelp->trigger();
+    QTRY_COMPARE(h.ui.messages.size(), std::size_t(2));
+    window->helpOpener = QStringLiteral("true");
+    window->mnuHelp->trigger();
+    QTest::qWait(200);
+    QCOMPARE(h.ui.messages.size(), std::size_t(2));
+#endif
   }
 
   void aboutIsShownModalFromTheMenu() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interactive run through the window on real files: what is locked and in which order, the repaint per file,
 // failures kept, a cancel between two files, a second run on the rest, and no file lost.
 #include "ui/frmMorvane.h"

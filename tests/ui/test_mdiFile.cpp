@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target list pane on real files: drops from other programs, the delete buttons, the selection, the pop-up,
 // keys and the layout.
 #include "ui/mdiFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder pane on real folders: positions and keys, drives, the start-up folder, the aliases and their keys.
 #include "ui/mdiInDir.h"
 

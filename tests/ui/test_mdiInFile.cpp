@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file pane on real folders: the filter, the three add commands, the full target list, keys.
 #include "ui/mdiInFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renamed-files pane on real files: the drag out, the refresh against the disk, the pop-up, the layout.
 #include "ui/mdiOutFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run log pane and the Qt user interface behind Log Copy and Log Save.
 #include "ui/mdiStatus.h"
 

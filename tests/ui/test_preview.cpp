@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of a conversion in the target list, on real files: every outcome of the plan as the list shows it,
 // pointer and focus starting and ending it, a press that still runs at once, and a long list planned lazily.
 #include "ui/frmMorvane.h"
 
+#include "platform/FileSystem.h"
+#include "tests/support/ForwardingFs.h"
+#include "tests/core/JournalHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PaneTestSupport.h"
 #include "ui/mdiFile.h"
@@ -10,6 +14,11 @@
 #include <QFocusEvent>
 #include <QListView>
 #include <QPushButton>
+
+#include <filesystem>
+#ifndef _WIN32
+#include "tests/platform/ReadOnlyFolder.h"
+#endif
 
 using uitest::Harness;
 using uitest::Q;
@@ -62,22 +71,25 @@ private slots:
     QTest::newRow("no 8.3 name") << QStringList{"a b.txt"} << QStringList{"a b.txt"} << 4
                                  << QStringList{"✕ ８＋３形式の名前になりません  ←  %1"} << QStringList{red};
     QTest::newRow("no short name") << QStringList{"Long File Name.txt"} << QStringList{"Long File Name.txt"} << 3
-                                   << QStringList{"✕ 短いファイル名がありません  ←  %1"} << QStringList{red};
-    QTest::newRow("taken by another file") << QStringList{"taken.txt", "TAKEN.TXT"} << QStringList{"taken.txt"} << 0
-                                           << QStringList{"✕ 同じ名前のファイルがあります  ←  %1"} << QStringList{red};
+                                   << QStringList{"✕ ショートファイル名がありません  ←  %1"} << QStringList{red};
+    QTest::newRow("taken by another file")
+        << QStringList{"taken.txt", "TAKEN.TXT"} << QStringList{"taken.txt"} << 0
+        << QStringList{"✕ 同じ名前のファイルが既にあります  ←  %1"} << QStringList{red};
     QTest::newRow("taken in the run") << QStringList{"dup.txt", "DUP.txt"} << QStringList{"dup.txt", "DUP.txt"} << 0
-                                      << QStringList{"DUP.TXT  ←  %1", "✕ 前の対象ファイルと同じ名前になります  ←  %1"}
+                                      << QStringList{"DUP.TXT  ←  %1",
+                                                     "✕ 先に変更する対象ファイルと同じ名前になります  ←  %1"}
                                       << QStringList{"plain", red};
     const QString longName = QString(84, u'a') + QStringLiteral(".txt");
     QTest::newRow("too long") << QStringList{longName} << QStringList{longName} << 5
                               << QStringList{"✕ 名前が長すぎます  ←  %1"} << QStringList{red};
     QTest::newRow("no valid name") << QStringList{"．．"} << QStringList{"．．"} << 6
-                                   << QStringList{"✕ 有効な名前になりません  ←  %1"} << QStringList{red};
+                                   << QStringList{"✕ 正しいファイル名になりません  ←  %1"} << QStringList{red};
     const QString temporary = QStringLiteral("File_02845.Txt") + Q(kTemp);
     QTest::newRow("temporary name") << QStringList{temporary} << QStringList{temporary} << 0
-                                    << QStringList{"✕ 中断された実行の一時ファイル名です  ←  %1"} << QStringList{red};
+                                    << QStringList{"✕ 中断された変換の一時ファイル名のため変換しません  ←  %1"}
+                                    << QStringList{red};
     QTest::newRow("file gone") << QStringList{} << QStringList{"gone.txt"} << 0
-                               << QStringList{"✕ ファイルがありません  ←  %1"} << QStringList{red};
+                               << QStringList{"✕ ファイルが見つかりません  ←  %1"} << QStringList{red};
   }
   void everyOutcomeIsShown() {
     QFETCH(QStringList, files);
@@ -115,6 +127,39 @@ private slots:
     for (int row = 0; row < entries.size(); ++row) QCOMPARE(Row(pane, row), plain[row]);
     QVERIFY(!pane.PreviewMode());
     QVERIFY(temp.Contents() == before);  // a preview touches no file
+  }
+
+  // A folder that takes no rename (a read-only mount, a folder without write permission, another user's file in
+  // a sticky folder) is shown with its reason before anything is tried. The folder's answer comes from a
+  // stand-in: the window test may run as root, whom no permission stops.
+  void aFolderThatTakesNoRenameShowsWhy_data() {
+    QTest::addColumn<int>("access");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("read-only folder") << static_cast<int>(platform::RenameAccess::FolderReadOnly)
+                                      << QStringLiteral("✕ 書き込みできないフォルダのため変更できません  ←  %1");
+    QTest::newRow("another user's file") << static_cast<int>(platform::RenameAccess::OtherUsersFile)
+                                         << QStringLiteral("✕ 他のユーザーのファイルのため変更できません  ←  %1");
+  }
+  void aFolderThatTakesNoRenameShowsWhy() {
+    QFETCH(int, access);
+    QFETCH(QString, shown);
+    testsupport::TempFolder temp;
+    temp.Write(u"ro_a.txt", "precious");
+    struct NoRename : testsupport::ForwardingFs {
+      platform::RenameAccess answer = platform::RenameAccess::Allowed;
+      platform::RenameAccess RenameAccessOf(const std::u16string&) override { return answer; }
+    } fs;
+    fs.answer = static_cast<platform::RenameAccess>(access);
+    const platform::ScopedFileSystem scoped(fs);
+    Harness h;
+    h.session.targets.ListInAdd(temp.TextOf(u"ro_a.txt"));
+    auto window = panetest::Open(h);
+    ui::mdiFile& pane = *window->File();
+    const QString plain = Row(pane, 0);
+    Send(window->btnExe[0], QEvent::Enter);
+    QCOMPARE(Row(pane, 0), shown.arg(plain));
+    Send(window->btnExe[0], QEvent::Leave);
+    QCOMPARE(temp.Names(), std::vector<std::u16string>{u"ro_a.txt"});
   }
 
   // A repair's preview shows its refusals with their reasons: a name that reads as Japanese with its mended
@@ -175,8 +220,97 @@ private slots:
     // b.txt could not become B.TXT and stays; the pointer still rests on 大文字.
     QCOMPARE(h.session.targets.Count(), 1);
     QCOMPARE(pane.PreviewMode(), core::ConvMode::Upper);
-    QCOMPARE(Row(pane, 0), QStringLiteral("✕ 同じ名前のファイルがあります  ←  ") + Q(temp.TextOf(u"b.txt")));
+    QCOMPARE(Row(pane, 0), QStringLiteral("✕ 同じ名前のファイルが既にあります  ←  ") + Q(temp.TextOf(u"b.txt")));
     QCOMPARE(temp.Contents().size(), std::size_t(3));
+  }
+
+  // A name too long, a name taken and a file gone since it was added: the run log says of each, under its
+  // failure line, what the preview said of it; a folder that takes no change says the system's reason.
+  void theRunLogTellsTheReasonsThePreviewShowed() {
+    coretest::JournalHome home;
+    testsupport::TempFolder temp;
+    // A name that fits and whose conversion does not: 600 bytes of UTF-8 in full width. Windows counts UTF-16
+    // units, which no conversion lengthens past a name that fits: there the row is left out.
+    const std::u16string longName = std::u16string(200, u'a') + u".txt";
+    const int zenkaku = 5;
+#ifndef _WIN32
+    temp.Write(longName, "long");
+#endif
+    temp.Write(u"b.txt", "b");
+    temp.Write(u"ｂ.txt", "taken");
+    temp.Write(u"c.txt", "gone soon");
+    temp.MakeFolder(u"locked");
+    temp.Write(u"locked/d.txt", "d");
+    Harness h;
+    QStringList reasons{"名前が長すぎます", "同じ名前のファイルが既にあります", "ファイルが見つかりません"};
+#ifdef _WIN32
+    reasons.removeFirst();
+#else
+    h.session.targets.ListInAdd(temp.TextOf(longName));
+#endif
+    h.session.targets.ListInAdd(temp.TextOf(u"b.txt"));
+    h.session.targets.ListInAdd(temp.TextOf(u"c.txt"));
+    std::filesystem::remove(temp.NativeOf(u"c.txt"));
+    auto window = panetest::Open(h);
+    ui::mdiFile& pane = *window->File();
+    Send(window->btnExe[zenkaku], QEvent::Enter);
+    for (int row = 0; row < reasons.size(); ++row) {
+      QVERIFY2(Row(pane, row).startsWith("✕ " + reasons[row] + "  ←  "), qPrintable(Row(pane, row)));
+    }
+    Send(window->btnExe[zenkaku], QEvent::Leave);
+    window->btnExe[zenkaku]->click();
+    QStringList log;
+    for (int i = 0; i < h.session.log.Count(); ++i) log << Q(h.session.log.Line(i));
+    QStringList logged;  // the line under each failure line
+    for (qsizetype i = 0; i + 1 < log.size(); ++i) {
+      if (log[i] == QStringLiteral("　ファイル名を変更できませんでした")) logged << log[i + 1];
+    }
+    QStringList indented;
+    for (const QString& reason : reasons) indented << "　" + reason;
+    QCOMPARE(logged, indented);
+    QCOMPARE(log.value(log.size() - 2), QStringLiteral("変更 0件　変更なし 0件　失敗 %1件").arg(reasons.size()));
+    const auto contents = temp.Contents();
+    QVERIFY(contents.at(u"b.txt") == "b" && contents.at(u"ｂ.txt") == "taken");
+#ifndef _WIN32
+    QVERIFY(contents.at(longName) == "long");
+#endif
+
+#ifndef _WIN32
+    testplatform::ReadOnlyFolder readOnly(temp.Path() / "locked");
+    if (!readOnly.Active()) QSKIP("cannot make a folder read-only here");
+    h.session.targets.RefreshForm();
+    h.session.targets.ListInAdd(temp.TextOf(u"locked/d.txt"));
+    window->btnExe[0]->click();
+    QCOMPARE(Q(h.session.log.Line(2)),
+             QStringLiteral("　書き込みできないフォルダのため変更できません"));
+    QVERIFY(std::filesystem::exists(temp.NativeOf(u"locked/d.txt")));
+#else
+    QSKIP("a name too long for its conversion and a read-only folder: not on Windows (UTF-16 units, no POSIX modes)");
+#endif
+  }
+
+  // A row the list cuts off is whole in its tip; a row that fits leaves the list's own tip, which tells the count.
+  void aCutRowShowsWholeInItsTipAndTheListTellsItsCount() {
+    testsupport::TempFolder temp;
+    temp.Write(u"a.txt", "a");
+    const std::u16string longName = std::u16string(120, u'l') + u".txt";
+    temp.Write(longName, "l");
+    Harness h;
+    h.session.options.Tip = true;
+    h.session.targets.ListInAdd(temp.TextOf(u"a.txt"));
+    h.session.targets.ListInAdd(temp.TextOf(longName));
+    auto window = panetest::Open(h);
+    ui::mdiFile& pane = *window->File();
+    QCOMPARE(pane.lstFile->toolTip(), QStringLiteral("このファイル名が変更の対象となります（2件）"));
+    h.session.targets.Remove(0);
+    QCOMPARE(pane.lstFile->toolTip(), QStringLiteral("このファイル名が変更の対象となります（1件）"));
+    h.session.targets.ListInAdd(temp.TextOf(u"a.txt"));
+    Send(window->btnExe[0], QEvent::Enter);
+    const QString cut = Row(pane, 0);
+    QVERIFY(pane.lstFile->fontMetrics().horizontalAdvance(cut) > pane.lstFile->viewport()->width());
+    QCOMPARE(Row(pane, 0, Qt::ToolTipRole), cut);
+    pane.lstFile->resize(pane.lstFile->fontMetrics().horizontalAdvance(Row(pane, 1)) + 100, pane.lstFile->height());
+    QCOMPARE(Row(pane, 1, Qt::ToolTipRole), QString());
   }
 
   // A thousand entries: a preview plans what the list shows and the rows above it, not the whole list.

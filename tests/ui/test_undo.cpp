@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's undo (the (L)og menu's "元に戻す", Ctrl+Z): the question, the files put back on disk and in the run
 // log's own lines, the renamed-files pane refreshed, and the item disabled while nothing can be undone or a run
 // goes on.
@@ -62,7 +63,7 @@ private slots:
     QVERIFY(disabledDuringRun);
     QCOMPARE(files.Names(), (QStringList{"ALPHA.TXT", "BETA.TXT", "GAMMA.TXT"}));
     QCOMPARE(h.session.renamed.Count(), 3);
-    QCOMPARE(window->mnuLogUndo->text(), QStringLiteral("元に戻す"));
+    QCOMPARE(window->mnuLogUndo->text(), QStringLiteral("元に戻す(&U)"));
     QVERIFY(window->mnuLogUndo->isEnabled());
 
     h.ui.answer = false;
@@ -78,11 +79,12 @@ private slots:
     // The last file renamed goes back first, each logged as a rename, and the lines end as a run's do.
     const QString gamma = Q(names::ShortDispPath(files.temp.TextOf(u"GAMMA.TXT")));
     const QStringList log = LogLines(h.session);
-    QCOMPARE(log.size(), 13);
-    QCOMPARE(log[12], Q(resAll::ResText(resAll::id::kRunFinished)));
+    QCOMPARE(log.size(), 14);
     QCOMPARE(log.mid(0, 4),
              (QStringList{"[ " + gamma + " ]", "　ファイル名を", "　[ gamma.txt ]", "　に変更しました"}));
     QCOMPARE(log[10], QStringLiteral("　[ alpha.txt ]"));
+    // It ends as a run does: the tally, then the closing line.
+    QCOMPARE(log.mid(12), (QStringList{"変更 3件　変更なし 0件　失敗 0件", "全て終了しました"}));
     // The renamed-files pane is refreshed: where the folder tells letter case apart the upper-case names are gone;
     // where it does not (Windows), they name the files again, now in the spelling on disk.
     if (QFileInfo::exists(Q(files.temp.TextOf(u"ALPHA.TXT")))) {

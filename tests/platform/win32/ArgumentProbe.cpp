@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program for the command-line tests: writes its argument text, its folder and its arguments one by one (each
 // in brackets), one per line, and a word to standard error.
 #include "platform/Console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the Windows tests.
 #include "tests/platform/win32/Win32TestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the Windows tests: raw file calls that bypass the layer under test, and facts about the system.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows file system layer on real files in the temporary folder (drive-letter paths, short names, long paths).
 #include "platform/FileSystem.h"
 #include "platform/ResolvedPath.h"

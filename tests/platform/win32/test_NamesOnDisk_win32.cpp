@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name functions and the rename step on Windows files: long paths from short spellings, short names, the
 // SFN rename, and the run log saved in CP932.
 #include "core/FileNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raw command line after the program's name, the program's folder, and output through pipes on Windows.
 #include "platform/Process.h"
 #include "platform/Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user registry store: round trips of hostile values, section and application deletes, refused names.
 #include "platform/SettingsBackend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text on Windows: native text is UTF-16 as it stands, UTF-8 is lossless, the log's code page is CP932.
 #include "platform/Text.h"
 #include "platform/Utf8.h"

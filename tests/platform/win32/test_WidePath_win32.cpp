@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The \\?\ form the Windows layer gives every path, and the user's form it gives back. Wine sets no MAX_PATH
 // limit of its own, so the long-path tests pass there either way; this table shows the form itself.
 #include "platform/win32/WidePath.h"
