@@ -60,6 +60,10 @@ bool AutoRun(Session& session, const AutoRunHooks& hooks) {
   Call(hooks.loadPanes);
   session.blnCancel = false;
   LogRecovery(session.log, session.recovered);
+  // Said as the window says it: without a window, the message box is the only place the user learns why.
+  if (const std::u16string refusal = RecoveryRefusalMessage(session.recovered); !refusal.empty()) {
+    session.ui.Message(refusal);
+  }
   CommandLineSplit(session, session.argumentText);
   bool result = false;
   if (session.targets.Count() >= 1) {

@@ -2,6 +2,7 @@
 // The journal's side of morvane2-cli: the replay at every start, --recover, --undo and --history.
 #include "app/cli/CliJournal.h"
 
+#include "app/cli/CliTexts.h"
 #include "core/ConvMode.h"
 #include "core/journal/JournalRecovery.h"
 #include "core/journal/JournalUndo.h"
@@ -44,8 +45,37 @@ std::u16string ModeName(std::int16_t mode) {
 }
 
 std::u16string RefusalText(const std::u16string& why) {
-  return u"the journals are not read, nothing replayed or undone: " + names::VisibleText(why) +
-         u" (the folder must be yours alone)";
+  return Text(CliText::JournalsRefused, names::VisibleText(why));
+}
+
+// What the replay did with one file, for standard error.
+std::u16string RecoveryLine(const core::RecoveryItem& item) {
+  const std::u16string made = names::VisibleText(item.made);
+  const std::u16string old = names::VisibleText(item.oldPath);
+  const std::u16string error = platform::ErrorText(item.error);
+  switch (item.kind) {
+    case core::RecoveryItem::Kind::Restored: return Text(CliText::RecoveryPutBack, made, old);
+    case core::RecoveryItem::Kind::Removed: return Text(CliText::RecoveryEmptyRemoved, made);
+    case core::RecoveryItem::Kind::ExtraName: return Text(CliText::RecoverySecondRemoved, made, old);
+    case core::RecoveryItem::Kind::BothNames: return Text(CliText::RecoverySecondStays, made, old, error);
+    case core::RecoveryItem::Kind::NameTaken: return Text(CliText::RecoveryLeftUnder, made, old, error);
+    case core::RecoveryItem::Kind::CannotTell: return Text(CliText::RecoveryNoTrace, old, made);
+  }
+  return {};
+}
+
+// What the undo did with one file.
+std::u16string UndoLine(const core::UndoItem& item) {
+  const std::u16string now = names::VisibleText(item.newPath);
+  const std::u16string old = names::VisibleText(item.oldPath);
+  switch (item.kind) {
+    case core::UndoItem::Kind::PutBack: return Text(CliText::UndoPutBack, now, old);
+    case core::UndoItem::Kind::NotThere: return Text(CliText::UndoNotThere, now);
+    case core::UndoItem::Kind::NameTaken: return Text(CliText::UndoNameTaken, now, old);
+    case core::UndoItem::Kind::Failed: return Text(CliText::UndoFailed, now, old, platform::ErrorText(item.error));
+    case core::UndoItem::Kind::Unknown: return Text(CliText::UndoUnknown, old, now);
+  }
+  return {};
 }
 
 }  // namespace
@@ -53,11 +83,9 @@ std::u16string RefusalText(const std::u16string& why) {
 ExitCode RecoverAtStart() {
   const core::RecoveryReport report = core::RecoverJournals();
   if (!report.refused.empty()) Err(RefusalText(report.refused));
-  for (const std::u16string& why : report.skipped) Err(u"journal left alone: " + names::VisibleText(why));
-  for (const core::RecoveryItem& item : report.items) Err(core::RecoveryText(item));
-  for (const std::u16string& path : report.unreadable) {
-    Err(u"cannot replay the journal " + names::VisibleText(path) + u"; left as it is");
-  }
+  for (const std::u16string& why : report.skipped) Err(Text(CliText::JournalLeftAlone, names::VisibleText(why)));
+  for (const core::RecoveryItem& item : report.items) Err(RecoveryLine(item));
+  for (const std::u16string& path : report.unreadable) Err(Text(CliText::JournalNotReplayed, names::VisibleText(path)));
   return report.Clean() ? ExitCode::AllRenamed : ExitCode::SomeNotRenamed;
 }
 
@@ -68,16 +96,15 @@ ExitCode UndoLastRun() {
     return ExitCode::SomeNotRenamed;
   }
   if (!report.found) {
-    Err(u"no run to undo");
+    Err(Text(CliText::NoRunToUndo));
     return ExitCode::SomeNotRenamed;
   }
   if (report.busy) {
-    Err(u"the run to undo is in use by another copy of the program; nothing undone");
+    Err(Text(CliText::UndoBusy));
     return ExitCode::SomeNotRenamed;
   }
   if (report.error != 0) {
-    Err(u"cannot write to the journal " + names::VisibleText(report.run.path) + u": " +
-        platform::ErrorText(report.error) + u"; nothing undone");
+    Err(Text(CliText::UndoCannotWrite, names::VisibleText(report.run.path), platform::ErrorText(report.error)));
     return ExitCode::SomeNotRenamed;
   }
   // Every file goes back even when the reader of the output has gone; the status says the output was cut.
@@ -85,14 +112,13 @@ ExitCode UndoLastRun() {
   for (const core::UndoItem& item : report.items) {
     if (item.kind == core::UndoItem::Kind::PutBack) {
       std::fflush(stdout);
-      written = platform::WriteOut(core::UndoText(item) + u"\n") && written;
+      written = platform::WriteOut(UndoLine(item) + u"\n") && written;
     } else {
-      Err(core::UndoText(item));
+      Err(UndoLine(item));
     }
   }
   if (report.markError != 0) {
-    Err(u"the journal " + names::VisibleText(report.run.path) + u" could not be marked undone (" +
-        platform::ErrorText(report.markError) + u"); the next start checks it again");
+    Err(Text(CliText::UndoNotMarked, names::VisibleText(report.run.path), platform::ErrorText(report.markError)));
   }
   return report.Clean() && written ? ExitCode::AllRenamed : ExitCode::SomeNotRenamed;
 }

@@ -475,12 +475,23 @@ std::uint64_t CountEntries(std::FILE* list, char separator) {
 
 }  // namespace
 
+namespace {
+
+// A run that cannot keep its journal renames nothing.
+std::u16string JournalOpenErrorLine(const core::JournalOpenError& error) {
+  if (!error.why.empty()) return Text(CliText::JournalNotTrusted, names::VisibleText(error.why));
+  return Text(CliText::JournalCannotKeep, error.folder.empty() ? u"(no home folder)" : names::VisibleText(error.folder),
+              platform::ErrorText(error.error));
+}
+
+}  // namespace
+
 ExitCode RunCli(CliConfig config) {
   std::FILE* list = nullptr;
   if (config.filesFrom) {
     // Opened before anything is renamed: an unreadable list is a usage error with nothing done.
     if (*config.filesFrom == u"-") {
-      list = stdin;
+      list = platform::StandardInputAsBytes();
     } else {
       const platform::InputFile opened = platform::OpenInputFile(*config.filesFrom);
       if (!opened.file) {
@@ -496,7 +507,7 @@ ExitCode RunCli(CliConfig config) {
       platform::WriteErr(u"morvane2-cli: " + Text(CliText::NoPathGiven) + u"\n");
       return ExitCode::UsageError;
     }
-    list = stdin;
+    list = platform::StandardInputAsBytes();
   }
   const std::optional<core::ConvMode> mode = ModeOf(config.mode);
   if (config.recursive && !(mode && core::IsRepair(*mode))) {
@@ -511,7 +522,7 @@ ExitCode RunCli(CliConfig config) {
     core::JournalOpenError error;
     journal = core::RunJournal::Start(config.mode, error);
     if (!journal) {
-      platform::WriteErr(u"morvane2-cli: " + core::JournalOpenErrorText(error) + u"\n");
+      platform::WriteErr(u"morvane2-cli: " + JournalOpenErrorLine(error) + u"\n");
       if (list && list != stdin) std::fclose(list);
       return ExitCode::SomeNotRenamed;
     }

@@ -28,7 +28,28 @@ enum class CliText {
   CannotReadList,  // %1: the list file
   ListReadFailed,
   JournalNotMarked,  // %1: the journal
-  Counts,            // %1 renamed, %2 unchanged, %3 not renamed
+  // The journal's: the replay at every start, --undo, and a run that cannot keep its journal.
+  JournalsRefused,        // %1: why
+  JournalLeftAlone,       // %1: why
+  RecoveryPutBack,        // %1: the temporary name, %2: the old name
+  RecoveryEmptyRemoved,   // %1: the placeholder
+  RecoverySecondRemoved,  // %1: the second name, %2: the file's name
+  RecoverySecondStays,    // %1: the second name, %2: the file's name, %3: the error
+  RecoveryLeftUnder,      // %1: the temporary name, %2: the old name, %3: the error
+  RecoveryNoTrace,        // %1: the old name, %2: the temporary or new name
+  JournalNotReplayed,     // %1: the journal
+  NoRunToUndo,
+  UndoBusy,
+  UndoCannotWrite,    // %1: the journal, %2: the error
+  UndoPutBack,        // %1: the new name, %2: the old name
+  UndoNotThere,       // %1: the new name
+  UndoNameTaken,      // %1: the new name, %2: the old name
+  UndoFailed,         // %1: the new name, %2: the old name, %3: the error
+  UndoUnknown,        // %1: the old name, %2: the new name
+  UndoNotMarked,      // %1: the journal, %2: the error
+  JournalCannotKeep,  // %1: the folder, %2: the error
+  JournalNotTrusted,  // %1: why
+  Counts,             // %1 renamed, %2 unchanged, %3 not renamed
   RecursiveNotRepair,
   FolderNotListed,
 };

@@ -84,6 +84,47 @@ void RemoveExtraName(const JournalMove& move, RecoveryReport& report) {
                           move.to, removed.error});
 }
 
+// The name of a link's two where the journal says the move left its file: for an outcome not recorded (the
+// process died between the link and the unlink), the link's new name, as if the unlink had been made.
+const std::u16string& NameToKeep(const JournalLink& link, const JournalMove* move) {
+  if (move && link.from == move->from && move->outcome == MoveOutcome::NotMoved) return link.from;
+  if (move && link.from == move->leftAt && move->outcome == MoveOutcome::LeftAt) return link.from;
+  return link.to;
+}
+
+}  // namespace
+
+platform::SysResult SettleLinks(const Journal& journal, RunJournal& writer, RecoveryReport& report) {
+  for (const JournalLink& link : journal.links) {
+    if (!link.open) continue;
+    const JournalMove* move = journal.MoveNumbered(link.number);
+    const std::u16string& keep = NameToKeep(link, move);
+    const std::u16string& extra = keep == link.from ? link.to : link.from;
+    // Only a second link of the very file goes: never the last name of a file, never another file.
+    const std::optional<platform::EntryInfo> kept = platform::Fs().Lookup(keep);
+    const std::optional<platform::EntryInfo> second = platform::Fs().Lookup(extra);
+    const std::optional<FileIdentity> identity = IdentityAt(keep);
+    const bool twoLinks = kept && second && kept->kind == platform::EntryKind::File && kept->id == second->id &&
+                          kept->links >= 2 && !platform::Fs().SameEntry(keep, extra);
+    const bool moved =
+        !move || !move->identityBefore || !move->identity || (identity && move->identity->SameFile(*identity));
+    if (twoLinks && moved) {
+      const platform::SysResult removed = platform::RemoveFile(extra);
+      report.items.push_back(
+          {removed.ok() ? RecoveryItem::Kind::ExtraName : RecoveryItem::Kind::BothNames, extra, keep, removed.error});
+      if (!removed.ok()) {
+        writer.KeepOpen(link);
+        continue;
+      }
+    }
+    // One name again, or names that are not the move's file's to mend: the link is closed.
+    if (const platform::SysResult written = writer.Settled(link); !written.ok()) return written;
+  }
+  return {};
+}
+
+namespace {
+
 // Settles one move: its outcome from the disk where the journal lacks it, and a file on a temporary name of
 // ours back at its old name. False when a record could not be written.
 bool ReplayMove(const JournalMove& move, RunJournal& writer, RecoveryReport& report) {
@@ -110,6 +151,10 @@ bool ReplayMove(const JournalMove& move, RunJournal& writer, RecoveryReport& rep
 }
 
 bool Replay(const Journal& journal, RunJournal& writer, RecoveryReport& report) {
+  // A file under two names first: the moves are then found under one of them.
+  if (!SettleLinks(journal, writer, report).ok()) return false;
+  // A finished journal is read again only for its open links.
+  if (journal.finished) return true;
   // Latest first: a placeholder made on the way of a move goes before the name that move started from.
   for (auto it = journal.placeholders.rbegin(); it != journal.placeholders.rend(); ++it) {
     if (it->open) ReplayPlaceholder(*it, report);
@@ -126,7 +171,10 @@ bool Replay(const Journal& journal, RunJournal& writer, RecoveryReport& report) 
 bool RecoveryReport::Clean() const {
   if (!unreadable.empty() || !refused.empty() || !skipped.empty()) return false;
   for (const RecoveryItem& item : items) {
-    if (item.kind == RecoveryItem::Kind::NameTaken || item.kind == RecoveryItem::Kind::CannotTell) return false;
+    if (item.kind == RecoveryItem::Kind::NameTaken || item.kind == RecoveryItem::Kind::CannotTell ||
+        item.kind == RecoveryItem::Kind::BothNames) {
+      return false;
+    }
   }
   return true;
 }
@@ -146,7 +194,7 @@ RecoveryReport RecoverJournals() {
     if (!platform::ReadJournalBytes(path, bytes).ok()) continue;
     const Journal first = ParseJournal(bytes);
     // Not yet a journal: an empty file is one whose run was killed before it wrote its first line.
-    if (first.finished || (!first.valid && !bytes.empty())) continue;
+    if ((first.finished && !first.HasOpenLinks()) || (!first.valid && !bytes.empty())) continue;
     bool busy = false;
     platform::SysResult opened;
     auto file = platform::JournalFile::OpenExisting(path, opened, busy);
@@ -165,28 +213,14 @@ RecoveryReport RecoverJournals() {
       continue;
     }
     const Journal journal = ParseJournal(bytes);
-    if (journal.finished) continue;
+    if (journal.finished && !journal.HasOpenLinks()) continue;
     RunJournal writer(std::move(file), path, journal.lastNumber, journal.endsTorn);
-    if (!Replay(journal, writer, report) || !writer.Mark("finished").ok()) report.unreadable.push_back(path);
+    // An undone run stays undone: its mark is given again after its links.
+    if (!Replay(journal, writer, report) || !writer.Mark(journal.undone ? "undone" : "finished").ok()) {
+      report.unreadable.push_back(path);
+    }
   }
   return report;
-}
-
-std::u16string RecoveryText(const RecoveryItem& item) {
-  const std::u16string made = names::VisibleText(item.made);
-  const std::u16string old = names::VisibleText(item.oldPath);
-  switch (item.kind) {
-    case RecoveryItem::Kind::Restored: return u"put back after an interrupted run: " + made + u" -> " + old;
-    case RecoveryItem::Kind::Removed: return u"removed the empty placeholder an interrupted run left: " + made;
-    case RecoveryItem::Kind::ExtraName:
-      return u"removed the second name an interrupted run left to one file: " + made + u" (the file is " + old + u")";
-    case RecoveryItem::Kind::NameTaken:
-      return u"left under the name an interrupted run gave it: " + made + u" (" + old + u": " +
-             platform::ErrorText(item.error) + u")";
-    case RecoveryItem::Kind::CannotTell:
-      return u"an interrupted run left no trace of " + old + u" (nor of " + made + u"); left alone";
-  }
-  return {};
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/journal/JournalText.h"
+#include "platform/FileSystem.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ struct RecoveryItem {
   enum class Kind {
     Restored,    // the file under `made` is back under `oldPath`
     Removed,     // an empty placeholder of ours under `made` was removed
-    ExtraName,   // `made`, a second link of the file now under `oldPath` (the new name), was removed
+    ExtraName,   // `made`, a second link of the file now under `oldPath`, was removed
+    BothNames,   // `made`, a second link of the file under `oldPath`, could not be removed: both names stay
     NameTaken,   // the file stays under `made`: `oldPath` is taken by another file (or the rename failed)
     CannotTell,  // neither name exists: what became of the file cannot be told; nothing was done
   };
@@ -41,7 +43,12 @@ RecoveryReport RecoverJournals();
 // ours) or Lost.
 MoveOutcome LocateMove(const JournalMove& move, std::u16string& at);
 
-// One line per item for standard error and for the run log.
-std::u16string RecoveryText(const RecoveryItem& item);
+class RunJournal;
+
+// Removes the second name of every file that a link of the journal still leaves under two names (where both are
+// links of the move's file), keeping the name where the journal says the move left it; records each link
+// closed through `writer`, and has it keep the ones it could not close open. The error of a record that could
+// not be written.
+[[nodiscard]] platform::SysResult SettleLinks(const Journal& journal, RunJournal& writer, RecoveryReport& report);
 
 }  // namespace core

@@ -59,7 +59,8 @@ void LogRecovery(RunLog& log, const RecoveryReport& report) {
       case RecoveryItem::Kind::ExtraName:
         // The placeholder held nothing; the file beside it never left its name.
         break;
-      case RecoveryItem::Kind::NameTaken: LogNotMoved(log, item.made); break;
+      case RecoveryItem::Kind::NameTaken:
+      case RecoveryItem::Kind::BothNames: LogNotMoved(log, item.made); break;
       case RecoveryItem::Kind::CannotTell: LogNotMoved(log, item.oldPath); break;
     }
   }
@@ -67,7 +68,7 @@ void LogRecovery(RunLog& log, const RecoveryReport& report) {
 
 std::u16string RecoveryRefusalMessage(const RecoveryReport& report) {
   if (report.refused.empty() && report.skipped.empty()) return {};
-  std::u16string text = u"他のユーザーが書き換えられる変換の記録は読み込みません（元に戻す操作もできません）。";
+  std::u16string text = resOwn::ResText(resOwn::Id::JournalsRefused);
   if (!report.refused.empty()) text += u"\n" + names::VisibleText(report.refused);
   for (const std::u16string& why : report.skipped) text += u"\n" + names::VisibleText(why);
   return text;
@@ -75,7 +76,7 @@ std::u16string RecoveryRefusalMessage(const RecoveryReport& report) {
 
 std::u16string UndoQuestion(std::size_t files) {
   const std::string count = std::to_string(files);
-  return u"直前の変換（" + std::u16string(count.begin(), count.end()) + u"件）を元に戻しますか？";
+  return resOwn::ResText(resOwn::Id::UndoQuestion, std::u16string(count.begin(), count.end()));
 }
 
 UndoReport UndoLastRunLogged(Session& session) {

@@ -172,6 +172,14 @@ std::string JournalPlaceholderLine(const std::u16string& from, const std::u16str
 
 std::string JournalGoneLine(const std::u16string& made) { return "gone\t" + Field(made) + "\n"; }
 
+std::string JournalLinkLine(std::uint64_t number, const std::u16string& from, const std::u16string& to) {
+  return "link\t" + std::to_string(number) + "\t" + Field(from) + "\t" + Field(to) + "\n";
+}
+
+std::string JournalSingleLine(std::uint64_t number, const std::u16string& to) {
+  return "single\t" + std::to_string(number) + "\t" + Field(to) + "\n";
+}
+
 std::string JournalMarkLine(const char* mark, const std::u16string& time) {
   return std::string(mark) + "\t" + Field(time) + "\n";
 }
@@ -303,6 +311,26 @@ Journal ParseJournal(const std::string& bytes) {
           break;
         }
       }
+    } else if (journal.version == 2 && (tag == "link" || tag == "single") && fields.size() == (tag == "link" ? 4 : 3)) {
+      const auto number = NumberOf<std::uint64_t>(fields[1]);
+      const auto to = platform::UnescapedText(fields.back());
+      if (!number || !to || to->empty()) continue;
+      // A link written again after the mark of an end is the same link, still open.
+      JournalLink* link = nullptr;
+      for (auto it = journal.links.rbegin(); it != journal.links.rend() && !link; ++it) {
+        if (it->number == *number && it->to == *to) link = &*it;
+      }
+      if (tag == "single") {
+        if (link) link->open = false;
+        continue;
+      }
+      const auto from = platform::UnescapedText(fields[2]);
+      if (!from || from->empty()) continue;
+      if (link && link->from == *from) {
+        link->open = true;
+      } else {
+        journal.links.push_back({*number, *from, *to, true});
+      }
     } else if (tag == "finished") {
       journal.finished = true;
     } else if (tag == "undo") {
@@ -343,6 +371,20 @@ std::vector<JournalRenamedFile> Journal::RenamedFiles() const {
     files.push_back({move.from, at, move.identity, false});
   }
   return files;
+}
+
+bool Journal::HasOpenLinks() const {
+  for (const JournalLink& link : links) {
+    if (link.open) return true;
+  }
+  return false;
+}
+
+const JournalMove* Journal::MoveNumbered(std::uint64_t number) const {
+  for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
+    if (it->number == number) return &*it;
+  }
+  return nullptr;
 }
 
 std::size_t Journal::RenamedCount() const {

@@ -24,6 +24,10 @@ namespace core {
 //   back  2  /p/a.txt.Tmpらりぃ  /p/a.txt    0:0:0    the replay takes a file from a name of ours back
 //   placeholder  /a/x.txt  /a/X.TXT              before an empty placeholder claims a name
 //   gone  /a/X.TXT                               the placeholder is gone again
+//   link  1  /a/x.txt  /a/y.txt                  before the rename links y.txt to the file and unlinks x.txt (where
+//                                                RENAME_NOREPLACE is not offered); written again after "finished"
+//                                                or "undone" while the file still has both names
+//   single  1  /a/y.txt                          the file has one name again
 //   finished  2026-12-20 17:01:09
 //   undo  2026-12-20 17:05:00                    an undo begins (its moves follow as above)
 //   undone  2026-12-20 17:05:01
@@ -75,6 +79,8 @@ std::string JournalLeftLine(std::uint64_t number, const std::u16string& at, int 
 std::string JournalFoundLine(std::uint64_t number, MoveOutcome where, const std::u16string& at);
 std::string JournalPlaceholderLine(const std::u16string& from, const std::u16string& made);
 std::string JournalGoneLine(const std::u16string& made);
+std::string JournalLinkLine(std::uint64_t number, const std::u16string& from, const std::u16string& to);
+std::string JournalSingleLine(std::uint64_t number, const std::u16string& to);
 // "finished", "undo", "undone" with the time.
 std::string JournalMarkLine(const char* mark, const std::u16string& time);
 
@@ -99,6 +105,15 @@ struct JournalPlaceholder {
   bool open = true;
 };
 
+// A second name the never-replacing rename's link fallback gave the file of move `number` on its way. Open while
+// the file may have both names.
+struct JournalLink {
+  std::uint64_t number = 0;
+  std::u16string from;
+  std::u16string to;
+  bool open = true;
+};
+
 // A file the run renamed, as an undo sees it.
 struct JournalRenamedFile {
   std::u16string oldPath;
@@ -115,6 +130,7 @@ struct Journal {
   std::int16_t mode = 0;
   std::vector<JournalMove> moves;
   std::vector<JournalPlaceholder> placeholders;
+  std::vector<JournalLink> links;
   bool finished = false;  // the run, or the undo begun after it, came to its end
   bool undone = false;
   bool endsTorn = false;  // the bytes end inside a line: the next writer starts on a fresh one
@@ -124,6 +140,10 @@ struct Journal {
   std::vector<JournalRenamedFile> RenamedFiles() const;
   // How many of them no undo has put back.
   std::size_t RenamedCount() const;
+  // True while a file may have two names (a link of ours still open), even in a finished journal.
+  bool HasOpenLinks() const;
+  // The move of that number; nullptr when there is none.
+  const JournalMove* MoveNumbered(std::uint64_t number) const;
 };
 
 Journal ParseJournal(const std::string& bytes);

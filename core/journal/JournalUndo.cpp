@@ -122,6 +122,13 @@ UndoReport UndoLastRun() {
     report.error = marked.error;
     return report;
   }
+  // A file the run left under two names keeps the one the journal says it has; one that keeps both is written
+  // open again after the undo's end, for the next start.
+  RecoveryReport links;
+  if (const platform::SysResult settled = SettleLinks(*journal, writer, links); !settled.ok()) {
+    report.error = settled.error;
+    return report;
+  }
   // A move whose outcome the journal lacks (one a replay of an older version left so) is settled from the disk
   // first; one whose file is nowhere to be found is not reversed.
   for (auto it = journal->moves.rbegin(); it != journal->moves.rend(); ++it) {
@@ -143,21 +150,6 @@ UndoReport UndoLastRun() {
   }
   report.markError = writer.Mark("undone").error;
   return report;
-}
-
-std::u16string UndoText(const UndoItem& item) {
-  const std::u16string now = names::VisibleText(item.newPath);
-  const std::u16string old = names::VisibleText(item.oldPath);
-  switch (item.kind) {
-    case UndoItem::Kind::PutBack: return u"put back: " + now + u" -> " + old;
-    case UndoItem::Kind::NotThere: return u"skipped, renamed, removed or replaced since the run: " + now;
-    case UndoItem::Kind::NameTaken: return u"skipped, the old name is taken by another file: " + now + u" -> " + old;
-    case UndoItem::Kind::Failed:
-      return u"could not put back: " + now + u" -> " + old + u" (" + platform::ErrorText(item.error) + u")";
-    case UndoItem::Kind::Unknown:
-      return u"could not put back, the journal does not say where the run left it: " + old + u" -> " + now;
-  }
-  return {};
 }
 
 }  // namespace core

@@ -60,7 +60,4 @@ struct UndoReport {
 // undo is journaled like a run and marks the run undone.
 UndoReport UndoLastRun();
 
-// One line per item for standard error.
-std::u16string UndoText(const UndoItem& item);
-
 }  // namespace core

@@ -4,6 +4,7 @@
 
 #include "core/Reasons.h"
 #include "core/journal/JournalStore.h"
+#include "core/res/resOwn.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
 
@@ -18,20 +19,13 @@ constexpr std::uint64_t kMovesPerSync = 1000;
 
 }  // namespace
 
-std::u16string JournalOpenErrorText(const JournalOpenError& error) {
-  if (!error.why.empty()) return u"cannot keep the run's journal: " + error.why + u"; nothing renamed";
-  return u"cannot keep the run's journal in " + (error.folder.empty() ? u"(no home folder)" : error.folder) + u": " +
-         platform::ErrorText(error.error) + u"; nothing renamed";
-}
-
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error) {
-  return u"変換の記録を保存できないため、ファイル名は変更しません。\n" + error.folder + u"\n" +
+  return resOwn::ResText(resOwn::Id::JournalNotKept) + u"\n" + error.folder + u"\n" +
          (error.why.empty() ? SystemErrorText(error.error) : error.why);
 }
 
 std::u16string JournalMarkErrorMessage(const std::u16string& path, int error) {
-  return u"変換の記録を閉じられませんでした。次回の起動時に記録を確認します。\n" + path + u"\n" +
-         SystemErrorText(error);
+  return resOwn::ResText(resOwn::Id::JournalNotClosed) + u"\n" + path + u"\n" + SystemErrorText(error);
 }
 
 std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenError& error) {
@@ -191,8 +185,33 @@ void RunJournal::PlaceholderGone(const std::u16string& made) {
   (void)Write(JournalGoneLine(made));
 }
 
+bool RunJournal::BeforeLink(const std::u16string& from, const std::u16string& to) {
+  if (!Write(JournalLinkLine(m_number, from, to)).ok()) return false;
+  m_openLinks.push_back({m_number, from, to, true});
+  return true;
+}
+
+void RunJournal::LinkSettled(const std::u16string& from, const std::u16string& to) {
+  // Not written, the link stays open in the journal: the replay removes a name only where both are links of the
+  // move's file, so a missing line costs nothing.
+  (void)Settled({m_number, from, to, true});
+}
+
+void RunJournal::KeepOpen(const JournalLink& link) { m_openLinks.push_back(link); }
+
+platform::SysResult RunJournal::Settled(const JournalLink& link) {
+  std::erase_if(m_openLinks, [&](const JournalLink& open) { return open.number == link.number && open.to == link.to; });
+  return Write(JournalSingleLine(link.number, link.to));
+}
+
 platform::SysResult RunJournal::Mark(const char* mark) {
   if (const platform::SysResult written = Write(JournalMarkLine(mark, JournalTimeNow())); !written.ok()) return written;
+  // A file still under two names keeps the journal from ending on its mark, so the next start reads it again.
+  for (const JournalLink& link : m_openLinks) {
+    if (const platform::SysResult written = Write(JournalLinkLine(link.number, link.from, link.to)); !written.ok()) {
+      return written;
+    }
+  }
   m_sinceSync = 0;
   const platform::SysResult synced = Sync();
   // A run's own journal counts among the kept ones from now on: the oldest beyond them go.

@@ -24,8 +24,7 @@ struct JournalOpenError {
   std::u16string why;  // the folder is not trusted (another user's, or writable by others), when not empty
 };
 
-// The line for standard error, and the text of the message box: a run that cannot keep its journal renames nothing.
-std::u16string JournalOpenErrorText(const JournalOpenError& error);
+// The text of the message box: a run that cannot keep its journal renames nothing.
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error);
 
 // The message box when the end of a run cannot be recorded: nothing is lost, the next start looks again.
@@ -58,6 +57,15 @@ public:
                                             int error) override;
   bool BeforePlaceholder(const std::u16string& from, const std::u16string& made) override;
   void PlaceholderGone(const std::u16string& made) override;
+  // A link is recorded under the number of the move it serves, the latest intent.
+  bool BeforeLink(const std::u16string& from, const std::u16string& to) override;
+  void LinkSettled(const std::u16string& from, const std::u16string& to) override;
+
+  // A link of a journal read back that still leaves a file under two names: written again after the mark of an
+  // end, as this journal's own open links are, so that the next start finds it.
+  void KeepOpen(const JournalLink& link);
+  // The replay removed one of a link's two names.
+  [[nodiscard]] platform::SysResult Settled(const JournalLink& link);
 
   // What the replay found on disk for a move whose outcome is missing.
   [[nodiscard]] platform::SysResult Found(std::uint64_t number, MoveOutcome where, const std::u16string& at);
@@ -85,6 +93,7 @@ private:
   std::u16string m_pruneFolder;  // a new run's: the older journals are pruned once it is finished
   bool m_torn;
   int m_error = 0;  // of the first write that failed: from then on no move is allowed without its record
+  std::vector<JournalLink> m_openLinks;
   platform::PlaceholderObserver* m_previous;
   std::unique_ptr<JournalWorker> m_worker;  // started with the first flush asked for
 };

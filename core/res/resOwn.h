@@ -25,11 +25,16 @@ enum class Id {
   FolderNotListed,
   RefreshMenu,
   AboutCredit,
-  NoMatch,       // the run log's line under a command-line pattern that matched no file
-  AboutLicence,  // the About box's row below the designed ones: %1 the licence, %2 Qt's version
-  Tally,         // the line before the closing line of a run or an undo: %1 renamed, %2 unchanged, %3 failed
-  ListCount,     // after the target list's tooltip: %1 entries
-  Count,         // the number of texts, not a text
+  NoMatch,  // the run log's line under a command-line pattern that matched no file
+  // The journal's, in the window and the silent run.
+  UndoQuestion,      // %1: the number of files
+  JournalsRefused,   // followed by the folder or journals and why, a line each
+  JournalNotKept,    // followed by the folder and the reason, a line each
+  JournalNotClosed,  // followed by the journal and the reason, a line each
+  AboutLicence,      // the About box's row below the designed ones: %1 the licence, %2 Qt's version
+  Tally,             // the line before the closing line of a run or an undo: %1 renamed, %2 unchanged, %3 failed
+  ListCount,         // after the target list's tooltip: %1 entries
+  Count,             // the number of texts, not a text
 };
 
 // The text with %1, %2 and %3 replaced by the arguments.

@@ -144,6 +144,42 @@ StrategyMemo& Memo() {
   return memo;
 }
 
+const LinkCalls kSystemLinkCalls{&link, &unlink};
+const LinkCalls* g_linkCalls = &kSystemLinkCalls;
+
+struct LinkMove {
+  int error = 0;
+  bool linkRefused = false;  // the file system has no hard links: the next way is to be tried
+  bool linked = false;       // the new name was linked, whatever became of the old one
+};
+
+// The link fallback: link to the new name, then unlink the old one. Where the old name cannot be unlinked and the
+// new link cannot be removed again either, the file stays under both names with an error, and the observer's
+// record of the link stays open, so that the next start removes one of them.
+LinkMove LinkThenUnlink(const std::string& from, const std::string& to) {
+  PlaceholderObserver* observer = CurrentPlaceholderObserver();
+  const std::u16string fromText = observer ? TextFromNative(from) : std::u16string();
+  const std::u16string toText = observer ? TextFromNative(to) : std::u16string();
+  if (observer && !observer->BeforeLink(fromText, toText)) return {EIO};
+  const auto settled = [&] {
+    if (observer) observer->LinkSettled(fromText, toText);
+  };
+  if (g_linkCalls->link(from.c_str(), to.c_str()) != 0) {
+    const int error = errno;
+    settled();
+    return {error, LinkRefused(error)};  // FAT has no hard links: EPERM
+  }
+  if (g_linkCalls->unlink(from.c_str()) == 0) {
+    settled();
+    return {0, false, true};
+  }
+  // The rename did not happen: back to the old name alone.
+  const int error = errno;
+  if (g_linkCalls->unlink(to.c_str()) != 0) return {error, false, true};
+  settled();
+  return {error, false, true};
+}
+
 // Moves from to a name that is free now; EEXIST when it is taken (possibly by the source itself).
 int MoveToFreeName(const std::string& from, const std::string& to, RenameStrategy first) {
   struct stat source;
@@ -161,17 +197,12 @@ int MoveToFreeName(const std::string& from, const std::string& to, RenameStrateg
     strategy = RenameStrategy::HardLink;  // FUSE file systems answer EINVAL even for a free name
   }
   if (strategy == RenameStrategy::HardLink) {
-    if (link(from.c_str(), to.c_str()) == 0) {
-      Memo().Took(source.st_dev, asked, strategy);
-      if (unlink(from.c_str()) == 0) return 0;
-      const int error = errno;
-      unlink(to.c_str());
-      return error;
-    }
-    const int refused = errno;
-    if (!LinkRefused(refused)) return refused;  // FAT has no hard links: EPERM
+    const LinkMove linked = LinkThenUnlink(from, to);
+    if (linked.linked) Memo().Took(source.st_dev, asked, strategy);
+    if (!linked.linkRefused) return linked.error;
     // Too many links is this file's matter, and EPERM for another user's file may be the system's rule against
     // linking those: only a refusal by the file system itself is kept for the device.
+    const int refused = linked.error;
     if (refused == EMLINK || refused == EINVAL || (refused == EPERM && source.st_uid != geteuid())) {
       return ReserveAndRename(from, to, source);
     }
@@ -202,6 +233,8 @@ bool SameFolder(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+void SetLinkCalls(const LinkCalls* calls) { g_linkCalls = calls ? calls : &kSystemLinkCalls; }
 
 SysResult RenameNoReplaceNative(const std::string& from, const std::string& to, RenameStrategy first) {
   if (from.empty() || to.empty()) return {ENOENT};

@@ -22,6 +22,14 @@ enum class RenameStrategy {
 SysResult RenameNoReplaceNative(const std::string& from, const std::string& to,
                                 RenameStrategy first = RenameStrategy::NoReplaceFlag);
 
+// The system calls of the link fallback. Tests put others in their place to make an unlink fail, or to kill the
+// process between the link and the unlink; nullptr gives back the system's own.
+struct LinkCalls {
+  int (*link)(const char* from, const char* to);
+  int (*unlink)(const char* path);
+};
+void SetLinkCalls(const LinkCalls* calls);
+
 // The same for two names of one folder held open: RENAME_NOREPLACE relative to it, which walks no path; where the
 // file system refuses the flag, the ways after it through the full paths.
 SysResult RenameNoReplaceInFolder(int folder, const std::string& fromName, const std::string& toName,

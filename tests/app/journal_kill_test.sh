@@ -17,7 +17,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/m2kill.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-journals="$XDG_STATE_HOME/Pelkora's Soft/Morvane2"
+# Where the program keeps its journals (under Wine: in the prefix, which the caller names).
+journals=${MORVANE2_KILL_JOURNALS:-"$XDG_STATE_HOME/Pelkora's Soft/Morvane2"}
 files=$work/files
 fail() {
   echo "FAIL: trial $trial: $*"
@@ -50,6 +51,10 @@ check() {
   local stranded
   stranded=$(find "$files" \( -name '*.Tmpらりぃ' -o -name '*.Tmprarii' -o -name '.morvane2-case-*' \) | wc -l)
   [ "$stranded" = 0 ] || fail "$stranded files under a name of ours: $(find "$files" -name '*.Tmpらりぃ' | head -3)"
+  # The link fallback (ntfs-3g) leaves a file under two names only until the next start.
+  local twice
+  twice=$(find "$files" -type f -links +1 | wc -l)
+  [ "$twice" = 0 ] || fail "$twice names of files that have two: $(find "$files" -type f -links +1 | head -3)"
   local now
   now=$(find "$files" -type f | wc -l)
   [ "$now" = "$count" ] || fail "$now files where there were $count"
@@ -82,7 +87,14 @@ for mode in "${modes[@]}"; do
   echo "a whole run in mode $mode over $count files takes $((span[$mode] / 1000)) ms"
 done
 
+# The checks of unfinished journals would pass on a folder the program does not write.
+ls "$journals"/*.journal > /dev/null 2>&1 || {
+  echo "FAIL: the calibration runs left no journal in $journals"
+  exit 1
+}
+
 restored=0
+seconds=0
 for ((trial = 1; trial <= trials; trial++)); do
   mode=${modes[$((trial % 3))]}
   fresh
@@ -121,8 +133,10 @@ for ((trial = 1; trial <= trials; trial++)); do
     "$cli" --recover 2> "$work/recover" || true
     how="morvane2-cli --recover"
   fi
-  put=$(grep -c 'put back' "$work/recover" || true)
+  put=$(grep -c 'put back\|元に戻しました' "$work/recover" || true)
   restored=$((restored + put))
+  second=$(grep -c 'removed the second name\|二つ目の名前を削除しました' "$work/recover" || true)
+  seconds=$((seconds + second))
   check
   # The undo, killed at a random moment in every third trial and then run again.
   undone_how="--undo"
@@ -140,9 +154,9 @@ for ((trial = 1; trial <= trials; trial++)); do
   check
   if ! (cd "$files" && ls | sort) | cmp -s - "$work/names"; then
     # Only an undo that says what it could not put back may leave a file renamed.
-    [ "$ustatus" = 1 ] && grep -q 'could not put back\|skipped' "$work/undo" ||
+    [ "$ustatus" = 1 ] && grep -q 'could not put back\|skipped\|元に戻せませんでした\|飛ばしました' "$work/undo" ||
       fail "$(cd "$files" && ls | sort | comm -13 "$work/names" - | wc -l) files not back at their old names after $undone_how (exit $ustatus, said: $(head -c 300 "$work/undo"))"
   fi
   echo "trial $trial: mode $mode, killed after $((delay / 1000)) ms, $(grep -c '^　に変更しました$' "$work/log" || true) files logged renamed, next start ($how) put back $put, then $undone_how: exit $ustatus"
 done
-echo "PASS: $trials kills, $restored files put back from a temporary name, none left under one, none lost, every undo exact"
+echo "PASS: $trials kills, $restored files put back from a temporary name, $seconds second names removed, none left under one, none lost, every undo exact"

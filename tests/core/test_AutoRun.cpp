@@ -3,6 +3,8 @@
 #include "core/AutoRun.h"
 
 #include "core/Session.h"
+#include "core/journal/JournalRunLog.h"
+#include "platform/Text.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/JournalHome.h"
 #include "tests/support/MemorySettings.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,25 @@ TEST(StartUp, TheSilentRunRenamesWithAutoExeCopiesTheLogAndSavesNothing) {
   EXPECT_EQ(f.settings.flushes, 0);
   EXPECT_EQ(f.session.renamed.Count(), 2);
 }
+
+#ifndef _WIN32
+// Journals other users could have written are not read, and a run does not keep its journal there: the silent run
+// says both in message boxes, as the window does, and renames nothing.
+TEST(StartUp, TheSilentRunShowsTheJournalRefusal) {
+  Fixture f;
+  const coretest::JournalHome& home = f.journals;
+  std::filesystem::create_directories(platform::NativeFromText(home.Folder()));
+  std::filesystem::permissions(platform::NativeFromText(home.Folder()), std::filesystem::perms::all);
+  f.settings.Put(kAppCurrent, u"Auto", u"True");
+  f.session.argumentText = f.Paths({u"one.txt"});
+  EXPECT_EQ(core::StartUp(f.session), core::StartUpResult::EndProgram);
+  ASSERT_EQ(f.ui.messages.size(), 2u);
+  EXPECT_EQ(f.ui.messages[0], core::RecoveryRefusalMessage(f.session.recovered));
+  EXPECT_NE(f.ui.messages[0].find(home.Folder()), std::u16string::npos);
+  EXPECT_EQ(f.folder.Names(), std::vector<std::u16string>{u"one.txt"});
+  std::filesystem::permissions(platform::NativeFromText(home.Folder()), std::filesystem::perms::owner_all);
+}
+#endif
 
 // A second start hands its paths to the window already open, but only a windowed start with paths does.
 TEST(StartUp, OnlyAWindowedStartWithPathsHandsThemOver) {

@@ -11,6 +11,7 @@
 #include "core/journal/JournalText.h"
 #include "core/journal/JournalUndo.h"
 #include "core/journal/RunJournal.h"
+#include "core/res/Language.h"
 #include "names/basAll.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
@@ -30,7 +31,13 @@
 #include <set>
 
 #ifndef _WIN32
+#include "platform/posix/RenameNoReplace.h"
+#include "tests/support/ForwardingFs.h"
+
+#include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 #endif
 
 namespace {
@@ -50,7 +57,7 @@ std::string ReadAll(const std::u16string& path) {
 std::unique_ptr<RunJournal> StartRun(std::int16_t mode = 2) {
   JournalOpenError error;
   auto journal = RunJournal::Start(mode, error);
-  EXPECT_TRUE(journal) << platform::NativeFromText(JournalOpenErrorText(error));
+  EXPECT_TRUE(journal) << platform::NativeFromText(JournalOpenErrorMessage(error));
   return journal;
 }
 
@@ -245,6 +252,43 @@ const CrashCase kCrashes[] = {
      {u"renamed.txt"},
      {K::ExtraName},
      {U::PutBack}},
+    {"a link recorded and made, the old name not yet unlinked",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New());
+       EXPECT_TRUE(j.BeforeLink(t.Old(), t.New()));
+       fs::create_hard_link(t.folder.NativeOf(u"report.txt"), t.folder.NativeOf(u"renamed.txt"));
+     },
+     {u"renamed.txt"},
+     {K::ExtraName},
+     {U::PutBack}},
+    {"a link recorded, not yet made",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New());
+       EXPECT_TRUE(j.BeforeLink(t.Old(), t.New()));
+     },
+     {u"report.txt"},
+     {},
+     {}},
+    {"a link recorded and made, and another file put under the old name",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New());
+       EXPECT_TRUE(j.BeforeLink(t.Old(), t.New()));
+       fs::create_hard_link(t.folder.NativeOf(u"report.txt"), t.folder.NativeOf(u"renamed.txt"));
+       fs::remove(t.folder.NativeOf(u"report.txt"));
+       t.folder.Write(u"report.txt", "a newcomer");
+     },
+     {u"renamed.txt", u"report.txt"},
+     {},
+     {U::NameTaken}},
+    {"the hop's first step linked, its old name not yet unlinked",
+     [](RunJournal& j, JournalReplay& t) {
+       Intent(j, t.Old(), t.New(), t.Temp());
+       EXPECT_TRUE(j.BeforeLink(t.Old(), t.Temp()));
+       fs::create_hard_link(t.folder.NativeOf(u"report.txt"), t.folder.NativeOf(kTmp));
+     },
+     {u"report.txt"},
+     {K::ExtraName, K::Restored},
+     {}},
     {"before the hop's first step",
      [](RunJournal& j, JournalReplay& t) { Intent(j, t.Old(), t.New(), t.Temp()); },
      {u"report.txt"},
@@ -671,6 +715,139 @@ TEST_F(JournalReplay, OutcomesRideOnTheNextWrite) {
   }
 }
 
+#ifndef _WIN32
+// Where RENAME_NOREPLACE is not offered (ntfs-3g), every rename links the new name and unlinks the old one. The
+// tests force that way on the local disk.
+class LinkFallbackFs final : public testsupport::ForwardingFs {
+public:
+  platform::SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
+    return platform::posix::RenameNoReplaceNative(platform::NativeFromText(from), platform::NativeFromText(to),
+                                                  platform::posix::RenameStrategy::HardLink);
+  }
+};
+
+// The names whose unlink fails (EBUSY), or at whose unlink the process dies as a kill would end it.
+std::set<std::string> g_unlinkFails;
+std::string g_killAt;
+
+int TestUnlink(const char* path) {
+  if (path == g_killAt) raise(SIGKILL);
+  if (g_unlinkFails.count(path)) {
+    errno = EBUSY;
+    return -1;
+  }
+  return unlink(path);
+}
+
+class LinkFallback : public JournalUndo {
+protected:
+  LinkFallback() {
+    static const platform::posix::LinkCalls calls{&link, &TestUnlink};
+    platform::posix::SetLinkCalls(&calls);
+    folder.Write(u"report.txt", "the report");
+  }
+  ~LinkFallback() override {
+    platform::posix::SetLinkCalls(nullptr);
+    g_unlinkFails.clear();
+    g_killAt.clear();
+  }
+  static std::uint64_t Links(const fs::path& path) { return fs::hard_link_count(path); }
+  LinkFallbackFs fallback;
+  platform::ScopedFileSystem scoped{fallback};
+};
+
+// Neither name could be unlinked: the run says the file was not renamed and it is under its old name as the
+// journal records; the next start removes the second name, also from a finished journal.
+TEST_F(LinkFallback, AFailedUnlinkLeavesTwoNamesUntilTheNextStartRemovesTheNewOne) {
+  g_unlinkFails = {folder.NativeOf(u"report.txt").string(), folder.NativeOf(u"renamed.txt").string()};
+  std::u16string path;
+  {
+    auto journal = StartRun();
+    path = journal->Path();
+    const MoveReport moved = MoveFile(journal.get(), Old(), New());
+    EXPECT_EQ(moved.error, EBUSY);
+    EXPECT_TRUE(journal->Mark("finished").ok());
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"renamed.txt", u"report.txt"}));
+  EXPECT_FALSE(JournalTailFinished(ReadAll(path))) << "the open link is read again at the next start";
+  EXPECT_FALSE(UndoLastRun().found) << "the run renamed nothing";
+
+  g_unlinkFails.clear();
+  const RecoveryReport report = RecoverJournals();
+  ASSERT_EQ(report.items.size(), 1u);
+  EXPECT_EQ(report.items[0].kind, K::ExtraName);
+  EXPECT_EQ(report.items[0].made, New());
+  EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"report.txt"});
+  EXPECT_EQ(folder.Contents()[u"report.txt"], "the report");
+  EXPECT_EQ(Links(folder.NativeOf(u"report.txt")), 1u);
+  EXPECT_TRUE(JournalTailFinished(ReadAll(path)));
+  EXPECT_TRUE(RecoverJournals().items.empty());
+}
+
+// The undo of a run whose file was left under two names: the name the journal records is kept, and the other
+// moves of the run go back.
+TEST_F(LinkFallback, AnUndoFirstRemovesTheSecondNameOfAFileTheRunLeftUnderTwo) {
+  folder.Write(u"other.txt", "the other");
+  g_unlinkFails = {folder.NativeOf(u"report.txt").string(), folder.NativeOf(u"renamed.txt").string()};
+  {
+    auto journal = StartRun();
+    EXPECT_TRUE(MoveFile(journal.get(), folder.TextOf(u"other.txt"), folder.TextOf(u"other2.txt")).Ok());
+    EXPECT_FALSE(MoveFile(journal.get(), Old(), New()).Ok());
+    EXPECT_TRUE(journal->Mark("finished").ok());
+  }
+  g_unlinkFails.clear();
+  const UndoReport undo = UndoLastRun();
+  EXPECT_TRUE(undo.Clean());
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"other.txt", u"report.txt"}));
+  EXPECT_EQ(folder.Contents()[u"report.txt"], "the report");
+  EXPECT_EQ(folder.Contents()[u"other.txt"], "the other");
+  EXPECT_TRUE(RecoverJournals().items.empty());
+}
+
+// A real kill between the link and the unlink: the child process dies there; the next start keeps the new name
+// and the undo brings the file back.
+TEST_F(LinkFallback, AKillBetweenTheLinkAndTheUnlink) {
+  for (const bool hop : {false, true}) {
+    SCOPED_TRACE(hop ? "the hop's first step" : "a direct rename");
+    g_killAt = folder.NativeOf(u"report.txt").string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto journal = StartRun();
+      if (hop) {
+        // The hop as the mover makes it, its first step through the link.
+        std::uint64_t number = 0;
+        (void)journal->Intent(number, Old(), New(), Temp(), IdentityAt(Old()), false);
+        (void)platform::Fs().RenameNoReplace(Old(), Temp());
+      } else {
+        (void)MoveFile(journal.get(), Old(), New());
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed at the unlink";
+    g_killAt.clear();
+    EXPECT_EQ(folder.Names().size(), 2u);
+
+    const RecoveryReport report = RecoverJournals();
+    EXPECT_TRUE(report.Clean());
+    ASSERT_FALSE(report.items.empty());
+    EXPECT_EQ(report.items[0].kind, K::ExtraName);
+    EXPECT_EQ(report.items[0].made, Old());
+    const std::u16string left = hop ? u"report.txt" : u"renamed.txt";
+    EXPECT_EQ(folder.Names(), std::vector<std::u16string>{left});
+    EXPECT_EQ(folder.Contents()[left], "the report");
+    EXPECT_EQ(Links(folder.NativeOf(left)), 1u);
+    if (!hop) {
+      EXPECT_TRUE(UndoLastRun().Clean());
+      EXPECT_EQ(folder.Names(), std::vector<std::u16string>{u"report.txt"});
+      EXPECT_EQ(folder.Contents()[u"report.txt"], "the report");
+    }
+  }
+}
+#endif
+
 TEST(JournalStore, TheLastTwentyRunsAreKeptAndAnUnfinishedOneToo) {
   JournalHome home;
   auto unfinished = StartRun();  // held open: its owner is still at work
@@ -711,7 +888,7 @@ TEST_F(PlantedJournal, AFolderOthersMayWriteIsNotRead) {
   EXPECT_NE(RecoveryRefusalMessage(report).find(home.Folder()), std::u16string::npos);
   JournalOpenError error;
   EXPECT_FALSE(RunJournal::Start(0, error));  // nor is a journal written there
-  EXPECT_FALSE(JournalOpenErrorText(error).empty());
+  EXPECT_FALSE(JournalOpenErrorMessage(error).empty());
   ExpectUntouched();
   fs::permissions(JournalFolder(), fs::perms::owner_all);
 }
@@ -769,6 +946,22 @@ TEST(JournalStore, FolderAndFilesArePrivate) {
 }  // namespace
 
 namespace {
+
+// The window's journal messages follow the language of the texts; the default keeps today's Japanese.
+TEST(JournalRunLog, TheMessagesFollowTheLanguage) {
+  const JournalOpenError error{u"/home/u/.local/state/Pelkora's Soft/Morvane2", 0, u"why"};
+  RecoveryReport refused;
+  refused.refused = u"the folder";
+  for (const auto language : {core::Language::Japanese, core::Language::English}) {
+    core::SetTextLanguage(language);
+    const bool english = language == core::Language::English;
+    EXPECT_EQ(UndoQuestion(2), english ? u"Undo the last run (2 files)?" : u"直前の変換（2件）を元に戻しますか？");
+    EXPECT_EQ(JournalOpenErrorMessage(error).rfind(english ? u"The record" : u"変換の記録を保存", 0), 0u);
+    EXPECT_EQ(JournalMarkErrorMessage(u"/j", 5).rfind(english ? u"The record" : u"変換の記録を閉じ", 0), 0u);
+    EXPECT_EQ(RecoveryRefusalMessage(refused).rfind(english ? u"Records" : u"他のユーザー", 0), 0u);
+  }
+  core::SetTextLanguage(core::Language::Japanese);
+}
 
 TEST(JournalRunLog, WhatTheReplayDidIsLoggedAsRenames) {
   TempFolder folder;

@@ -2,6 +2,7 @@
 // The two message tables checked against a hand-kept list of every id and text, over the whole id range.
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
+#include "core/res/resOwn.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,22 @@ TEST(MessageTables, TheChosenLanguageAnswers) {
   EXPECT_EQ(resAll::ResText(resAll::id::kRunFinished), u"All done");
   core::SetTextLanguage(core::Language::Japanese);
   EXPECT_EQ(resAll::ResText(resAll::id::kRunFinished), u"全て終了しました");
+}
+
+// The program's own texts (undo, the journal's messages) in both languages, Japanese unless start-up chose English.
+TEST(OwnTexts, EveryTextInBothLanguages) {
+  for (int i = 0; i < static_cast<int>(resOwn::Id::Count); ++i) {
+    SCOPED_TRACE(i);
+    const auto id = static_cast<resOwn::Id>(i);
+    EXPECT_FALSE(resOwn::ResText(id, core::Language::Japanese).empty());
+    EXPECT_FALSE(resOwn::ResText(id, core::Language::English).empty());
+    EXPECT_NE(resOwn::ResText(id, core::Language::Japanese), resOwn::ResText(id, core::Language::English));
+    EXPECT_EQ(resOwn::ResText(id), resOwn::ResText(id, core::Language::Japanese));
+  }
+  EXPECT_EQ(resOwn::ResText(resOwn::Id::UndoQuestion, u"3"), u"直前の変換（3件）を元に戻しますか？");
+  core::SetTextLanguage(core::Language::English);
+  EXPECT_EQ(resOwn::ResText(resOwn::Id::UndoQuestion, u"3"), u"Undo the last run (3 files)?");
+  core::SetTextLanguage(core::Language::Japanese);
 }
 
 TEST(Language, ChosenFromTheLocaleName) {

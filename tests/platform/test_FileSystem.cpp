@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the POSIX file system layer on real files in temporary folders (the local file system, case-sensitive).
 #include "platform/FileSystem.h"
+#include "platform/PlaceholderObserver.h"
 #include "platform/Text.h"
 #include "platform/posix/RenameNoReplace.h"
 #include "tests/platform/ReadOnlyFolder.h"
@@ -219,6 +220,72 @@ INSTANTIATE_TEST_SUITE_P(Strategies, RenameNoReplace,
                            }
                          });
 
+// ---- The link fallback when an unlink fails ----
+
+// The unlinks a case makes fail, with EBUSY (a name a file system holds), counted.
+struct FailingUnlinks {
+  bool oldName = false;
+  bool newName = false;
+};
+FailingUnlinks g_failing;
+std::string g_oldName;
+
+int FailingUnlink(const char* path) {
+  const bool old = g_oldName == path;
+  if ((old && g_failing.oldName) || (!old && g_failing.newName)) {
+    errno = EBUSY;
+    return -1;
+  }
+  return unlink(path);
+}
+
+// What the rename told its observer of the link.
+struct LinkLog : platform::PlaceholderObserver {
+  std::vector<std::string> told;
+  bool BeforePlaceholder(const std::u16string&, const std::u16string&) override { return true; }
+  void PlaceholderGone(const std::u16string&) override {}
+  bool BeforeLink(const std::u16string& from, const std::u16string& to) override {
+    told.push_back("link " + fs::path(from).filename().string() + " " + fs::path(to).filename().string());
+    return true;
+  }
+  void LinkSettled(const std::u16string&, const std::u16string&) override { told.push_back("settled"); }
+};
+
+// A failed unlink of the old name after the link is the rename's error, never its success; the file ends under
+// its old name alone, or, where the new link cannot be removed either, under both with the link left open.
+TEST(RenameNoReplaceLink, AFailedUnlinkIsAnErrorAndTheLinkStaysOpenWhileTheFileHasTwoNames) {
+  const struct {
+    const char* name;
+    FailingUnlinks failing;
+    int error;
+    std::vector<std::u16string> names;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"both unlinks work", {false, false}, 0, {u"b.txt"}, {"link a.txt b.txt", "settled"}},
+      {"the old name cannot be unlinked", {true, false}, EBUSY, {u"a.txt"}, {"link a.txt b.txt", "settled"}},
+      {"neither name can be unlinked", {true, true}, EBUSY, {u"a.txt", u"b.txt"}, {"link a.txt b.txt"}},
+  };
+  static const platform::posix::LinkCalls calls{&link, &FailingUnlink};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    dir.Write(u"a.txt", "the file");
+    g_failing = c.failing;
+    g_oldName = (dir.Path() / "a.txt").string();
+    LinkLog log;
+    platform::PlaceholderObserver* previous = platform::SetPlaceholderObserver(&log);
+    platform::posix::SetLinkCalls(&calls);
+    const platform::SysResult result =
+        platform::posix::RenameNoReplaceNative(g_oldName, (dir.Path() / "b.txt").string(), RenameStrategy::HardLink);
+    platform::posix::SetLinkCalls(nullptr);
+    platform::SetPlaceholderObserver(previous);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(dir.Names(), c.names);
+    for (const auto& name : dir.Names()) EXPECT_EQ(dir.Contents()[name], "the file");
+    EXPECT_EQ(log.told, c.told);
+  }
+}
+
 // ---- EntryName and ShortPath ----
 
 TEST(EntryName, GivesTheExactEntryAndNothingForAMissingOne) {
@@ -393,6 +460,28 @@ TEST(LookAt, RenamesInTheFolderHeldNeverReplaceAndFollowTheFolder) {
   EXPECT_EQ(ReadFile(dir.NativeOf(u"f/d.txt")), "c");
   EXPECT_FALSE(fs::exists(dir.NativeOf(u"f/c.txt")));
   EXPECT_EQ(ReadFile(dir.NativeOf(u"old/b.txt")), "a");
+}
+
+// A folder moved away while the lookups held it, and another made at its path with files of the same names
+// (a copy kept, an archive unpacked again): the lookups and the renames act on the folder the path names now,
+// never on the one moved away.
+TEST(LookAt, AFolderMovedAwayAndMadeAgainWithTheSameNamesIsLookedIntoAnew) {
+  TempFolder dir;
+  dir.MakeFolder(u"f");
+  dir.Write(u"f/a.txt", "old a");
+  dir.Write(u"f/b.txt", "old b");
+  ASSERT_TRUE(Fs().LookAt(dir.TextOf(u"f/a.txt")).has_value());
+  fs::rename(dir.NativeOf(u"f"), dir.NativeOf(u"moved"));
+  dir.MakeFolder(u"f");
+  dir.Write(u"f/b.txt", "new b");
+  const auto look = Fs().LookAt(dir.TextOf(u"f/b.txt"));
+  ASSERT_TRUE(look.has_value());
+  EXPECT_EQ(look->info.id, Fs().Identity(dir.TextOf(u"f/b.txt")));
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/b.txt"), dir.TextOf(u"f/B.txt")).error, 0);
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"f/B.txt")), "new b");
+  EXPECT_FALSE(fs::exists(dir.NativeOf(u"f/b.txt")));
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"moved/b.txt")), "old b");
+  EXPECT_FALSE(fs::exists(dir.NativeOf(u"moved/B.txt")));
 }
 
 TEST(LookAt, AFileWithoutReadPermissionIsNotReadable) {
