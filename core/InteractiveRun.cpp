@@ -27,26 +27,28 @@ RunPlanner PlannerFor(std::int16_t mode, const Options& options, bool force) {
   return RunPlanner(mode, options, PlanDepth::Run);
 }
 
-void Run(Session& session, std::int16_t mode, RunView& view, bool force);
+RunRecord Run(Session& session, std::int16_t mode, RunView& view, bool force);
 
 }  // namespace
 
-void RunInteractive(Session& session, std::int16_t mode, RunView& view) { Run(session, mode, view, false); }
+RunRecord RunInteractive(Session& session, std::int16_t mode, RunView& view) { return Run(session, mode, view, false); }
 
-void RunInteractive(Session& session, ConvMode mode, RunView& view, bool force) {
-  Run(session, static_cast<std::int16_t>(mode), view, force);
+RunRecord RunInteractive(Session& session, ConvMode mode, RunView& view, bool force) {
+  return Run(session, static_cast<std::int16_t>(mode), view, force);
 }
 
 namespace {
 
-void Run(Session& session, std::int16_t mode, RunView& view, bool force) {
+RunRecord Run(Session& session, std::int16_t mode, RunView& view, bool force) {
+  RunRecord record;
   // No rename without its journal: a run that cannot keep one does not start, and nothing on screen changes.
   JournalOpenError error;
   const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
   if (!journal) {
     session.ui.Message(JournalOpenErrorMessage(error));
-    return;
+    return record;
   }
+  record.started = true;
   TargetList& targets = session.targets;
   view.SetConversionButtonsEnabled(false);
   view.SetPanesEnabled(false);
@@ -80,7 +82,10 @@ void Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   targets.RemoveUnselected();
   if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
     session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
+  } else {
+    record.finished = true;
   }
+  record.renamed = journal->MovesDone();
   targets.SelectClear();
   session.log.ListInAdd(tally.Line());
   session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
@@ -90,6 +95,7 @@ void Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   view.SetPaneMenusEnabled(true);
   view.FilePaneRefresh();
   view.BtnEnabledChange();
+  return record;
 }
 
 }  // namespace

@@ -27,10 +27,17 @@ public:
   virtual void BtnEnabledChange() = 0;
 };
 
+// What a run leaves for the undo, known without reading its journal back.
+struct RunRecord {
+  bool started = false;   // it ran (it could keep its journal)
+  bool finished = false;  // its journal is marked finished: an undo may take it back
+  std::uint64_t renamed = 0;
+};
+
 // btnExe_Click(Index): renames every target with the mode (a ConvMode value), cancellable between files.
-void RunInteractive(Session& session, std::int16_t mode, RunView& view);
+RunRecord RunInteractive(Session& session, std::int16_t mode, RunView& view);
 // The same for any conversion, also the repairs, which have no button; force: a repair renames an Ambiguous name
 // all the same (the user said so when asked).
-void RunInteractive(Session& session, ConvMode mode, RunView& view, bool force = false);
+RunRecord RunInteractive(Session& session, ConvMode mode, RunView& view, bool force = false);
 
 }  // namespace core

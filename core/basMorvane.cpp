@@ -58,7 +58,9 @@ std::int16_t RefusalMessage(const PlanEntry& entry) {
 
 // Renames a planned entry through the journaled mover; fills the report with what the disk said.
 bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& report) {
-  const MoveReport moved = MoveFile(context.recorder, entry.oldPath, entry.newPath);
+  const MoveReport moved = context.batch
+                               ? context.batch->Next(entry.oldPath, entry.newPath)
+                               : MoveFile(context.recorder, entry.oldPath, entry.newPath, LookedUpIdentity(entry));
   if (moved.Ok()) {
     report.error = 0;
     return true;

@@ -14,6 +14,7 @@ class RenamedList;
 class RunTally;
 struct Options;
 class MoveRecorder;
+class MoveBatch;
 
 // Temporary name suffix: keeps a case-only rename working on case-insensitive file systems.
 inline const std::u16string kTempSuffix = u".Tmpらりぃ";
@@ -32,6 +33,9 @@ struct RenameContext {
   const Options& options;
   MoveRecorder* recorder = nullptr;  // the journal, told of every move on disk; none when null
   RunTally* tally = nullptr;         // counts each file's outcome; none when null
+  // The moves whose intents the run driver recorded ahead, in one write for many files; the entries take them
+  // in their order. None: each move records its own intent.
+  MoveBatch* batch = nullptr;
 };
 
 // Plans the one file (core/RenamePlan.h) and executes the plan: logs the file, renames it on disk in one step

@@ -76,6 +76,10 @@ struct EntryState {
   bool looseNumbers = false;
 };
 EntryState LookAtEntry(const std::u16string& path);
+// Whether the volume of the file under `path` (its number `volume` as a lookup gave it) may number the file anew
+// on a rename, as EntryState::looseNumbers; decided once per volume. Windows: always true (lookups there carry no
+// creation time, so the identity is taken by LookAtEntry).
+bool VolumeNumbersLoose(const std::u16string& path, std::uint64_t volume);
 
 std::uint32_t CurrentProcessId();
 

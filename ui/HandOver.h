@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// HandOver: a second start gives its files to the window already open, through a socket of the user's own.
+// HandOver: a second start gives its files to the window already open, through a socket (on Windows a named
+// pipe) of the user's own.
 #pragma once
 
 #include <QObject>
@@ -12,8 +13,7 @@
 namespace ui {
 
 // Where the open window listens: a socket in $XDG_RUNTIME_DIR, which must be a folder of this user that no one
-// else may enter; empty where there is none, and on Windows, where no window listens and a second start opens
-// a window of its own.
+// else may enter; on Windows the pipe named after the user's SID and session. Empty where there is none.
 QString HandOverAddress();
 
 // Sends the paths of the argument text (split by the command line's rules) to the window listening at the

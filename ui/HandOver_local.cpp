@@ -3,6 +3,7 @@
 #include "ui/HandOver.h"
 
 #include "core/CommandLine.h"
+#include "platform/HandOverMessage.h"
 
 #include <QFileInfo>
 #include <QLocalServer>
@@ -15,53 +16,9 @@ namespace ui {
 
 namespace {
 
-// The message: "MV2H", the byte count of what follows (4 bytes, little-endian), then each path's UTF-16 code
-// units, little-endian, each path ended by U+0000. The answer: one byte, 'y' when the paths were taken.
-const QByteArray kMagic = QByteArrayLiteral("MV2H");
-constexpr int kHeaderSize = 8;
-// More than a thousand paths of the longest length: the list takes no more anyway.
-constexpr quint32 kMostBytes = 64u << 20;
 constexpr int kWaitMs = 5000;
 
-void AppendUnit(QByteArray& bytes, char16_t unit) {
-  bytes.append(char(unit & 0xff));
-  bytes.append(char(unit >> 8));
-}
-
-QByteArray Message(const std::vector<std::u16string>& paths) {
-  QByteArray body;
-  for (const std::u16string& path : paths) {
-    for (char16_t unit : path) AppendUnit(body, unit);
-    AppendUnit(body, u'\0');
-  }
-  QByteArray message = kMagic;
-  const quint32 size = quint32(body.size());
-  for (int shift = 0; shift < 32; shift += 8) message.append(char((size >> shift) & 0xff));
-  return message + body;
-}
-
-quint32 BodySize(const QByteArray& header) {
-  quint32 size = 0;
-  for (int i = 0; i < 4; ++i) size |= quint32(quint8(header[4 + i])) << (8 * i);
-  return size;
-}
-
-// The paths of a whole body; false when it is not a list of paths ended by U+0000.
-bool ParseBody(const QByteArray& body, std::vector<std::u16string>& paths) {
-  if (body.size() % 2 != 0) return false;
-  std::u16string path;
-  for (qsizetype i = 0; i < body.size(); i += 2) {
-    const char16_t unit = char16_t(quint8(body[i]) | (quint8(body[i + 1]) << 8));
-    if (unit == u'\0') {
-      if (path.empty()) return false;
-      paths.push_back(path);
-      path.clear();
-    } else {
-      path.push_back(unit);
-    }
-  }
-  return path.empty();
-}
+QByteArray Bytes(const std::string& bytes) { return QByteArray(bytes.data(), qsizetype(bytes.size())); }
 
 }  // namespace
 
@@ -93,12 +50,12 @@ bool HandOverPaths(const std::u16string& argumentText, const QString& address) {
   QLocalSocket socket;
   socket.connectToServer(address);
   if (!socket.waitForConnected(kWaitMs)) return false;
-  socket.write(Message(paths));
+  socket.write(Bytes(platform::HandOverMessage(paths)));
   if (!socket.waitForBytesWritten(kWaitMs)) return false;
   while (socket.bytesAvailable() < 1) {
     if (!socket.waitForReadyRead(kWaitMs)) return false;
   }
-  return socket.read(1) == "y";
+  return socket.read(1) == QByteArray(1, platform::kHandOverTaken);
 }
 
 struct HandOverServer::Impl {
@@ -118,19 +75,21 @@ HandOverServer::HandOverServer(Receiver receiver, QObject* parent) : QObject(par
       connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
       connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
         if (socket->property("done").toBool()) return;
-        if (socket->bytesAvailable() < kHeaderSize) return;
-        const QByteArray header = socket->peek(kHeaderSize);
-        const quint32 size = BodySize(header);
-        if (!header.startsWith(kMagic) || size > kMostBytes) {
+        constexpr qint64 headerSize = qint64(platform::kHandOverHeaderSize);
+        if (socket->bytesAvailable() < headerSize) return;
+        const QByteArray header = socket->peek(headerSize);
+        const std::optional<std::uint32_t> size = platform::HandOverBodySize(header.toStdString());
+        if (!size) {
           socket->abort();
           return;
         }
-        if (socket->bytesAvailable() < kHeaderSize + qint64(size)) return;
-        socket->read(kHeaderSize);
+        if (socket->bytesAvailable() < headerSize + qint64(*size)) return;
+        socket->read(headerSize);
         std::vector<std::u16string> paths;
-        const bool ok = ParseBody(socket->read(size), paths);
+        const bool ok = platform::HandOverBodyPaths(socket->read(qint64(*size)).toStdString(), paths);
         socket->setProperty("done", true);
-        socket->write(ok ? "y" : "n");
+        const char answer = ok ? platform::kHandOverTaken : platform::kHandOverRefused;
+        socket->write(&answer, 1);
         socket->flush();
         socket->disconnectFromServer();
         if (ok) m_impl->receiver(paths);

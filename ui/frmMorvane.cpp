@@ -296,11 +296,14 @@ void frmMorvane::RunConversion(core::ConvMode mode) {
   // A run draws its window once per screen frame, not at every file: a thousand full repaints would take many
   // times as long as the renaming itself, and no screen shows more than its frames.
   SetFramePacing(true);
-  core::RunInteractive(m_session, mode, *this, force);
+  const core::RunRecord record = core::RunInteractive(m_session, mode, *this, force);
   // After a cancel the list shows the first entry left, not the place where the run stopped.
   if (m_session.targets.Count() > 0) m_session.targets.SetTopLine(0);
   m_running = false;
-  UpdateUndoEnabled();
+  // A finished run that renamed files is the one the undo takes back, known without reading its journal back;
+  // one that renamed nothing leaves the undo as it was.
+  if (record.finished && record.renamed > 0) m_undoable = true;
+  ShowUndoEnabled();
   SetFramePacing(false);
   if (focus && focus->isEnabled() && focus->isVisible() && focus->window() == this)
     focus->setFocus(Qt::OtherFocusReason);

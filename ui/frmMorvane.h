@@ -108,8 +108,10 @@ public:
   // PaneHost. The one menu bar shows the items of the current pane: an item is enabled while that pane's
   // Menu_Enabled flag is true (with no current pane, while every pane's is).
   void UpdateMenuBar() override;
-  // The undo item is enabled while a kept run can be taken back and no run is under way.
+  // The undo item is enabled while a kept run can be taken back and no run is under way: read from the journals,
+  // or (after a run) as remembered.
   void UpdateUndoEnabled();
+  void ShowUndoEnabled();
   // Before a repair over the target list: where it would leave names as ambiguous, whether to rename them all the
   // same (false for the seven conversions).
   bool AskForce(core::ConvMode mode);
@@ -249,6 +251,7 @@ private:
   bool m_windowed = false;      // the window side of the load completed
   bool m_activated = false;     // the first activation has shown the panes
   bool m_running = false;       // an interactive run is under way
+  bool m_undoable = false;      // a kept run can be taken back, as last read or left by a run of this window
   bool m_unloaded = false;      // the shutdown steps have run
   bool m_programEnded = false;  // a failed load ended the program
   bool m_handOverOn = false;

@@ -14,7 +14,12 @@
 namespace ui {
 
 void frmMorvane::UpdateUndoEnabled() {
-  if (mnuLogUndo) mnuLogUndo->setEnabled(!m_running && core::LastUndoableRun().has_value());
+  m_undoable = core::LastUndoableRun().has_value();
+  ShowUndoEnabled();
+}
+
+void frmMorvane::ShowUndoEnabled() {
+  if (mnuLogUndo) mnuLogUndo->setEnabled(!m_running && m_undoable);
 }
 
 void frmMorvane::mnuLogUndo_Click() {

@@ -15,6 +15,7 @@
 #include "core/RunLog.h"
 #include "core/RunTally.h"
 #include "core/basMorvane.h"
+#include "core/journal/FileMover.h"
 #include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
 #include "names/PathStyle.h"
@@ -75,7 +76,8 @@ class Runner {
 public:
   Runner(const CliConfig& config, core::MoveRecorder* journal)
       : m_config(config),
-        m_context{m_log, m_renamed, m_config.options, journal, &m_tally},
+        m_moves(journal),
+        m_context{m_log, m_renamed, m_config.options, journal, &m_tally, &m_moves},
         m_planner(MakePlanner(config)) {}
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
@@ -91,7 +93,8 @@ public:
     // double up to their size, so that an output that cannot be written ends the run after the first file and
     // a short run writes as it goes. At once on a terminal, where someone watches them come, and once a stop
     // is asked for, which ends the run after this file. A run killed without a chance to stop (SIGKILL) may
-    // miss the batch's lines on its output; its journal has them all.
+    // miss the batch's lines on its output; its journal has them all. The files are renamed with their batch:
+    // the batch's intents go to the journal in one write before its first rename.
     if (++m_filesPending >= m_batch || m_outputIsTerminal || platform::StopSignal() != 0) {
       FlushOutput();
       m_batch = std::min(m_batch * 2, kFilesPerWrite);
@@ -99,8 +102,10 @@ public:
     platform::NoteFileDone();
   }
 
-  // Writes out the lines of the files done so far (before the list is read further, which may wait).
+  // Renames the files waiting and writes out the lines of the files done so far (before the list is read
+  // further, which may wait).
   void FlushOutput() {
+    RunBatch();
     m_output.Flush();
     m_filesPending = 0;
   }
@@ -116,6 +121,7 @@ public:
   }
 
   ExitCode Finish() {
+    RunBatch();
     const int signal = platform::StopSignal();
     if (!m_config.dryRun && !m_output.Failed()) {
       m_log.ListInAdd(m_tally.Line());
@@ -134,9 +140,54 @@ public:
   }
 
 private:
+  // A file checked and planned, waiting for its batch's renames.
+  struct Waiting {
+    std::u16string given;
+    core::PlanEntry entry;
+    platform::FileId id;
+    std::uint32_t links = 1;
+  };
+
+  // Renames the files checked and planned so far: their intents go to the journal in one write, then each file
+  // is renamed and logged in the list's order. A stop asked for before a file leaves it and those after it as
+  // they are.
+  void RunBatch() {
+    if (m_waiting.empty()) return;
+    if (GoingOn()) {
+      for (const Waiting& waiting : m_waiting) {
+        if (waiting.entry.outcome == core::PlanOutcome::Rename) {
+          m_moves.Add({waiting.entry.oldPath, waiting.entry.newPath, core::LookedUpIdentity(waiting.entry)});
+        }
+      }
+      // Not recorded, no move of the batch is made: each file says so.
+      (void)m_moves.Record();
+      for (const Waiting& waiting : m_waiting) {
+        if (!GoingOn()) {
+          m_moves.Drop();
+          break;
+        }
+        Execute(waiting);
+        platform::NoteFileDone();
+      }
+    }
+    m_moves.Clear();
+    m_waiting.clear();
+  }
+
+  // The checks of a path run ahead of the renames of the files before it only where they cannot depend on them:
+  // where the path finds a file that no waiting rename moves. Any other finding (nothing there, a folder, a file
+  // met before, a new name taken by a waiting one) first lets the waiting files be renamed, then looks again,
+  // so each path is decided as if every file before it were done. True when there were files waiting.
+  bool Settle() {
+    if (m_waiting.empty()) return false;
+    RunBatch();
+    return true;
+  }
+
   void PathSteps(const std::u16string& given) {
     // A relative path against a current folder that is gone would name some other file, under "/" or anywhere.
     if (!IsAbsolute(given) && m_currentDir.empty()) {
+      if (Settle()) return PathSteps(given);
       return Skip(given, Text(CliText::NoCurrentFolder));
     }
     const std::u16string resolved = platform::ResolvedPath(Absolute(given));
@@ -144,6 +195,10 @@ private:
     // read, and which file it is; the plan uses it too.
     std::optional<platform::EntryLook> look;
     const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Look(resolved, look);
+    if (longPath.empty() || !look || look->info.kind == platform::EntryKind::Folder || !look->readable ||
+        (!m_waiting.empty() && m_doneFiles.Contains(look->info.id))) {
+      if (Settle()) return PathSteps(given);
+    }
     if (longPath.empty() || !look) {
       if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
       return Skip(given, Text(CliText::NoSuchFile));
@@ -155,11 +210,14 @@ private:
     }
     if (!look->readable) return Skip(given, Text(CliText::CannotBeRead));
     EntrySteps(given, longPath, info);
+    // A symbolic link may be a folder of the paths after it: none of them is looked at before it is renamed.
+    if (info.kind == platform::EntryKind::Other || info.reparsePoint) RunBatch();
   }
 
   // A repair of a folder and every name under it, deepest first and the folder's own name last, each entry
   // planned, renamed and logged as a file given on its own is.
   void TreeSteps(const std::u16string& folder) {
+    RunBatch();
     const core::FolderTree tree = core::TreeDeepestFirst(folder);
     for (const std::u16string& unreadable : tree.unreadable) Skip(unreadable, Text(CliText::FolderNotListed));
     for (const std::u16string& path : tree.paths) {
@@ -170,7 +228,8 @@ private:
         continue;
       }
       EntrySteps(path, path, *info);
-      m_output.Flush();
+      // One at a time: a folder's rename changes the paths under it.
+      FlushOutput();
     }
   }
 
@@ -179,7 +238,7 @@ private:
     // of more than one hard link has an entry under each name, and each entry is converted.
     if (!m_doneFiles.Insert(info.id) && (info.links <= 1 || EntryDone(info.id, longPath))) return;
 
-    const core::PlanEntry entry = m_planner.Plan(longPath, info);
+    core::PlanEntry entry = m_planner.Plan(longPath, info);
     if (m_config.dryRun) {
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
@@ -202,6 +261,14 @@ private:
       }
       return;
     }
+    // The name may be free once a waiting file fails to take it.
+    if (entry.outcome == core::PlanOutcome::TakenInRun && Settle()) entry = m_planner.Plan(longPath, info);
+    m_waiting.push_back({given, std::move(entry), info.id, info.links});
+  }
+
+  void Execute(const Waiting& waiting) {
+    const std::u16string& given = waiting.given;
+    const core::PlanEntry& entry = waiting.entry;
     core::StepReport report;
     const bool renamed = core::ExecutePlanEntry(m_context, entry, &report) == 0;
     if (m_config.json) {
@@ -215,9 +282,9 @@ private:
     } else {
       Note(given, core::StepReason(report, CliLanguage()));
     }
-    if (info.links > 1) {
+    if (waiting.links > 1) {
       const bool moved = renamed && entry.outcome == core::PlanOutcome::Rename;
-      m_linkedEntries.emplace(info.id, moved ? entry.newPath : entry.oldPath);
+      m_linkedEntries.emplace(waiting.id, moved ? entry.newPath : entry.oldPath);
     }
     TakeLog();
     // The renamed files are not shown: emptied, the list stays one file long.
@@ -343,9 +410,11 @@ private:
   core::RunLog m_log;
   core::RenamedList m_renamed;
   core::RunTally m_tally;
+  core::MoveBatch m_moves;
   core::RenameContext m_context;
   core::RunPlanner m_planner;
-  FileIdSet m_doneFiles;  // the files done, so that a file named twice is renamed once
+  std::vector<Waiting> m_waiting;  // checked and planned, not yet renamed
+  FileIdSet m_doneFiles;           // the files done, so that a file named twice is renamed once
   // The entries done of the files with more than one, where they are now: only such files cost a path.
   std::unordered_multimap<platform::FileId, std::u16string, FileIdHash> m_linkedEntries;
   CompactSet<std::uint64_t, PathKeyHash> m_plannedNames{0};  // dry run: the new names planned, by PathKey
@@ -422,7 +491,7 @@ ExitCode RunCli(CliConfig config) {
   if (config.filesFrom) {
     // Opened before anything is renamed: an unreadable list is a usage error with nothing done.
     if (*config.filesFrom == u"-") {
-      list = stdin;
+      list = platform::StandardInputAsBytes();
     } else {
       const platform::InputFile opened = platform::OpenInputFile(*config.filesFrom);
       if (!opened.file) {
@@ -438,7 +507,7 @@ ExitCode RunCli(CliConfig config) {
       platform::WriteErr(u"morvane2-cli: " + Text(CliText::NoPathGiven) + u"\n");
       return ExitCode::UsageError;
     }
-    list = stdin;
+    list = platform::StandardInputAsBytes();
   }
   const std::optional<core::ConvMode> mode = ModeOf(config.mode);
   if (config.recursive && !(mode && core::IsRepair(*mode))) {

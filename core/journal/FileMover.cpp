@@ -46,17 +46,12 @@ std::optional<FileIdentity> IdentityAt(const std::u16string& path) {
   return found;
 }
 
-MoveReport MoveFile(MoveRecorder* recorder, const std::u16string& from, const std::u16string& to,
-                    std::optional<FileIdentity> identity, bool back) {
+namespace {
+
+// The move after its intent is recorded under `number`: the never-replacing rename, or the hop.
+MoveReport MoveRecorded(MoveRecorder* recorder, std::uint64_t number, const std::u16string& from,
+                        const std::u16string& to, const std::optional<FileIdentity>& identity, bool back) {
   MoveReport report;
-  if (!identity) identity = IdentityAt(from);
-  std::uint64_t number = 0;
-  if (recorder) {
-    if (const platform::SysResult recorded = recorder->Intent(number, from, to, {}, identity, back); !recorded.ok()) {
-      report.recordError = recorded.error;
-      return report;
-    }
-  }
   report.error = Rename(from, to);
   if (report.error == 0) {
     Record(recorder, number, MoveOutcome::Done);
@@ -118,6 +113,88 @@ MoveReport MoveFile(MoveRecorder* recorder, const std::u16string& from, const st
     report.leftAt = temporary;
   }
   return report;
+}
+
+}  // namespace
+
+std::optional<FileIdentity> LookedUpIdentity(const PlanEntry& entry) {
+  if (!entry.lookedUp || entry.lookedUp->born == 0) return std::nullopt;
+  const platform::EntryInfo& info = *entry.lookedUp;
+  if (platform::VolumeNumbersLoose(entry.oldPath, info.id.volume)) return std::nullopt;
+  return FileIdentity{info.id.volume, info.id.file, info.born};
+}
+
+MoveReport MoveFile(MoveRecorder* recorder, const std::u16string& from, const std::u16string& to,
+                    std::optional<FileIdentity> identity, bool back) {
+  // The identity is for the record: without one, no look.
+  if (!identity && recorder) identity = IdentityAt(from);
+  std::uint64_t number = 0;
+  if (recorder) {
+    if (const platform::SysResult recorded = recorder->Intent(number, from, to, {}, identity, back); !recorded.ok()) {
+      MoveReport report;
+      report.recordError = recorded.error;
+      return report;
+    }
+  }
+  return MoveRecorded(recorder, number, from, to, identity, back);
+}
+
+void MoveBatch::Add(PlannedMove move) {
+  if (m_next == m_moves.size() && m_next != 0) Clear();
+  m_moves.push_back(std::move(move));
+}
+
+platform::SysResult MoveBatch::Record() {
+  if (!m_recorder || m_recorded == m_moves.size()) {
+    m_recorded = m_moves.size();
+    return {};
+  }
+  for (std::size_t i = m_recorded; i < m_moves.size(); ++i) {
+    if (!m_moves[i].identity) m_moves[i].identity = IdentityAt(m_moves[i].from);
+  }
+  const std::vector<PlannedMove> unrecorded(m_moves.begin() + static_cast<std::ptrdiff_t>(m_recorded), m_moves.end());
+  std::vector<std::uint64_t> numbers;
+  const platform::SysResult recorded = m_recorder->Intents(numbers, unrecorded);
+  if (!recorded.ok()) {
+    // None of them moves: the run stops at the first.
+    m_recordError = recorded.error;
+    return recorded;
+  }
+  m_numbers.insert(m_numbers.end(), numbers.begin(), numbers.end());
+  m_recorded = m_moves.size();
+  return {};
+}
+
+MoveReport MoveBatch::Next(const std::u16string& from, const std::u16string& to) {
+  // Only the very move whose intent is in the journal is made under that intent; anything else records its own.
+  if (m_next >= m_recorded || m_moves[m_next].from != from || m_moves[m_next].to != to) {
+    if (m_recordError != 0) {
+      MoveReport report;
+      report.recordError = m_recordError;
+      return report;
+    }
+    return MoveFile(m_recorder, from, to);
+  }
+  const PlannedMove& move = m_moves[m_next];
+  const std::uint64_t number = m_recorder ? m_numbers[m_next] : 0;
+  ++m_next;
+  return MoveRecorded(m_recorder, number, move.from, move.to, move.identity, false);
+}
+
+void MoveBatch::Drop() {
+  // A move recorded and not made did not move: said so, the replay need not look for it.
+  for (; m_next < m_recorded; ++m_next) {
+    if (m_recorder) core::Record(m_recorder, m_numbers[m_next], MoveOutcome::NotMoved, {}, 0);
+  }
+  Clear();
+}
+
+void MoveBatch::Clear() {
+  m_moves.clear();
+  m_numbers.clear();
+  m_recorded = 0;
+  m_next = 0;
+  m_recordError = 0;
 }
 
 }  // namespace core

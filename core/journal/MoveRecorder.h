@@ -8,8 +8,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace core {
+
+// A move the run planned: its names, and the file's identity where the lookup that planned it took one.
+struct PlannedMove {
+  std::u16string from;
+  std::u16string to;
+  std::optional<FileIdentity> identity;
+};
 
 // A move is one record, a hop with its three names included. Only the intent must be in the file before the
 // file moves; an outcome that a crash loses is found again on disk by the replay, from the identity in the intent.
@@ -20,6 +28,17 @@ public:
   [[nodiscard]] virtual platform::SysResult Intent(std::uint64_t& number, const std::u16string& from,
                                                    const std::u16string& to, const std::u16string& temporary,
                                                    const std::optional<FileIdentity>& identity, bool back) = 0;
+  // The intents of a batch of moves (the run's, not the replay's way back), their numbers in `numbers`; an error
+  // stops every one of them. A journal writes them at once.
+  [[nodiscard]] virtual platform::SysResult Intents(std::vector<std::uint64_t>& numbers,
+                                                    const std::vector<PlannedMove>& moves) {
+    numbers.assign(moves.size(), 0);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      const platform::SysResult recorded = Intent(numbers[i], moves[i].from, moves[i].to, {}, moves[i].identity, false);
+      if (!recorded.ok()) return recorded;
+    }
+    return {};
+  }
   // The hop takes another temporary name than its intent says (the folder refused the first).
   [[nodiscard]] virtual platform::SysResult Temporary(std::uint64_t number, const std::u16string& temporary) = 0;
   // Where the move left the file: Done, NotMoved (with the error) or LeftAt `at`.

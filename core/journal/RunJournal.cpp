@@ -8,6 +8,8 @@
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
 
+#include <string_view>
+
 namespace core {
 
 namespace {
@@ -52,9 +54,8 @@ std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenErro
     return nullptr;
   }
   auto journal = std::make_unique<RunJournal>(std::move(file), path, 0);
-  platform::SysResult written = journal->Write(std::string(kJournalHeader) + "\n" +
-                                               JournalRunLine(JournalTimeNow(), platform::CurrentProcessId(), mode));
-  if (written.ok()) written = journal->Sync();
+  const platform::SysResult written = journal->Write(
+      std::string(kJournalHeader) + "\n" + JournalRunLine(JournalTimeNow(), platform::CurrentProcessId(), mode));
   if (!written.ok()) {
     error.error = written.error;
     journal.reset();
@@ -62,7 +63,11 @@ std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenErro
     (void)platform::RemoveFile(path);
     return nullptr;
   }
-  PruneJournals(error.folder);
+  // The header reaches the disk on the journal's thread while the first files move: against a power cut it
+  // guards nothing that the records after it, unflushed as well, do not (a failed flush stops the next record).
+  // The older journals are pruned once the run is finished, also off the way to the first rename.
+  journal->Worker().RequestSync();
+  journal->m_pruneFolder = error.folder;
   return journal;
 }
 
@@ -75,6 +80,8 @@ RunJournal::RunJournal(std::unique_ptr<platform::JournalFile> file, std::u16stri
       m_previous(platform::SetPlaceholderObserver(this)) {}
 
 RunJournal::~RunJournal() {
+  // The outcomes still waiting for a write are true: written if they can be, else the replay finds them.
+  if (!m_pending.empty()) (void)Write({});
   platform::SetPlaceholderObserver(m_previous);
   m_worker.reset();
 }
@@ -89,7 +96,11 @@ platform::SysResult RunJournal::Write(const std::string& line) {
   if (m_error == 0 && m_worker) m_error = m_worker->Error();
   if (m_error != 0) return {m_error};
   // Never onto the end of a line a crash cut off: that line's record is marked torn and this one stands alone.
-  m_error = m_file->Append(m_torn ? kTornLineEnd + line : line).error;
+  // The outcomes waiting go first, so the records stay in the order of the moves.
+  if (m_torn) m_pending.insert(0, kTornLineEnd);
+  m_pending += line;
+  m_error = m_file->Append(m_pending).error;
+  m_pending.clear();
   if (m_error == 0) m_torn = false;
   return {m_error};
 }
@@ -109,12 +120,32 @@ platform::SysResult RunJournal::Intent(std::uint64_t& number, const std::u16stri
     return written;
   }
   m_number = number;
-  if (++m_sinceSync >= kMovesPerSync) {
+  CountTowardsSync(1);
+  return {};
+}
+
+platform::SysResult RunJournal::Intents(std::vector<std::uint64_t>& numbers, const std::vector<PlannedMove>& moves) {
+  numbers.clear();
+  if (moves.empty()) return {};
+  std::string lines;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    lines += JournalMoveLine(m_number + 1 + i, moves[i].from, moves[i].to, {}, moves[i].identity, false);
+  }
+  if (const platform::SysResult written = Write(lines); !written.ok()) return written;
+  numbers.reserve(moves.size());
+  for (std::size_t i = 0; i < moves.size(); ++i) numbers.push_back(m_number + 1 + i);
+  m_number += moves.size();
+  CountTowardsSync(moves.size());
+  return {};
+}
+
+void RunJournal::CountTowardsSync(std::uint64_t moves) {
+  m_sinceSync += moves;
+  if (m_sinceSync >= kMovesPerSync) {
     m_sinceSync = 0;
     // The run goes on while the disk catches up: a power cut costs at most the records since the flush before.
     Worker().RequestSync();
   }
-  return {};
 }
 
 platform::SysResult RunJournal::Temporary(std::uint64_t number, const std::u16string& temporary) {
@@ -123,10 +154,17 @@ platform::SysResult RunJournal::Temporary(std::uint64_t number, const std::u16st
 
 platform::SysResult RunJournal::Outcome(std::uint64_t number, MoveOutcome outcome, const std::u16string& at,
                                         int error) {
+  // An outcome rides on the next write (the next intent, or the mark at the end): only the intent must be in the
+  // file before its move, and an outcome a crash loses is found again on disk.
+  if (m_error == 0 && m_worker) m_error = m_worker->Error();
+  if (m_error != 0) return {m_error};
   switch (outcome) {
-    case MoveOutcome::Done: return Write(JournalDoneLine(number));
-    case MoveOutcome::NotMoved: return Write(JournalFailedLine(number, error));
-    case MoveOutcome::LeftAt: return Write(JournalLeftLine(number, at, error));
+    case MoveOutcome::Done:
+      m_pending += JournalDoneLine(number);
+      ++m_movesDone;
+      return {};
+    case MoveOutcome::NotMoved: m_pending += JournalFailedLine(number, error); return {};
+    case MoveOutcome::LeftAt: m_pending += JournalLeftLine(number, at, error); return {};
     case MoveOutcome::Unknown:
     case MoveOutcome::Lost: break;
   }
@@ -175,7 +213,13 @@ platform::SysResult RunJournal::Mark(const char* mark) {
     }
   }
   m_sinceSync = 0;
-  return Sync();
+  const platform::SysResult synced = Sync();
+  // A run's own journal counts among the kept ones from now on: the oldest beyond them go.
+  if (synced.ok() && !m_pruneFolder.empty() && std::string_view(mark) == "finished") {
+    PruneJournals(m_pruneFolder);
+    m_pruneFolder.clear();
+  }
+  return synced;
 }
 
 }  // namespace core

@@ -32,8 +32,9 @@ std::u16string JournalMarkErrorMessage(const std::u16string& path, int error);
 
 class RunJournal final : public MoveRecorder, public platform::PlaceholderObserver {
 public:
-  // Opens the journal of a new run (made durable before the first rename) and removes the oldest beyond the
-  // kept ones; nothing, with the reason, when it cannot be written.
+  // Opens the journal of a new run, its header written (and flushed to disk on the journal's thread, the run
+  // does not wait); nothing, with the reason, when it cannot be written. Once it is marked finished, the oldest
+  // journals beyond the kept ones are removed.
   static std::unique_ptr<RunJournal> Start(std::int16_t mode, JournalOpenError& error);
 
   // Goes on with a journal already open under its lock (the replay after a crash, an undo); new moves are
@@ -49,6 +50,8 @@ public:
   [[nodiscard]] platform::SysResult Intent(std::uint64_t& number, const std::u16string& from, const std::u16string& to,
                                            const std::u16string& temporary, const std::optional<FileIdentity>& identity,
                                            bool back) override;
+  [[nodiscard]] platform::SysResult Intents(std::vector<std::uint64_t>& numbers,
+                                            const std::vector<PlannedMove>& moves) override;
   [[nodiscard]] platform::SysResult Temporary(std::uint64_t number, const std::u16string& temporary) override;
   [[nodiscard]] platform::SysResult Outcome(std::uint64_t number, MoveOutcome outcome, const std::u16string& at,
                                             int error) override;
@@ -72,16 +75,22 @@ public:
   [[nodiscard]] platform::SysResult Mark(const char* mark);
 
   const std::u16string& Path() const { return m_path; }
+  // The moves this journal saw end on their new name (its run's renamed files, for the undo's menu).
+  std::uint64_t MovesDone() const { return m_movesDone; }
 
 private:
   platform::SysResult Write(const std::string& line);
   platform::SysResult Sync();
   JournalWorker& Worker();
+  void CountTowardsSync(std::uint64_t moves);
 
   std::unique_ptr<JournalOutput> m_file;
   std::u16string m_path;
   std::uint64_t m_number;
   std::uint64_t m_sinceSync = 0;
+  std::uint64_t m_movesDone = 0;
+  std::string m_pending;         // outcomes not yet written, in order
+  std::u16string m_pruneFolder;  // a new run's: the older journals are pruned once it is finished
   bool m_torn;
   int m_error = 0;  // of the first write that failed: from then on no move is allowed without its record
   std::vector<JournalLink> m_openLinks;

@@ -204,7 +204,20 @@ public:
   // A folder held open (O_PATH) for the lookups made in it; closed once the last of them lets it go.
   struct OpenFolder {
     int fd;
-    explicit OpenFolder(int descriptor) : fd(descriptor) {}
+    dev_t device = 0;
+    ino_t inode = 0;
+    explicit OpenFolder(int descriptor) : fd(descriptor) {
+      struct stat st;
+      if (fstat(fd, &st) == 0) {
+        device = st.st_dev;
+        inode = st.st_ino;
+      }
+    }
+    // True while the path still names this folder: one moved away, with another made at its path, is not.
+    bool At(const std::string& path) const {
+      struct stat st;
+      return stat(path.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
+    }
     ~OpenFolder() { close(fd); }
     OpenFolder(const OpenFolder&) = delete;
     OpenFolder& operator=(const OpenFolder&) = delete;
@@ -220,7 +233,9 @@ public:
   // The folder of the lookup before while the lookups stay in it; `again` opens it anew through its path.
   std::shared_ptr<const OpenFolder> FolderOf(const std::string& folder, bool again) {
     const std::lock_guard<std::mutex> lock(m_folderMutex);
-    if (!again && m_folder && m_folderPath == folder) return m_folder;
+    // The folder held is asked once per lookup whether its path still leads to it, else the lookup and the
+    // rename after it would act on a folder moved away, while the journal names the path.
+    if (!again && m_folder && m_folderPath == folder && m_folder->At(folder)) return m_folder;
     m_folder.reset();
     const int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return nullptr;

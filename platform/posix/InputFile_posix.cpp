@@ -25,4 +25,6 @@ InputFile OpenInputFile(const std::u16string& path) {
   return opened;
 }
 
+std::FILE* StandardInputAsBytes() { return stdin; }
+
 }  // namespace platform

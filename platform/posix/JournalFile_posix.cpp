@@ -233,6 +233,10 @@ bool LooseNumbers(const std::string& native, std::uint64_t device) {
 
 }  // namespace
 
+bool VolumeNumbersLoose(const std::u16string& path, std::uint64_t volume) {
+  return LooseNumbers(NativeFromText(path), volume);
+}
+
 EntryState LookAtEntry(const std::u16string& path) {
   const std::string native = NativeFromText(path);
 #if defined(__linux__) && defined(STATX_BTIME)

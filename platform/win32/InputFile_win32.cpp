@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening an input file on Windows: the wide name, a folder refused.
+// Opening an input file on Windows: the wide name, a folder refused; standard input in binary mode.
 #include "platform/InputFile.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 namespace platform {
@@ -21,6 +23,12 @@ InputFile OpenInputFile(const std::u16string& path) {
     opened.error = GetLastError() != 0 ? static_cast<int>(GetLastError()) : ERROR_OPEN_FAILED;
   }
   return opened;
+}
+
+std::FILE* StandardInputAsBytes() {
+  // Fails only for a descriptor that is not open, which the reading then reports.
+  (void)_setmode(_fileno(stdin), _O_BINARY);
+  return stdin;
 }
 
 }  // namespace platform

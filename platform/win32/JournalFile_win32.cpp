@@ -266,6 +266,8 @@ std::u16string JournalFolderDistrust(const std::u16string& folder) {
 
 std::u16string JournalFileDistrust(const std::u16string& path) { return Distrust(path, false); }
 
+bool VolumeNumbersLoose(const std::u16string&, std::uint64_t) { return true; }
+
 EntryState LookAtEntry(const std::u16string& path) {
   // No access asked: the file's identity and size can be read even while another program holds it open.
   const HANDLE handle =

@@ -299,10 +299,18 @@ for package in "${packages[@]}"; do
   dpkg-deb -x "$deb" "$root" || fail "$package: dpkg-deb -x failed"
 done
 
+# A build with the sanitizers links their runtimes, which the packages then depend on: what the packages need and
+# how they install is checked on the ordinary build only.
+sanitized=0
+if ldd "$build/app/morvane2-cli" 2> /dev/null | grep -q 'libasan'; then
+  sanitized=1
+  echo "a sanitized build: the packages' dependencies and their install into a minimal Debian are not checked" >&2
+fi
+
 # The command-line package needs the C and C++ runtime and nothing else.
 depends=$(dpkg-deb -f "${debOf[morvane2-cli]}" Depends)
 [ "$(dpkg-deb -f "${debOf[morvane2-cli]}" Section)" = utils ] || fail "morvane2-cli: section is not utils"
-extra=$(tr ',' '\n' <<< "$depends" | sed 's/^ *//; s/ .*//' | grep -vxE 'libc6|libstdc\+\+6|libgcc-s1' | tr '\n' ' ')
+extra=$([ "$sanitized" = 1 ] || tr ',' '\n' <<< "$depends" | sed 's/^ *//; s/ .*//' | grep -vxE 'libc6|libstdc\+\+6|libgcc-s1' | tr '\n' ' ')
 [ -z "$extra" ] || fail "morvane2-cli depends on more than the C and C++ runtime: $extra"
 if [ "$gui" = ON ]; then
   depends=$(dpkg-deb -f "${debOf[morvane2]}" Depends)
@@ -336,7 +344,7 @@ fi
 
 # The command-line package installs into a minimal Debian without Qt and runs there; the window package's
 # dependencies are all met on this machine (dpkg checks without installing).
-if [ "$(id -u)" -eq 0 ]; then
+if [ "$(id -u)" -eq 0 ] && [ "$sanitized" = 0 ]; then
   chroot=$("$source/scripts/debian-chroot.sh")
   if [ -n "$chroot" ] && [ -d "$chroot" ]; then
     guest=$work/guest
@@ -389,7 +397,7 @@ if [ "$(id -u)" -eq 0 ]; then
       echo "no Debian with the window's dependencies could be made: morvane2 not installed in one" >&2
     fi
   fi
-else
+elif [ "$sanitized" = 0 ]; then
   echo "not root: the packages are not installed into a minimal Debian" >&2
 fi
 if [ "$gui" = ON ] && have dpkg-query; then

@@ -35,6 +35,24 @@ utf16le_bom() { printf '\xFF\xFE'; iconv -f UTF-8 -t UTF-16LE; }
 cp932() { iconv -f UTF-8 -t CP932; }
 for encode in utf8_lf utf8_crlf utf8_bom utf16le_bom cp932; do run_list "$encode" "$encode"; done
 
+# The same lists through standard input, read as the bytes they are: 戚 is 1A 62 in UTF-16LE, and 0x1A is the end
+# of a file to a stream read as text, which would end the list there.
+run_stdin() {
+  local label=$1 encode=$2 dir=$work/stdin-$1
+  mkdir -p "$dir/files"
+  for name in 親戚.TXT 日本語.TXT A.TXT; do echo x >"$dir/files/$name"; done
+  local w
+  w=$(winpath "$dir/files")
+  printf '%s\r\n%s\r\n%s\r\n' "$w\\親戚.TXT" "$w\\日本語.TXT" "$w\\A.TXT" | $encode >"$dir/list"
+  "$wine" "$cli" -m lower --files-from - <"$dir/list" >"$dir/out" 2>"$dir/err"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "stdin $label: exit $status: $(cat "$dir/err")"
+  local got
+  got=$(names "$dir/files")
+  [ "$got" = "a.txt 日本語.txt 親戚.txt " ] || fail "stdin $label: names after the run: $got"
+}
+for encode in utf8_crlf utf16le_bom; do run_stdin "$encode" "$encode"; done
+
 # Every match of a wildcard, absolute or against the current folder; one that matches nothing exits 1.
 for form in absolute relative; do
   dir=$work/wild-$form

@@ -68,8 +68,10 @@ resource_types() {
 }
 for exe in morvane2.exe morvane2-cli.exe; do
   grep -qw 10 <<< "$(resource_types "$top/$exe")" || fail "$exe has no version resource: $(resource_types "$top/$exe")"
-  strings -el "$top/$exe" | grep -qx "$version" || fail "$exe's version resource does not say $version"
-  strings -el "$top/$exe" | grep -q 'GPL-3.0-or-later' || fail "$exe's version resource names no licence"
+  # The texts first, then the search: a search that stops at its first match would end strings with SIGPIPE.
+  texts=$(strings -el "$top/$exe")
+  grep -qx "$version" <<< "$texts" || fail "$exe's version resource does not say $version"
+  grep -q 'GPL-3.0-or-later' <<< "$texts" || fail "$exe's version resource names no licence"
 done
 grep -qw 18 <<< "$(resource_types "$top/morvane2.exe")" || fail "morvane2.exe has no manifest resource"
 manifest=$(strings "$top/morvane2.exe" | sed -n '/<assembly /,/<\/assembly>/p')

@@ -689,6 +689,118 @@ TEST_F(JournalUndo, AFileTheReplayCouldNotFindIsNamedAndTheUndoFails) {
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a.txt", u"moved.txt"}));
 }
 
+// Counts the appends that reach the journal file.
+class CountingOutput final : public JournalOutput {
+public:
+  CountingOutput(std::unique_ptr<JournalOutput> inner, int& appends) : m_inner(std::move(inner)), m_appends(appends) {}
+  platform::SysResult Append(const std::string& bytes) override {
+    ++m_appends;
+    return m_inner->Append(bytes);
+  }
+  platform::SysResult Sync() override { return m_inner->Sync(); }
+
+private:
+  std::unique_ptr<JournalOutput> m_inner;
+  int& m_appends;
+};
+
+// A batch's intents are in the file, in one write, before the first of its files moves; the outcomes wait for the
+// next write. A kill in the middle of the batch leaves intents without outcomes: the next start settles them from
+// the disk and the undo takes back exactly the files that moved.
+TEST_F(JournalReplay, ABatchsIntentsAreInTheFileBeforeItsFirstRename) {
+  const std::vector<std::u16string> names = {u"a.txt", u"b.txt", u"c.txt", u"d.txt"};
+  for (const std::u16string& name : names) folder.Write(name, platform::NativeFromText(name));
+  const auto contents = folder.Contents();
+  const auto moved = [](const std::u16string& name) { return name.substr(0, 1) + u"-moved.txt"; };
+  int appends = 0;
+  std::u16string path;
+  std::string atKill;
+  {
+    const ScopedJournalOutputWrapper counting([&](std::unique_ptr<JournalOutput> inner) {
+      return std::make_unique<CountingOutput>(std::move(inner), appends);
+    });
+    auto journal = StartRun();
+    path = journal->Path();
+    MoveBatch batch(journal.get());
+    for (const std::u16string& name : names) batch.Add({folder.TextOf(name), folder.TextOf(moved(name)), std::nullopt});
+    const int before = appends;
+    ASSERT_TRUE(batch.Record().ok());
+    EXPECT_EQ(appends, before + 1);
+
+    std::vector<std::size_t> intentsAtRename;
+    coretest::FaultFs fs;
+    fs.beforeRename = [&](int count, const std::u16string&, const std::u16string&) {
+      atKill = ReadAll(path);
+      const Journal now = ParseJournal(atKill);
+      intentsAtRename.push_back(now.moves.size());
+      for (const JournalMove& move : now.moves) EXPECT_TRUE(move.identity.has_value());
+      if (count == 3) throw 1;  // the process dies on the third file
+    };
+    EXPECT_THROW(
+        {
+          for (const std::u16string& name : names)
+            EXPECT_TRUE(batch.Next(folder.TextOf(name), folder.TextOf(moved(name))).Ok());
+        },
+        int);
+    EXPECT_EQ(intentsAtRename, (std::vector<std::size_t>{4, 4, 4}));
+    EXPECT_EQ(appends, before + 1);
+  }
+  // The journal as the kill left it: the four intents, no outcome.
+  for (const JournalMove& move : ParseJournal(atKill).moves) EXPECT_EQ(move.outcome, MoveOutcome::Unknown);
+  std::ofstream(platform::NativeFromText(path), std::ios::binary | std::ios::trunc) << atKill;
+
+  EXPECT_TRUE(RecoverJournals().Clean());
+  EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a-moved.txt", u"b-moved.txt", u"c.txt", u"d.txt"}));
+  std::vector<MoveOutcome> settled;
+  for (const JournalMove& move : ParseJournal(ReadAll(path)).moves) settled.push_back(move.outcome);
+  EXPECT_EQ(settled, (std::vector<MoveOutcome>{MoveOutcome::Done, MoveOutcome::Done, MoveOutcome::NotMoved,
+                                               MoveOutcome::NotMoved}));
+  const UndoReport undo = UndoLastRun();
+  EXPECT_TRUE(undo.Clean());
+  EXPECT_EQ(undo.items.size(), 2u);
+  EXPECT_EQ(folder.Contents(), contents);
+}
+
+// Each outcome rides on the next write: a run of single moves writes once per move, and a batch once for all.
+TEST_F(JournalReplay, OutcomesRideOnTheNextWrite) {
+  for (const char16_t* name : {u"a.txt", u"b.txt", u"c.txt", u"d.txt"}) folder.Write(name, "x");
+  for (const bool batched : {false, true}) {
+    SCOPED_TRACE(batched ? "batch" : "one at a time");
+    int appends = 0;
+    std::u16string path;
+    {
+      const ScopedJournalOutputWrapper counting([&](std::unique_ptr<JournalOutput> inner) {
+        return std::make_unique<CountingOutput>(std::move(inner), appends);
+      });
+      auto journal = StartRun();
+      path = journal->Path();
+      // The single moves take a.txt to a.txt1, the batch a.txt1 on to a.txt2.
+      const auto from = [&](const std::u16string& name) { return folder.TextOf(name + (batched ? u"1" : u"")); };
+      const auto to = [&](const std::u16string& name) { return folder.TextOf(name + (batched ? u"2" : u"1")); };
+      const std::vector<std::u16string> names = {u"a.txt", u"b.txt", u"c.txt", u"d.txt"};
+      MoveBatch batch(journal.get());
+      for (const std::u16string& name : names) {
+        if (batched) {
+          batch.Add({from(name), to(name), std::nullopt});
+        } else {
+          EXPECT_TRUE(MoveFile(journal.get(), from(name), to(name)).Ok());
+        }
+      }
+      if (batched) {
+        ASSERT_TRUE(batch.Record().ok());
+        for (const std::u16string& name : names) EXPECT_TRUE(batch.Next(from(name), to(name)).Ok());
+      }
+      EXPECT_TRUE(journal->Mark("finished").ok());
+      EXPECT_EQ(journal->MovesDone(), 4u);
+    }
+    // The header, the intents (four, or one for the batch), the mark with the last outcomes.
+    EXPECT_EQ(appends, batched ? 3 : 6);
+    std::vector<MoveOutcome> outcomes;
+    for (const JournalMove& move : ParseJournal(ReadAll(path)).moves) outcomes.push_back(move.outcome);
+    EXPECT_EQ(outcomes, std::vector<MoveOutcome>(4, MoveOutcome::Done));
+  }
+}
+
 #ifndef _WIN32
 // Where RENAME_NOREPLACE is not offered (ntfs-3g), every rename links the new name and unlinks the old one. The
 // tests force that way on the local disk.

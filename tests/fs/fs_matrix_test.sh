@@ -208,7 +208,7 @@ run --mode 8+3 "$folder/verylongname.txt"
 status=$?
 if [ "$ignores_case" = 1 ]; then
   expect_status "8+3 onto a name taken in other letters" "$status" 1
-  expect_reason "8+3 onto a name taken in other letters" "exists" "同じ名前のファイルがあります"
+  expect_reason "8+3 onto a name taken in other letters" "exists" "同じ名前のファイルが既にあります"
   expect_folder "both files intact" "$folder" verylongname.txt=verylongname.txt verylong.txt=verylong.txt
 else
   # Where case is told apart, VERYLONG.TXT is free beside verylong.txt; README.TXT beside readme.txt is taken.
@@ -230,7 +230,7 @@ if [ "$fs" = ntfs ]; then
   setfattr -n system.ntfs_dos_name -v "ANOTHE~1.TXT" "$folder/Another Long Name.txt"
   run --mode sfn "$folder/Long File Name.txt" "$folder/Another Long Name.txt" "$folder/no short name here.txt"
   expect_status "sfn with one file without a short name" $? 1
-  expect_reason "sfn of a file without a short name" "no short name" "短いファイル名がありません"
+  expect_reason "sfn of a file without a short name" "no short name" "ショートファイル名がありません"
   expect_folder "sfn to the DOS names" "$folder" "LONGFI~1.TXT=Long File Name.txt" \
     "ANOTHE~1.TXT=Another Long Name.txt" "no short name here.txt=no short name here.txt"
   no_temporary_name "sfn" "$folder"
@@ -246,7 +246,7 @@ elif [ "$fs" = wine ]; then
 else
   run --mode sfn "$folder/Long File Name.txt"
   expect_status "sfn where no short names are kept" $? 1
-  expect_reason "sfn where no short names are kept" "no short name" "短いファイル名がありません"
+  expect_reason "sfn where no short names are kept" "no short name" "ショートファイル名がありません"
   expect_folder "sfn refused, the file kept" "$folder" "Long File Name.txt=Long File Name.txt" \
     "Another Long Name.txt=Another Long Name.txt" "no short name here.txt=no short name here.txt"
 fi

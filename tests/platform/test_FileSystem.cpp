@@ -462,6 +462,28 @@ TEST(LookAt, RenamesInTheFolderHeldNeverReplaceAndFollowTheFolder) {
   EXPECT_EQ(ReadFile(dir.NativeOf(u"old/b.txt")), "a");
 }
 
+// A folder moved away while the lookups held it, and another made at its path with files of the same names
+// (a copy kept, an archive unpacked again): the lookups and the renames act on the folder the path names now,
+// never on the one moved away.
+TEST(LookAt, AFolderMovedAwayAndMadeAgainWithTheSameNamesIsLookedIntoAnew) {
+  TempFolder dir;
+  dir.MakeFolder(u"f");
+  dir.Write(u"f/a.txt", "old a");
+  dir.Write(u"f/b.txt", "old b");
+  ASSERT_TRUE(Fs().LookAt(dir.TextOf(u"f/a.txt")).has_value());
+  fs::rename(dir.NativeOf(u"f"), dir.NativeOf(u"moved"));
+  dir.MakeFolder(u"f");
+  dir.Write(u"f/b.txt", "new b");
+  const auto look = Fs().LookAt(dir.TextOf(u"f/b.txt"));
+  ASSERT_TRUE(look.has_value());
+  EXPECT_EQ(look->info.id, Fs().Identity(dir.TextOf(u"f/b.txt")));
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/b.txt"), dir.TextOf(u"f/B.txt")).error, 0);
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"f/B.txt")), "new b");
+  EXPECT_FALSE(fs::exists(dir.NativeOf(u"f/b.txt")));
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"moved/b.txt")), "old b");
+  EXPECT_FALSE(fs::exists(dir.NativeOf(u"moved/B.txt")));
+}
+
 TEST(LookAt, AFileWithoutReadPermissionIsNotReadable) {
   TempFolder dir;
   dir.Write(u"locked.txt", "x");

@@ -113,6 +113,26 @@ private slots:
     QCOMPARE(Q(h.ui.questions[0]), QStringLiteral("直前の変換（1件）を元に戻しますか？"));
     QCOMPARE(files.Names(), (QStringList{"alpha.txt", "beta.txt", "gamma.txt"}));
   }
+
+  // After its own run the window knows what the undo can take back without reading the journal: a run that
+  // renamed nothing leaves the run before it the one to undo.
+  void aRunThatRenamedNothingLeavesTheUndoToTheRunBefore() {
+    coretest::JournalHome home;
+    Harness h;
+    ThreeFiles files(h.session);
+    auto window = panetest::Open(h);
+    window->btnExe[0]->click();
+    QVERIFY(window->mnuLogUndo->isEnabled());
+    for (const char16_t* name : {u"ALPHA.TXT", u"BETA.TXT"}) h.session.targets.ListInAdd(files.temp.TextOf(name));
+    window->btnExe[0]->click();  // the names are upper case already
+    QVERIFY(window->mnuLogUndo->isEnabled());
+    h.ui.answer = true;
+    window->mnuLogUndo->trigger();
+    QCOMPARE(h.ui.questions.size(), std::size_t(1));
+    QCOMPARE(Q(h.ui.questions[0]), QStringLiteral("直前の変換（3件）を元に戻しますか？"));
+    QCOMPARE(files.Names(), (QStringList{"alpha.txt", "beta.txt", "gamma.txt"}));
+    QVERIFY(!window->mnuLogUndo->isEnabled());
+  }
 };
 
 QTEST_MAIN(TestUndo)
