@@ -94,22 +94,22 @@ std::optional<std::int16_t> ModeFromText(const std::u16string& text) {
 namespace {
 
 const OptionSpec* LongOption(const std::u16string& name) {
-  for (const OptionSpec& spec : OptionTable()) {
-    if (!spec.longName.empty() && name == platform::TextFromUtf8(std::string(spec.longName))) return &spec;
+  for (const OptionSpec& row : OptionTable()) {
+    if (!row.longName.empty() && name == platform::TextFromUtf8(std::string(row.longName))) return &row;
   }
   return nullptr;
 }
 
 const OptionSpec* ShortOption(char16_t c) {
-  for (const OptionSpec& spec : OptionTable()) {
-    if (spec.shortName != '\0' && c == static_cast<char16_t>(spec.shortName)) return &spec;
+  for (const OptionSpec& row : OptionTable()) {
+    if (row.shortName != '\0' && c == static_cast<char16_t>(row.shortName)) return &row;
   }
   return nullptr;
 }
 
 // The option as the user wrote it, for messages: "--mode" or "-m".
-std::string Spelling(const OptionSpec& spec, bool asLong) {
-  return asLong ? "--" + std::string(spec.longName) : std::string("-") + spec.shortName;
+std::string Spelling(const OptionSpec& row, bool asLong) {
+  return asLong ? "--" + std::string(row.longName) : std::string("-") + row.shortName;
 }
 
 bool SetAction(CliOptions& options, CliAction action, std::string& error) {
@@ -186,36 +186,36 @@ bool ParseCliOptions(const ArgumentSource& args, CliOptions& options, std::strin
     if (arg[1] == u'-') {
       const std::size_t equals = arg.find(u'=');
       const std::u16string name = arg.substr(2, equals == std::u16string::npos ? equals : equals - 2);
-      const OptionSpec* spec = LongOption(name);
-      if (!spec) {
+      const OptionSpec* row = LongOption(name);
+      if (!row) {
         error = TextUtf8(CliText::UnknownOption, "--" + Shown(name));
         return false;
       }
       const bool hasValue = equals != std::u16string::npos;
       std::u16string value = hasValue ? arg.substr(equals + 1) : std::u16string();
-      if (spec->value.empty() && hasValue) {
-        error = TextUtf8(CliText::TakesNoValue, Spelling(*spec, true));
+      if (row->value.empty() && hasValue) {
+        error = TextUtf8(CliText::TakesNoValue, Spelling(*row, true));
         return false;
       }
-      if (!spec->value.empty() && !hasValue && !takeValue(Spelling(*spec, true), value)) return false;
-      if (!ApplyOption(spec->id, value, options, error)) return false;
+      if (!row->value.empty() && !hasValue && !takeValue(Spelling(*row, true), value)) return false;
+      if (!ApplyOption(row->id, value, options, error)) return false;
       continue;
     }
 
     // Short options may be bundled (-n0); one that takes a value takes the rest of the argument or the next one.
     for (std::size_t k = 1; k < arg.size(); ++k) {
-      const OptionSpec* spec = ShortOption(arg[k]);
-      if (!spec) {
+      const OptionSpec* row = ShortOption(arg[k]);
+      if (!row) {
         error = TextUtf8(CliText::UnknownOption, "-" + Shown(std::u16string(1, arg[k])));
         return false;
       }
-      if (spec->value.empty()) {
-        if (!ApplyOption(spec->id, {}, options, error)) return false;
+      if (row->value.empty()) {
+        if (!ApplyOption(row->id, {}, options, error)) return false;
         continue;
       }
       std::u16string value = arg.substr(k + 1);
-      if (value.empty() && !takeValue(Spelling(*spec, false), value)) return false;
-      if (!ApplyOption(spec->id, value, options, error)) return false;
+      if (value.empty() && !takeValue(Spelling(*row, false), value)) return false;
+      if (!ApplyOption(row->id, value, options, error)) return false;
       break;
     }
   }
@@ -314,11 +314,11 @@ std::string HelpEntry(const std::string& term, std::string_view words) {
   return text + "\n";
 }
 
-std::string OptionTerm(const OptionSpec& spec) {
+std::string OptionTerm(const OptionSpec& row) {
   std::string term = "  ";
-  term += spec.shortName != '\0' ? std::string("-") + spec.shortName : "  ";
-  if (!spec.longName.empty()) term += (spec.shortName != '\0' ? ", --" : "  --") + std::string(spec.longName);
-  if (!spec.value.empty()) term += " " + std::string(spec.value);
+  term += row.shortName != '\0' ? std::string("-") + row.shortName : "  ";
+  if (!row.longName.empty()) term += (row.shortName != '\0' ? ", --" : "  --") + std::string(row.longName);
+  if (!row.value.empty()) term += " " + std::string(row.value);
   return term;
 }
 
@@ -358,7 +358,7 @@ std::string HelpText() {
                "Without a path, the paths are read from standard input, one per line (-0: NUL).\n"
                "\n"
                "Options:\n";
-  for (const OptionSpec& spec : OptionTable()) text += HelpEntry(OptionTerm(spec), ja ? spec.helpJa : spec.help);
+  for (const OptionSpec& row : OptionTable()) text += HelpEntry(OptionTerm(row), ja ? row.helpJa : row.help);
   text += ja ? "\nModes（英語名、ボタンの表示名または数字）:\n"
              : "\nModes (an English name, a button caption or the digit):\n";
   for (int i = 0; i < core::kConvModeCount; ++i) {

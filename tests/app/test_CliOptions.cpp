@@ -232,9 +232,9 @@ TEST(ParseCliOptions, ConventionsOfOtherCommandLinePrograms) {
 // Every option of the table, as "-x" and "--name", and nothing else.
 std::set<std::string> TableOptions() {
   std::set<std::string> names;
-  for (const cli::OptionSpec& spec : cli::OptionTable()) {
-    if (spec.shortName != '\0') names.insert(std::string("-") + spec.shortName);
-    if (!spec.longName.empty()) names.insert("--" + std::string(spec.longName));
+  for (const cli::OptionSpec& row : cli::OptionTable()) {
+    if (row.shortName != '\0') names.insert(std::string("-") + row.shortName);
+    if (!row.longName.empty()) names.insert("--" + std::string(row.longName));
   }
   return names;
 }
