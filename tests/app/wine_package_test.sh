@@ -16,7 +16,7 @@ if [ "${MORVANE2_INSIDE_XVFB:-}" != 1 ]; then
     echo "SKIP: xvfb-run is not installed (Debian package xvfb); starting the packaged program needs an X server."
     exit 77
   fi
-  MORVANE2_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  MORVANE2_INSIDE_XVFB=1 exec xvfb-run -a -n $((900 + $$ % 200)) -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
 work=$(mktemp -d)

@@ -21,7 +21,7 @@ if [ "${MORVANE2_INSIDE_XVFB:-}" != 1 ]; then
   for tool in xdotool import openbox; do
     command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is missing (scripts/packages.txt lists it)"; exit 1; }
   done
-  MORVANE2_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  MORVANE2_INSIDE_XVFB=1 exec xvfb-run -a -n $((1100 + $$ % 200)) -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 wineserver=$(dirname "$wine64")/wineserver
