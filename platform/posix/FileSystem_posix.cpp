@@ -137,7 +137,9 @@ public:
     // Within the folder that the lookups of a run hold open, relative to it.
     const posix::PathParts fromParts = posix::SplitPath(nativeFrom);
     const posix::PathParts toParts = posix::SplitPath(nativeTo);
-    if (nativeFrom.back() != '/' && nativeTo.back() != '/' && fromParts.folder == toParts.folder) {
+    // An empty path has no last character to ask about: it goes the full-path way, which refuses it.
+    if (!nativeFrom.empty() && !nativeTo.empty() && nativeFrom.back() != '/' && nativeTo.back() != '/' &&
+        fromParts.folder == toParts.folder) {
       if (const std::shared_ptr<const OpenFolder> folder = HeldFolder(fromParts.folder)) {
         const SysResult moved =
             posix::RenameNoReplaceInFolder(folder->fd, fromParts.name, toParts.name, nativeFrom, nativeTo);
