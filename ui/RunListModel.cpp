@@ -62,11 +62,16 @@ void RunListModel::SetPaced(bool paced) {
 }
 
 void RunListModel::Flush() {
-  if (m_pending == 0) return;
-  beginInsertRows(QModelIndex(), m_rows, m_rows + m_pending - 1);
-  m_rows += m_pending;
-  m_pending = 0;
-  endInsertRows();
+  if (m_pending > 0) {
+    beginInsertRows(QModelIndex(), m_rows, m_rows + m_pending - 1);
+    m_rows += m_pending;
+    m_pending = 0;
+    endInsertRows();
+  }
+  if (m_selectionPending) {
+    m_selectionPending = false;
+    emit selectionFlagChanged(-1);
+  }
 }
 
 void RunListModel::OnChange(const core::ListChange& change) {
@@ -108,7 +113,13 @@ void RunListModel::OnChange(const core::ListChange& change) {
         return;
       }
       break;
-    case Kind::Selection: emit selectionFlagChanged(change.index); return;
+    case Kind::Selection:
+      if (m_paced) {
+        m_selectionPending = true;
+      } else {
+        emit selectionFlagChanged(change.index);
+      }
+      return;
     case Kind::TopLine: emit topLineChanged(change.index); return;
     case Kind::Current: emit currentLineChanged(change.index); return;
     case Kind::Reset: break;

@@ -36,7 +36,8 @@ public:
   void SetDecoration(DecorationFn decoration);
 
   // While paced (during a run) rows appended to the list reach the views at the next Flush(), once per frame:
-  // each notification of an insertion makes a list view lay out all its rows again.
+  // each notification of an insertion makes a list view lay out all its rows again. So do the changes of selected
+  // flags, as one of every flag: each of them makes a view work out the area it shows anew.
   void SetPaced(bool paced);
   void Flush();
 
@@ -60,6 +61,7 @@ private:
   int m_subscription = 0;
   bool m_paced = false;
   int m_pending = 0;  // rows appended since the views were last told
+  bool m_selectionPending = false;  // selected flags changed since the views were last told
 };
 
 }  // namespace ui

@@ -206,10 +206,12 @@ void mdiFile::ShowPreview(std::optional<core::ConvMode> mode) {
 
 void mdiFile::SetRunPacing(bool paced) {
   m_runPaced = paced;
+  m_model->SetPaced(paced);
   if (!paced) FlushRunFrame();
 }
 
 void mdiFile::FlushRunFrame() {
+  m_model->Flush();
   const int index = m_pendingTop;
   m_pendingTop = -1;
   if (index >= 0) ShowTopLine(index);
