@@ -5,13 +5,12 @@
 #include "core/CommandLine.h"
 #include "core/IgnoreFailure.h"
 #include "core/RenamePlan.h"
-#include "core/RunTally.h"
+#include "core/RunDriver.h"
 #include "core/Session.h"
 #include "core/UninstallJournals.h"
 #include "core/UserInterface.h"
 #include "core/basMorvane.h"
 #include "core/journal/JournalRunLog.h"
-#include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
 #include "core/res/resMorvane.h"
 
@@ -30,29 +29,32 @@ void Call(const std::function<void()>& hook) {
 
 }  // namespace
 
+namespace {
+
+// The silent run shows nothing and lets no event through: only the top line follows it.
+class SilentHooks final : public RunHooks {
+public:
+  explicit SilentHooks(TargetList& targets) : m_targets(targets) {}
+  bool Stop(int index) override {
+    m_targets.SetTopLine(index);
+    return false;
+  }
+  void FileDone(int, const PlanEntry&, const StepReport&, bool, int) override {}
+
+private:
+  TargetList& m_targets;
+};
+
+}  // namespace
+
 void AllFileExe(Session& session, std::int16_t mode) {
   // No rename without its journal: a run that cannot keep one does not start.
-  JournalOpenError error;
-  const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
-  if (!journal) {
-    session.ui.Message(JournalOpenErrorMessage(error));
-    return;
-  }
-  RunTally tally;
-  RenameContext context{session.log, session.renamed, session.options, journal.get(), &tally};
-  // One planner for the whole run, so that two entries converting to one name are seen as such.
-  RunPlanner planner(mode, session.options, PlanDepth::Run);
-  const int n = session.targets.Count();
-  for (int i = 0; i < n && i < session.targets.Count(); ++i) {
-    session.targets.SetTopLine(i);
-    const PlanEntry entry = planner.Plan(session.targets.Entry(i));
-    if (ExecutePlanEntry(context, entry) != 0) planner.NotRenamed(entry);
-  }
-  session.log.ListInAdd(tally.Line());
-  session.log.ListInAdd(resAll::ResText(resAll::id::kRunFinished));
-  if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
-    session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
-  }
+  RunDriver driver(session, mode, RunPlanner(mode, session.options, PlanDepth::Run));
+  if (!driver.Started()) return;
+  SilentHooks hooks(session.targets);
+  driver.Drive(hooks);
+  driver.CloseLog();
+  driver.MarkFinished();
 }
 
 bool AutoRun(Session& session, const AutoRunHooks& hooks) {

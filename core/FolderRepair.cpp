@@ -66,6 +66,7 @@ FolderRepairTally RunFolderRepair(Session& session, ConvMode mode, const FolderT
   RunPlanner planner(mode, session.options, PlanDepth::Run);
   planner.SetFolders(true);
   planner.SetForce(force);
+  int done = 0;
   for (const std::u16string& path : tree.paths) {
     // The only place a click on the cancel button gets through; it takes effect before the next entry.
     view.ProcessEvents();
@@ -82,7 +83,9 @@ FolderRepairTally RunFolderRepair(Session& session, ConvMode mode, const FolderT
       planner.NotRenamed(entry);
       ++tally.failed;
     }
+    view.ShowFilesDone(++done, false);
   }
+  view.ShowFilesDone(done, true);
   if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
     session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
   }

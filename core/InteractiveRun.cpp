@@ -3,14 +3,8 @@
 #include "core/InteractiveRun.h"
 
 #include "core/RenamePlan.h"
-#include "core/RunTally.h"
+#include "core/RunDriver.h"
 #include "core/Session.h"
-#include "core/UserInterface.h"
-#include "core/basMorvane.h"
-#include "core/journal/RunJournal.h"
-#include "core/res/resAll.h"
-
-#include <memory>
 
 namespace core {
 
@@ -39,15 +33,36 @@ RunRecord RunInteractive(Session& session, ConvMode mode, RunView& view, bool fo
 
 namespace {
 
+// The window's part of each file: the list follows the run, and the events get through once per file.
+class ViewHooks final : public RunHooks {
+public:
+  ViewHooks(Session& session, RunView& view) : m_session(session), m_view(view) {}
+
+  bool Stop(int index) override {
+    m_session.targets.SetTopLine(index);
+    m_view.RepaintTargets();
+    // The only place a click on the cancel button gets through; it takes effect before the next file.
+    m_view.ProcessEvents();
+    return m_session.blnCancel;
+  }
+
+  void FileDone(int index, const PlanEntry&, const StepReport&, bool renamed, int done) override {
+    m_view.ShowFilesDone(done, false);
+    if (!renamed) return;
+    m_session.targets.SetSelected(index, false);
+    m_view.RepaintTargets();
+  }
+
+private:
+  Session& m_session;
+  RunView& m_view;
+};
+
 RunRecord Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   RunRecord record;
   // No rename without its journal: a run that cannot keep one does not start, and nothing on screen changes.
-  JournalOpenError error;
-  const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
-  if (!journal) {
-    session.ui.Message(JournalOpenErrorMessage(error));
-    return record;
-  }
+  RunDriver driver(session, mode, PlannerFor(mode, session.options, force));
+  if (!driver.Started()) return record;
   record.started = true;
   TargetList& targets = session.targets;
   view.SetConversionButtonsEnabled(false);
@@ -58,37 +73,16 @@ RunRecord Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   targets.SelectAll();
   view.SetCancelEnabled(true);
 
-  RunTally tally;
-  RenameContext context{session.log, session.renamed, session.options, journal.get(), &tally};
-  // One planner for the whole run, so that two entries converting to one name are seen as such.
-  RunPlanner planner = PlannerFor(mode, session.options, force);
-  const int n = targets.Count();
-  for (int i = 0; i < n && i < targets.Count(); ++i) {
-    targets.SetTopLine(i);
-    view.RepaintTargets();
-    // The only place a click on the cancel button gets through; it takes effect before the next file.
-    view.ProcessEvents();
-    if (session.blnCancel) break;
-    const PlanEntry entry = planner.Plan(targets.Entry(i));
-    if (ExecutePlanEntry(context, entry) == 0) {
-      targets.SetSelected(i, false);
-      view.RepaintTargets();
-    } else {
-      planner.NotRenamed(entry);
-    }
-  }
+  ViewHooks hooks(session, view);
+  // The caption's count ends where the run did: every file, or the files done before a cancel.
+  view.ShowFilesDone(driver.Drive(hooks), true);
 
   // The renamed entries leave; failures and entries not reached stay, in their order.
   targets.RemoveUnselected();
-  if (const platform::SysResult marked = journal->Mark("finished"); !marked.ok()) {
-    session.ui.Message(JournalMarkErrorMessage(journal->Path(), marked.error));
-  } else {
-    record.finished = true;
-  }
-  record.renamed = journal->MovesDone();
+  record.finished = driver.MarkFinished();
+  record.renamed = driver.MovesDone();
   targets.SelectClear();
-  session.log.ListInAdd(tally.Line());
-  session.log.ListInAdd(resAll::ResText(session.blnCancel ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
+  driver.CloseLog();
   session.blnCancel = false;
   view.SetCancelEnabled(false);
   view.SetPanesEnabled(true);

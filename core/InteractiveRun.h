@@ -25,6 +25,8 @@ public:
   // Lets pending events through once (where a click on the cancel button is handled).
   virtual void ProcessEvents() = 0;
   virtual void BtnEnabledChange() = 0;
+  // The files done so far (renamed or not), after each file; `last`: the run is over, with that many.
+  virtual void ShowFilesDone(int /*done*/, bool /*last*/) {}
 };
 
 // What a run leaves for the undo, known without reading its journal back.

@@ -217,16 +217,14 @@ void frmMorvane::FilePaneRefresh() {
 void frmMorvane::RepaintTargets() {
   // The first frame of a run waits for its first file: drawing the disabled window before it would keep the
   // first rename waiting for the drawing.
-  if (!m_frameClock.isValid() && m_framePaced && FilesDone() == 0) return;
+  if (!m_frameClock.isValid() && m_framePaced && m_runDone == 0) return;
   if (!m_frameClock.isValid() || m_frameClock.hasExpired(kRunFrameMs)) PaintRunFrame();
 }
 
-int frmMorvane::FilesDone() const {
-  // The entry at the top is the one being worked on; it has left the selection once it bears its new name.
-  const core::TargetList& targets = m_session.targets;
-  const int top = targets.TopLine();
-  if (top < 0 || top >= targets.Count()) return 0;
-  return targets.Selected(top) ? top : top + 1;
+void frmMorvane::ShowFilesDone(int done, bool last) {
+  m_runDone = done;
+  // The frames show the count as it was when each was drawn; the last count is the run's own.
+  if (last) ShowRunProgress(done);
 }
 
 void frmMorvane::SetFramePacing(bool paced) {
@@ -247,7 +245,7 @@ void frmMorvane::PaintRunFrame() {
   if (m_file) m_file->FlushRunFrame();
   if (m_status) m_status->FlushRunFrame();
   if (m_outFile) m_outFile->FlushRunFrame();
-  ShowRunProgress(FilesDone());
+  ShowRunProgress(m_runDone);
   // What changed since the last frame is drawn, and only that: the rows and scroll bars the run moved.
   m_paintingFrame = true;
   QEvent request(QEvent::UpdateRequest);
@@ -289,6 +287,7 @@ void frmMorvane::RunConversion(core::ConvMode mode) {
   m_running = true;
   mnuLogUndo->setEnabled(false);
   m_runTotal = m_session.targets.Count();
+  m_runDone = 0;
   // The run disables the control a keyboard user started it from; it gets the focus back at the end.
   const QPointer<QWidget> focus = QApplication::focusWidget();
   UpdatePreview();  // the run shows the plain list

@@ -90,6 +90,7 @@ public:
   void RepaintTargets() override;
   void ProcessEvents() override;
   void BtnEnabledChange() override;
+  void ShowFilesDone(int done, bool last) override;
 
   // Menu commands; every pane's item of the same name comes here.
   void mnuExit_Click();
@@ -212,7 +213,6 @@ private:
   int LargestFittingFontSize(const QFont& font) const;
   // During a run the window is drawn once per screen frame, not at every change.
   void SetFramePacing(bool paced);
-  int FilesDone() const;  // of the run under way, as the target list shows them
   // "N / M" after the caption during a run, at each frame; the plain caption at its end.
   void ShowRunProgress(int done);
   // The target list previews the conversion of the button pointed at, else of the one with the focus.
@@ -241,6 +241,7 @@ private:
   bool m_framePaced = false;                 // a run draws the window itself
   bool m_paintingFrame = false;
   int m_runTotal = 0;  // the entries of the run under way
+  int m_runDone = 0;   // its files done, renamed or not
   std::array<QShortcut*, core::kConvModeCount> m_exeKeys{};
   int m_pointedButton = -1;  // the conversion button under the pointer
   int m_focusedButton = -1;  // the conversion button with the keyboard focus

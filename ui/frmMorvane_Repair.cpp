@@ -41,6 +41,9 @@ void frmMorvane::RunFolderRepair(core::ConvMode mode, const std::u16string& fold
   const bool force = ambiguous > 0 && m_session.ui.Question(core::ForceQuestion(mode, ambiguous));
   m_running = true;
   mnuLogUndo->setEnabled(false);
+  // The caption counts the entries of the tree, not the target list's.
+  m_runTotal = static_cast<int>(tree.paths.size());
+  m_runDone = 0;
   SetFramePacing(true);
   const core::FolderRepairTally tally = core::RunFolderRepair(m_session, mode, tree, force, *this);
   m_running = false;
