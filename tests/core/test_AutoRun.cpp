@@ -286,3 +286,41 @@ TEST(AllFileExe, ANameLeftFreeByAFailedRenameGoesToTheNextEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every line of the silent run's log for a file renamed, one already in its form and one whose new name another
+// file holds, and the clipboard's text, which is those lines each followed by CR LF.
+TEST(StartUp, TheSilentRunLogsEachOutcomeAndCopiesTheLogLineByLine) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the fixture needs three.txt and THREE.TXT side by side, which Windows cannot hold";
+#endif
+  Fixture f;
+  f.settings.Put(kAppCurrent, u"Auto", u"True");
+  f.settings.Put(kAppCurrent, u"AutoExe", u"0");
+  f.settings.Put(kAppCurrent, u"AutoLog", u"True");
+  f.session.argumentText = f.Paths({u"one.txt", u"TWO.TXT", u"three.txt"});
+  f.folder.Write(u"THREE.TXT", "another file");
+  EXPECT_EQ(core::StartUp(f.session), core::StartUpResult::EndProgram);
+  const std::vector<std::u16string> expected{
+      u"[ " + f.folder.TextOf(u"one.txt") + u" ]",
+      u"　ファイル名を",
+      u"　[ ONE.TXT ]",
+      u"　に変更しました",
+      u"[ " + f.folder.TextOf(u"TWO.TXT") + u" ]",
+      u"　ファイル名変更後と同一の為変更しません",
+      u"[ " + f.folder.TextOf(u"three.txt") + u" ]",
+      u"　ファイル名を変更できませんでした",
+      u"　同じ名前のファイルが既にあります",
+      u"変更 1件　変更なし 1件　失敗 1件",
+      kDone,
+  };
+  EXPECT_EQ(f.LogLines(), expected);
+  std::u16string clipboard;
+  for (const auto& line : expected) clipboard += line + u"\r\n";
+  EXPECT_EQ(f.ui.clipboard, clipboard);
+  EXPECT_EQ(f.ui.clipboardSets, 1);
+  EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"ONE.TXT", u"THREE.TXT", u"TWO.TXT", u"three.txt"}));
+}
+
+}  // namespace

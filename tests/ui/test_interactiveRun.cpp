@@ -42,6 +42,22 @@ QStringList Renamed(const core::Session& session) {
 
 QString LastLogLine(const core::Session& session) { return Q(session.log.Line(session.log.Count() - 1)); }
 
+// Every caption the window is given, in order.
+class CaptionRecorder : public QObject {
+public:
+  explicit CaptionRecorder(QWidget& window) : m_window(window) { window.installEventFilter(this); }
+  QStringList captions;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &m_window && event->type() == QEvent::WindowTitleChange) captions << m_window.windowTitle();
+    return false;
+  }
+
+private:
+  QWidget& m_window;
+};
+
 // Notes the panes' enabled changes in the order they come, and what the target list showed on top whenever it was
 // drawn during the run.
 class Recorder : public QObject {
@@ -278,6 +294,81 @@ private slots:
     // A key of a disabled button does nothing: the list is empty now.
     QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
     QCOMPARE(LastLogLine(h.session), QStringLiteral("全て終了しました"));
+  }
+
+  // A cancel before the file at `cancelAt` (-1: none) stops the run after exactly the files before it: the disk,
+  // the tally, the target list and the caption's last count all say the same number.
+  void cancelStopsAfterTheFilesDone_data() {
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<QList<int>>("taken");
+    QTest::addColumn<int>("done");
+    QTest::addColumn<QString>("tally");
+    QTest::addColumn<QString>("closing");
+    const QString cancelled = QStringLiteral("中断しました");
+    const QString finished = QStringLiteral("全て終了しました");
+    QTest::newRow("before the first file")
+        << 0 << QList<int>{} << 0 << QStringLiteral("変更 0件　変更なし 0件　失敗 0件") << cancelled;
+    QTest::newRow("before the fourth file")
+        << 3 << QList<int>{} << 3 << QStringLiteral("変更 3件　変更なし 0件　失敗 0件") << cancelled;
+    QTest::newRow("before the last file")
+        << 9 << QList<int>{} << 9 << QStringLiteral("変更 9件　変更なし 0件　失敗 0件") << cancelled;
+    QTest::newRow("after a failure") << 5 << QList<int>{4} << 5 << QStringLiteral("変更 4件　変更なし 0件　失敗 1件")
+                                     << cancelled;
+    QTest::newRow("no cancel") << -1 << QList<int>{} << 10 << QStringLiteral("変更 10件　変更なし 0件　失敗 0件")
+                               << finished;
+    QTest::newRow("no cancel, the last file fails")
+        << -1 << QList<int>{9} << 10 << QStringLiteral("変更 9件　変更なし 0件　失敗 1件") << finished;
+  }
+
+  void cancelStopsAfterTheFilesDone() {
+    QFETCH(int, cancelAt);
+    QFETCH(QList<int>, taken);
+    QFETCH(int, done);
+    QFETCH(QString, tally);
+    QFETCH(QString, closing);
+#ifdef _WIN32
+    if (!taken.isEmpty()) QSKIP("the fixture needs f4.txt and F4.TXT side by side, which Windows cannot hold");
+#endif
+    TenFiles files(std::vector<int>(taken.begin(), taken.end()));
+    Harness h;
+    files.AddAll(h.session);
+    auto window = panetest::Open(h);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    CaptionRecorder recorder(*window);
+    // Queued as a user's click is; the run lets it through before the next file.
+    auto cancel = [&] { QMetaObject::invokeMethod(window->btnCancel, "click", Qt::QueuedConnection); };
+    if (cancelAt == 0) cancel();
+    int filesSeen = 0;
+    const int subscription = h.session.log.Subscribe([&](const core::ListChange& change) {
+      if (change.kind != core::ListChange::Kind::Inserted) return;
+      if (!Q(h.session.log.Line(change.index)).startsWith(QStringLiteral("[ "))) return;
+      if (++filesSeen == cancelAt) cancel();
+    });
+    window->btnExe[0]->click();
+    h.session.log.Unsubscribe(subscription);
+
+    QCOMPARE(filesSeen, done);
+    QCOMPARE(LastLogLine(h.session), closing);
+    QCOMPARE(Q(h.session.log.Line(h.session.log.Count() - 2)), tally);
+    QStringList left;
+    int renamedOnDisk = 0;
+    for (int i = 0; i < 10; ++i) {
+      const bool failed = taken.contains(i);
+      if (i < done && !failed) {
+        QVERIFY(QFileInfo::exists(files.Of(i, true)));
+        ++renamedOnDisk;
+      } else {
+        QVERIFY(QFileInfo::exists(files.Of(i, false)));
+        left << files.Of(i, false);
+      }
+    }
+    QCOMPARE(renamedOnDisk, Renamed(h.session).size());
+    QCOMPARE(Targets(h.session), left);
+    QVERIFY(files.NothingLost());
+    // The count the caption ends on is the run's, then the plain caption comes back.
+    QVERIFY(recorder.captions.size() >= 2);
+    QCOMPARE(recorder.captions.back(), QStringLiteral("Morvane2 for Win32"));
+    QCOMPARE(recorder.captions[recorder.captions.size() - 2], QStringLiteral("Morvane2 for Win32 - %1 / 10").arg(done));
   }
 
   // Escape presses the cancel button during a run, and only then.
