@@ -43,7 +43,7 @@ RunRecord Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   RunRecord record;
   // No rename without its journal: a run that cannot keep one does not start, and nothing on screen changes.
   JournalOpenError error;
-  const std::unique_ptr<RunJournal> journal = RunJournal::Start(mode, error);
+  const std::unique_ptr<RunJournal> journal = session.nextJournal.Begin(mode, error);
   if (!journal) {
     session.ui.Message(JournalOpenErrorMessage(error));
     return record;
@@ -95,6 +95,7 @@ RunRecord Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   view.SetPaneMenusEnabled(true);
   view.FilePaneRefresh();
   view.BtnEnabledChange();
+  session.nextJournal.Prepare();
   return record;
 }
 
