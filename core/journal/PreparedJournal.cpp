@@ -56,7 +56,10 @@ std::unique_ptr<PreparedJournal> PreparedJournal::Prepare(JournalOpenError& erro
   }
   std::unique_ptr<PreparedJournal> prepared(new PreparedJournal(std::move(file), path, error.folder));
   result = prepared->m_file->Append(std::string(kJournalHeader) + "\n");
-  if (result.ok() && flush) result = prepared->m_file->Sync();
+  if (result.ok() && flush) {
+    result = prepared->m_file->Sync();
+    prepared->m_flushed = result.ok();
+  }
   if (!result.ok()) {
     error.error = result.error;
     return nullptr;

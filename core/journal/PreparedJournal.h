@@ -26,6 +26,8 @@ public:
 
   const std::u16string& Path() const { return m_path; }
   const std::u16string& Folder() const { return m_folder; }
+  // The header and the file's name are on the disk already.
+  bool Flushed() const { return m_flushed; }
 
 private:
   friend class RunJournal;
@@ -34,6 +36,7 @@ private:
   std::unique_ptr<platform::JournalFile> m_file;  // null once a run took it
   std::u16string m_path;
   std::u16string m_folder;
+  bool m_flushed = false;
 };
 
 }  // namespace core

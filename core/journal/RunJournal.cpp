@@ -69,9 +69,10 @@ std::unique_ptr<RunJournal> RunJournal::Begin(std::unique_ptr<PreparedJournal> p
   auto journal = std::make_unique<RunJournal>(std::move(prepared->m_file), path, 0);
   // The header, the run's line and the journal's name reach the disk on the journal's thread while the first
   // files move: against a power cut they guard nothing that the records after them, unflushed as well, do not
-  // (a failed flush stops the next record). The older journals are pruned once the run is finished, also off
-  // the way to the first rename.
-  journal->Worker().RequestSync();
+  // (a failed flush stops the next record). A journal prepared ahead has its header there already; its run line
+  // and new name go with the next flush (every 1000 moves, and the end), and the press starts no thread. The
+  // older journals are pruned once the run is finished, also off the way to the first rename.
+  if (!prepared->Flushed()) journal->Worker().RequestSync();
   journal->m_pruneFolder = error.folder;
   return journal;
 }

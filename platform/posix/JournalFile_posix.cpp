@@ -135,13 +135,8 @@ std::unique_ptr<JournalFile> JournalFile::OpenExisting(const std::u16string& pat
 SysResult JournalFile::Rename(const std::u16string& from, const std::u16string& to) {
   const std::string nativeFrom = NativeFromText(from);
   const std::string nativeTo = NativeFromText(to);
-  // The name must still be this file's: one removed before its lock was taken has gone with its name.
-  struct stat held;
-  struct stat named;
-  if (fstat(static_cast<int>(m_handle), &held) != 0 || lstat(nativeFrom.c_str(), &named) != 0 ||
-      held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
-    return {ENOENT};
-  }
+  // A file removed before its lock was taken has gone with its name, which no one makes again (it holds the
+  // process and a counter): the rename finds nothing to move.
 #ifdef __linux__
   if (syscall(SYS_renameat2, AT_FDCWD, nativeFrom.c_str(), AT_FDCWD, nativeTo.c_str(), kRenameNoReplace) != 0) {
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return {errno};
