@@ -16,9 +16,9 @@ void NextJournal::Prepare() {
   Wait();
   if (m_ready) return;
   // The header and the file's name reach the disk here too, so that the run's own first flush has less to do.
-  m_thread = std::thread([this] {
+  m_thread = std::thread([this, folder = platform::JournalFolder()] {
     JournalOpenError error;
-    m_ready = PreparedJournal::Prepare(error, true);
+    m_ready = PreparedJournal::Prepare(folder, true, error);
   });
 }
 

@@ -29,8 +29,9 @@ PreparedJournal::~PreparedJournal() {
   if (m_file) (void)m_file->Remove(m_path);
 }
 
-std::unique_ptr<PreparedJournal> PreparedJournal::Prepare(JournalOpenError& error, bool flush) {
-  error = {platform::JournalFolder(), 0, {}};
+std::unique_ptr<PreparedJournal> PreparedJournal::Prepare(const std::u16string& folder, bool flush,
+                                                          JournalOpenError& error) {
+  error = {folder, 0, {}};
   if (error.folder.empty()) {
     error.error = platform::NotFoundError();  // there is no home to keep it in
     return nullptr;

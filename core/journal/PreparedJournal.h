@@ -17,9 +17,10 @@ struct JournalOpenError;
 // took is removed with this object, and one whose owner died is removed by the next start (RecoverJournals).
 class PreparedJournal {
 public:
-  // Nothing, with the reason, where no journal can be kept. `flush`: the header and the file's name are made
-  // durable now (off the run's way); else they are with the journal's first flush.
-  static std::unique_ptr<PreparedJournal> Prepare(JournalOpenError& error, bool flush);
+  // Nothing, with the reason, where no journal can be kept in `folder` (platform::JournalFolder(), read by the
+  // caller: another thread may prepare). `flush`: the header and the file's name are made durable now (off the
+  // run's way); else they are with the journal's first flush.
+  static std::unique_ptr<PreparedJournal> Prepare(const std::u16string& folder, bool flush, JournalOpenError& error);
   ~PreparedJournal();
   PreparedJournal(const PreparedJournal&) = delete;
   PreparedJournal& operator=(const PreparedJournal&) = delete;

@@ -33,7 +33,7 @@ std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenErro
   // A file made is still nobody's journal before its lock is taken: another start's replay may remove it then,
   // and its rename among the journals fails. The next one is made after it.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    std::unique_ptr<PreparedJournal> prepared = PreparedJournal::Prepare(error, false);
+    std::unique_ptr<PreparedJournal> prepared = PreparedJournal::Prepare(platform::JournalFolder(), false, error);
     if (!prepared) return nullptr;
     if (auto journal = Begin(std::move(prepared), mode, error)) return journal;
     if (platform::KindOfError(error.error) != platform::ErrorKind::NotFound) return nullptr;
