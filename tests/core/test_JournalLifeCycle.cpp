@@ -165,10 +165,15 @@ TEST_F(JournalLife, ARunThatRenamedNothingPushesOutNoRunThatCanBeUndone) {
   for (const Nothing& nothing : nothings) {
     SCOPED_TRACE(nothing.name);
     for (int i = 0; i < 3; ++i) {
-      auto run = StartRun();
-      nothing.run(*run);
-      ASSERT_TRUE(run->Mark("finished").ok());
-      EXPECT_FALSE(Exists(run->Path())) << "a run with nothing to undo kept its journal";
+      std::u16string path;
+      {
+        auto run = StartRun();
+        nothing.run(*run);
+        ASSERT_TRUE(run->Mark("finished").ok());
+        path = run->Path();
+      }
+      // Looked at once the run has let go of it: Windows removes the name of an open file as it closes.
+      EXPECT_FALSE(Exists(path)) << "a run with nothing to undo kept its journal";
     }
     EXPECT_EQ(JournalPaths(home.Folder()), undoable);
     // The history lists what is kept: runs that renamed something.
