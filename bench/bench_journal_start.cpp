@@ -28,7 +28,8 @@ public:
   BenchHome() {
     std::random_device random;
     const char* base = std::getenv("MORVANE2_BENCH_DIR");
-    m_home = fs::path(base ? base : fs::current_path().string()) / ("morvane2-bench-journal-" + std::to_string(random()));
+    m_home =
+        fs::path(base ? base : fs::current_path().string()) / ("morvane2-bench-journal-" + std::to_string(random()));
     fs::create_directories(m_home);
 #ifdef _WIN32
     _putenv_s("LOCALAPPDATA", m_home.string().c_str());

@@ -96,8 +96,7 @@ std::u16string NewJournalName() {
   char stamp[32] = {};
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
   char rest[64];
-  std::snprintf(rest, sizeof rest, "-%03d-%u-%04u", static_cast<int>(millis), platform::CurrentProcessId(),
-                ++counter);
+  std::snprintf(rest, sizeof rest, "-%03d-%u-%04u", static_cast<int>(millis), platform::CurrentProcessId(), ++counter);
   return Ascii(std::string(stamp) + rest) + kSuffix;
 }
 

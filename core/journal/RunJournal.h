@@ -97,8 +97,8 @@ private:
   std::uint64_t m_sinceSync = 0;
   std::uint64_t m_movesDone = 0;
   std::uint64_t m_movesStayed = 0;  // ended at their old name
-  std::string m_pending;         // outcomes not yet written, in order
-  std::u16string m_pruneFolder;  // a new run's: the older journals are pruned once it is finished
+  std::string m_pending;            // outcomes not yet written, in order
+  std::u16string m_pruneFolder;     // a new run's: the older journals are pruned once it is finished
   bool m_torn;
   int m_error = 0;  // of the first write that failed: from then on no move is allowed without its record
   std::vector<JournalLink> m_openLinks;

@@ -85,8 +85,7 @@ const Case kCases[] = {
        return journal;
      },
      0, 1},
-    {"a running copy's finished run stays while it holds it", [](TempFolder&) { return RenamingRun(); },
-     0, 1},
+    {"a running copy's finished run stays while it holds it", [](TempFolder&) { return RenamingRun(); }, 0, 1},
     {"a file that is no journal stays",
      [](TempFolder&) {
        EXPECT_TRUE(platform::MakeJournalFolder(platform::JournalFolder()).ok());
