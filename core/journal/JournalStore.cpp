@@ -140,10 +140,12 @@ void PruneJournals(const std::u16string& folder, std::size_t keep) {
   // Counted apart, newest first: an undone run never pushes out one that can still be undone.
   std::size_t undoable = 0;
   std::size_t undone = 0;
-  for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+  std::size_t newer = 0;
+  for (auto it = paths.rbegin(); it != paths.rend(); ++it, ++newer) {
     const Kept kind = KindOf(*it);
+    // A file this version cannot read (a newer version's journal) goes only once it is older than the kept.
     const bool beyond = (kind == Kept::Undoable && ++undoable > keep) || (kind == Kept::Undone && ++undone > keep) ||
-                        kind == Kept::NoJournal;
+                        (kind == Kept::NoJournal && newer >= keep);
     if (beyond) RemoveUnderLock(*it, kind);
   }
 }

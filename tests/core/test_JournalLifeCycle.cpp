@@ -200,6 +200,22 @@ TEST_F(JournalLife, UndoneRunsPushOutNoRunThatCanStillBeUndone) {
   EXPECT_EQ(LastUndoableRun()->path, older);
 }
 
+// A journal this version cannot read (a newer version's, written beside it) is no garbage while it is among the
+// newest: it goes only once it is older than the kept ones.
+TEST_F(JournalLife, AJournalOfAnotherVersionStaysWhileItIsAmongTheNewest) {
+  ASSERT_TRUE(platform::MakeJournalFolder(home.Folder()).ok());
+  const std::u16string other = JoinJournalPath(home.Folder(), NewJournalName());
+  {
+    platform::SysResult made;
+    auto file = platform::JournalFile::Create(other, made);
+    ASSERT_TRUE(file && file->Append("Morvane2 journal 9\nsomething of its own\n").ok());
+  }
+  RenamingRun();
+  EXPECT_TRUE(Exists(other));
+  for (std::size_t i = 0; i < kKeptJournals; ++i) RenamingRun();
+  EXPECT_FALSE(Exists(other));
+}
+
 // The window's journal is made before the press; until a run begins it is no journal to anyone.
 TEST_F(JournalLife, APreparedJournalIsNoJournalUntilItsRunBegins) {
   NextJournal next;
