@@ -101,6 +101,8 @@ StartUpResult StartUp(Session& session, const AutoRunHooks& hooks) {
     return StartUpResult::EndProgram;
   }
   session.gblnAutoRun = false;
+  // The first run's journal, made while the window opens.
+  session.nextJournal.Prepare();
   return StartUpResult::Windowed;
 }
 

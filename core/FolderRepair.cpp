@@ -46,7 +46,7 @@ FolderRepairTally RunFolderRepair(Session& session, ConvMode mode, const FolderT
   tally.folderNow = tree.paths.empty() ? std::u16string() : tree.paths.back();
   // No rename without its journal, as for every run.
   JournalOpenError error;
-  const std::unique_ptr<RunJournal> journal = RunJournal::Start(static_cast<std::int16_t>(mode), error);
+  const std::unique_ptr<RunJournal> journal = session.nextJournal.Begin(static_cast<std::int16_t>(mode), error);
   if (!journal) {
     session.ui.Message(JournalOpenErrorMessage(error));
     return tally;
@@ -97,6 +97,7 @@ FolderRepairTally RunFolderRepair(Session& session, ConvMode mode, const FolderT
   view.SetPaneMenusEnabled(true);
   view.FilePaneRefresh();
   view.BtnEnabledChange();
+  session.nextJournal.Prepare();
   return tally;
 }
 

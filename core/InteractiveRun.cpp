@@ -89,6 +89,7 @@ RunRecord Run(Session& session, std::int16_t mode, RunView& view, bool force) {
   view.SetPaneMenusEnabled(true);
   view.FilePaneRefresh();
   view.BtnEnabledChange();
+  session.nextJournal.Prepare();
   return record;
 }
 

@@ -13,9 +13,10 @@ RunDriver::RunDriver(Session& session, std::int16_t mode, RunPlanner planner)
     : m_session(session),
       m_context{session.log, session.renamed, session.options, nullptr, &m_tally},
       m_planner(std::move(planner)) {
-  // No rename without its journal: a run that cannot keep one does not start.
+  // No rename without its journal: a run that cannot keep one does not start. The window's is made ahead of
+  // the press; the silent run has none ready and makes its own here.
   JournalOpenError error;
-  m_journal = RunJournal::Start(mode, error);
+  m_journal = session.nextJournal.Begin(mode, error);
   if (!m_journal) {
     session.ui.Message(JournalOpenErrorMessage(error));
     return;

@@ -8,6 +8,7 @@
 #include "core/SettingsStore.h"
 #include "core/TargetList.h"
 #include "core/journal/JournalRecovery.h"
+#include "core/journal/NextJournal.h"
 
 #include <string>
 
@@ -34,6 +35,7 @@ public:
   bool gblnAutoRun = false;     // true during the silent run: panes do no window work and save nothing
   bool blnCancel = false;       // the interactive run was asked to stop
   RecoveryReport recovered;     // what the replay at start-up put back, for the run log
+  NextJournal nextJournal;      // the window's next run's, made ahead
 };
 
 }  // namespace core

@@ -43,9 +43,8 @@ JournalRemoval RemoveJournals() {
       const Journal journal = ParseJournal(bytes);
       finished = journal.valid && journal.finished;
     }
-    // The lock goes first: Windows removes no file that is open.
-    lock.reset();
-    if (finished && platform::RemoveFile(path).ok()) ++removal.removed;
+    // Under its lock, so that no copy takes it up (an undo) between the reading and the removal.
+    if (finished && lock->Remove(path).ok()) ++removal.removed;
   }
   removal.kept = static_cast<int>(JournalPaths(removal.folder).size());
   return removal;

@@ -5,7 +5,9 @@
 #include "platform/FileSystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -31,10 +33,11 @@ std::u16string JournalFileDistrust(const std::u16string& path);
 // for others (Windows locks a byte far beyond the end of the data, never the data itself).
 class JournalFile {
 public:
-  // Creates the file, which must not exist yet, private to the user (0600), with its lock taken; the folder's
-  // entry is made durable too.
+  // Creates the file, which must not exist yet, private to the user (0600), with its lock taken. Its entry in
+  // the folder is made durable with the first Sync.
   static std::unique_ptr<JournalFile> Create(const std::u16string& path, SysResult& result);
-  // Opens an existing file and takes its lock; nothing with `busy` set when another process holds it.
+  // Opens an existing file and takes its lock; nothing with `busy` set when another process holds it. A file
+  // removed or renamed before the lock was taken is gone (a not-found error): its lock guards nothing.
   static std::unique_ptr<JournalFile> OpenExisting(const std::u16string& path, SysResult& result, bool& busy);
   ~JournalFile();
   JournalFile(const JournalFile&) = delete;
@@ -43,13 +46,26 @@ public:
   // Writes all the bytes at the end. Once it returns they survive a crash of the process (not yet a power cut).
   // Two threads may append at once: each call's bytes stay together.
   SysResult Append(const std::string& bytes);
-  // Makes everything written so far durable against a power cut (fdatasync; FlushFileBuffers on Windows).
+  // Makes everything written so far durable against a power cut (fdatasync; FlushFileBuffers on Windows), and
+  // the file's name in its folder where it is new.
   SysResult Sync();
+  // Gives this file, open and locked, the name `to` in its folder, never replacing a file there: others see it
+  // under the new name with its lock already held and its first lines written. An error when `from` no longer
+  // names it (another process removed it before the lock was taken).
+  SysResult Rename(const std::u16string& from, const std::u16string& to);
+  // Removes the file under `path` while its lock is held, so that no other copy takes it up meanwhile.
+  SysResult Remove(const std::u16string& path);
 
 private:
   explicit JournalFile(std::intptr_t handle) : m_handle(handle) {}
   std::intptr_t m_handle;
+  std::mutex m_folderMutex;
+  std::string m_folderToSync;  // POSIX: the folder whose entry for this file is not yet durable
 };
+
+// For tests: called with the path of each journal file that Create has just made, before its lock is taken (the
+// moment another copy could find the file and its lock free). Nothing to restore: the test sets it back to empty.
+void SetJournalCreatedHook(std::function<void(const std::u16string& path)> hook);
 
 // The whole file (another process's journal is read without its lock).
 SysResult ReadJournalBytes(const std::u16string& path, std::string& bytes);

@@ -13,6 +13,7 @@ public:
   explicit FileOutput(std::unique_ptr<platform::JournalFile> file) : m_file(std::move(file)) {}
   platform::SysResult Append(const std::string& bytes) override { return m_file->Append(bytes); }
   platform::SysResult Sync() override { return m_file->Sync(); }
+  platform::SysResult Remove(const std::u16string& path) override { return m_file->Remove(path); }
 
 private:
   std::unique_ptr<platform::JournalFile> m_file;  // its lock lives as long as the output

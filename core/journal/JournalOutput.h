@@ -17,6 +17,8 @@ public:
   // As platform::JournalFile: all the bytes at the end, or the error; safe from two threads at once.
   [[nodiscard]] virtual platform::SysResult Append(const std::string& bytes) = 0;
   [[nodiscard]] virtual platform::SysResult Sync() = 0;
+  // Removes the file under `path`, its lock still held (a run's journal with nothing to undo).
+  [[nodiscard]] virtual platform::SysResult Remove(const std::u16string& path) = 0;
 };
 
 // The journal file as an output; with a wrapper set, the wrapper's output around it.

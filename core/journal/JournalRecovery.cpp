@@ -13,6 +13,7 @@
 #include "platform/JournalFile.h"
 #include "platform/SysError.h"
 
+#include <memory>
 #include <optional>
 
 namespace core {
@@ -168,6 +169,28 @@ bool Replay(const Journal& journal, RunJournal& writer, RecoveryReport& report) 
   return true;
 }
 
+// A journal made ahead of a run by a copy that is gone (a window killed before its next run): no run began
+// under it, so it is removed without a word. One that holds a run's records lost its rename among the journals
+// to a power cut: it is given a journal's name, to be replayed as any.
+void ClearPrepared(const std::u16string& folder) {
+  for (const std::u16string& path : PreparedJournalPaths(folder)) {
+    if (!platform::JournalFileDistrust(path).empty()) continue;  // not the user's own: not ours to touch
+    platform::SysResult opened;
+    bool busy = false;
+    const std::unique_ptr<platform::JournalFile> file = platform::JournalFile::OpenExisting(path, opened, busy);
+    std::string bytes;
+    if (!file || !platform::ReadJournalBytes(path, bytes).ok()) continue;  // a live copy's, or gone
+    const Journal journal = ParseJournal(bytes);
+    if (journal.moves.empty() && journal.placeholders.empty() && journal.links.empty()) {
+      (void)file->Remove(path);  // one left behind goes at the next start
+      continue;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      if (!platform::IsExistsError(file->Rename(path, JoinJournalPath(folder, NewJournalName())).error)) break;
+    }
+  }
+}
+
 }  // namespace
 
 bool RecoveryReport::Clean() const {
@@ -185,6 +208,7 @@ RecoveryReport RecoverJournals() {
   RecoveryReport report;
   const std::u16string folder = platform::JournalFolder();
   if (folder.empty()) return report;
+  if (platform::JournalFolderDistrust(folder).empty()) ClearPrepared(folder);
   TrustedJournals journals = TrustedJournalPaths(folder);
   report.refused = std::move(journals.refused);
   report.skipped = std::move(journals.skipped);
@@ -201,12 +225,14 @@ RecoveryReport RecoverJournals() {
     platform::SysResult opened;
     auto file = platform::JournalFile::OpenExisting(path, opened, busy);
     if (!file) {
-      if (!busy) report.unreadable.push_back(path);
-      continue;  // a live owner's journal is its own
+      // A live owner's journal is its own; one removed meanwhile (pruned by a run finished now) needs nothing.
+      if (!busy && platform::KindOfError(opened.error) != platform::ErrorKind::NotFound) {
+        report.unreadable.push_back(path);
+      }
+      continue;
     }
     if (!first.valid) {
-      file.reset();
-      (void)platform::RemoveFile(path);  // an empty file left again is removed at the next start
+      (void)file->Remove(path);  // an empty file left again is removed at the next start
       continue;
     }
     // Read again under the lock: the owner may have finished between the first reading and the lock.

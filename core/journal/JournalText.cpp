@@ -345,12 +345,17 @@ Journal ParseJournal(const std::string& bytes) {
   return journal;
 }
 
-bool JournalTailFinished(const std::string& text) {
-  if (text.empty() || text.back() != '\n') return false;
+JournalEnd JournalTailEnd(const std::string& text) {
+  if (text.empty() || text.back() != '\n') return JournalEnd::Open;
   const std::size_t start = text.rfind('\n', text.size() - 2);
   const std::string last = text.substr(start == std::string::npos ? 0 : start + 1);
-  return !Torn(last.substr(0, last.size() - 1)) && (last.rfind("finished\t", 0) == 0 || last.rfind("undone\t", 0) == 0);
+  if (Torn(last.substr(0, last.size() - 1))) return JournalEnd::Open;
+  if (last.rfind("finished\t", 0) == 0) return JournalEnd::Finished;
+  if (last.rfind("undone\t", 0) == 0) return JournalEnd::Undone;
+  return JournalEnd::Open;
 }
+
+bool JournalTailFinished(const std::string& text) { return JournalTailEnd(text) != JournalEnd::Open; }
 
 std::vector<JournalRenamedFile> Journal::RenamedFiles() const {
   std::vector<JournalRenamedFile> files;

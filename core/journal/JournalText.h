@@ -156,5 +156,8 @@ inline constexpr std::size_t kJournalTailBytes = 4096;
 // True when the last bytes of a journal end on the mark of a run or an undo that came to its end: such a
 // journal needs no replay, and is not read whole at every start.
 bool JournalTailFinished(const std::string& tail);
+// The same, telling a run that came to its end (Finished) from one an undo took back (Undone).
+enum class JournalEnd { Open, Finished, Undone };
+JournalEnd JournalTailEnd(const std::string& tail);
 
 }  // namespace core

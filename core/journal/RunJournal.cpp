@@ -4,6 +4,7 @@
 
 #include "core/Reasons.h"
 #include "core/journal/JournalStore.h"
+#include "core/journal/PreparedJournal.h"
 #include "core/res/resOwn.h"
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
@@ -29,44 +30,49 @@ std::u16string JournalMarkErrorMessage(const std::u16string& path, int error) {
 }
 
 std::unique_ptr<RunJournal> RunJournal::Start(std::int16_t mode, JournalOpenError& error) {
-  error = {platform::JournalFolder(), 0, {}};
-  if (error.folder.empty()) {
-    error.error = platform::NotFoundError();  // there is no home to keep it in
-    return nullptr;
+  // A file made is still nobody's journal before its lock is taken: another start's replay may remove it then,
+  // and its rename among the journals fails. The next one is made after it.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::unique_ptr<PreparedJournal> prepared = PreparedJournal::Prepare(platform::JournalFolder(), false, error);
+    if (!prepared) return nullptr;
+    if (auto journal = Begin(std::move(prepared), mode, error)) return journal;
+    if (platform::KindOfError(error.error) != platform::ErrorKind::NotFound) return nullptr;
   }
-  // Not into a folder another user could write: the next replay would trust what they put there.
+  return nullptr;
+}
+
+std::unique_ptr<RunJournal> RunJournal::Begin(std::unique_ptr<PreparedJournal> prepared, std::int16_t mode,
+                                              JournalOpenError& error) {
+  error = {prepared->Folder(), 0, {}};
+  // The folder as it is now: it may have been opened to others since the journal was prepared.
   error.why = platform::JournalFolderDistrust(error.folder);
   if (!error.why.empty()) return nullptr;
-  if (const platform::SysResult made = platform::MakeJournalFolder(error.folder); !made.ok()) {
-    error.error = made.error;
-    return nullptr;
-  }
-  std::unique_ptr<platform::JournalFile> file;
-  std::u16string path;
-  platform::SysResult result;
-  for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-    path = JoinJournalPath(error.folder, NewJournalName());
-    file = platform::JournalFile::Create(path, result);
-    if (!file && !platform::IsExistsError(result.error)) break;
-  }
-  if (!file) {
-    error.error = result.error;
-    return nullptr;
-  }
-  auto journal = std::make_unique<RunJournal>(std::move(file), path, 0);
-  const platform::SysResult written = journal->Write(
-      std::string(kJournalHeader) + "\n" + JournalRunLine(JournalTimeNow(), platform::CurrentProcessId(), mode));
-  if (!written.ok()) {
+  platform::JournalFile& file = *prepared->m_file;
+  if (const platform::SysResult written =
+          file.Append(JournalRunLine(JournalTimeNow(), platform::CurrentProcessId(), mode));
+      !written.ok()) {
     error.error = written.error;
-    journal.reset();
-    // A journal without its header is nobody's: the next start removes it if this removal fails.
-    (void)platform::RemoveFile(path);
     return nullptr;
   }
-  // The header reaches the disk on the journal's thread while the first files move: against a power cut it
-  // guards nothing that the records after it, unflushed as well, do not (a failed flush stops the next record).
-  // The older journals are pruned once the run is finished, also off the way to the first rename.
-  journal->Worker().RequestSync();
+  // Named for the moment the run begins, as the journals' order is the runs' order.
+  std::u16string path;
+  platform::SysResult renamed;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path = JoinJournalPath(error.folder, NewJournalName());
+    renamed = file.Rename(prepared->Path(), path);
+    if (!platform::IsExistsError(renamed.error)) break;
+  }
+  if (!renamed.ok()) {
+    error.error = renamed.error;
+    return nullptr;
+  }
+  auto journal = std::make_unique<RunJournal>(std::move(prepared->m_file), path, 0);
+  // The header, the run's line and the journal's name reach the disk on the journal's thread while the first
+  // files move: against a power cut they guard nothing that the records after them, unflushed as well, do not
+  // (a failed flush stops the next record). A journal prepared ahead has its header there already; its run line
+  // and new name go with the next flush (every 1000 moves, and the end), and the press starts no thread. The
+  // older journals are pruned once the run is finished, also off the way to the first rename.
+  if (!prepared->Flushed()) journal->Worker().RequestSync();
   journal->m_pruneFolder = error.folder;
   return journal;
 }
@@ -163,7 +169,10 @@ platform::SysResult RunJournal::Outcome(std::uint64_t number, MoveOutcome outcom
       m_pending += JournalDoneLine(number);
       ++m_movesDone;
       return {};
-    case MoveOutcome::NotMoved: m_pending += JournalFailedLine(number, error); return {};
+    case MoveOutcome::NotMoved:
+      m_pending += JournalFailedLine(number, error);
+      ++m_movesStayed;
+      return {};
     case MoveOutcome::LeftAt: m_pending += JournalLeftLine(number, at, error); return {};
     case MoveOutcome::Unknown:
     case MoveOutcome::Lost: break;
@@ -205,6 +214,17 @@ platform::SysResult RunJournal::Settled(const JournalLink& link) {
 }
 
 platform::SysResult RunJournal::Mark(const char* mark) {
+  const bool finished = std::string_view(mark) == "finished";
+  // A new run that moved no file keeps no journal: it would count among the kept runs and push out one that can
+  // be undone. Removed under its lock; where that fails, it is marked as any.
+  if (finished && !m_pruneFolder.empty() && m_number == m_movesStayed && m_openLinks.empty() && m_error == 0) {
+    if (m_worker) (void)m_worker->Drain();
+    if (m_file->Remove(m_path).ok()) {
+      m_pending.clear();
+      m_pruneFolder.clear();
+      return {};
+    }
+  }
   if (const platform::SysResult written = Write(JournalMarkLine(mark, JournalTimeNow())); !written.ok()) return written;
   // A file still under two names keeps the journal from ending on its mark, so the next start reads it again.
   for (const JournalLink& link : m_openLinks) {
@@ -215,7 +235,7 @@ platform::SysResult RunJournal::Mark(const char* mark) {
   m_sinceSync = 0;
   const platform::SysResult synced = Sync();
   // A run's own journal counts among the kept ones from now on: the oldest beyond them go.
-  if (synced.ok() && !m_pruneFolder.empty() && std::string_view(mark) == "finished") {
+  if (synced.ok() && !m_pruneFolder.empty() && finished) {
     PruneJournals(m_pruneFolder);
     m_pruneFolder.clear();
   }

@@ -30,12 +30,18 @@ std::u16string JournalOpenErrorMessage(const JournalOpenError& error);
 // The message box when the end of a run cannot be recorded: nothing is lost, the next start looks again.
 std::u16string JournalMarkErrorMessage(const std::u16string& path, int error);
 
+class PreparedJournal;
+
 class RunJournal final : public MoveRecorder, public platform::PlaceholderObserver {
 public:
   // Opens the journal of a new run, its header written (and flushed to disk on the journal's thread, the run
   // does not wait); nothing, with the reason, when it cannot be written. Once it is marked finished, the oldest
-  // journals beyond the kept ones are removed.
+  // journals beyond the kept ones are removed; a run that renamed nothing removes its own instead.
   static std::unique_ptr<RunJournal> Start(std::int16_t mode, JournalOpenError& error);
+  // The same with a journal prepared ahead: one write (the run's line) and the rename among the journals. Nothing,
+  // with the reason, when that fails; the prepared file is then removed.
+  static std::unique_ptr<RunJournal> Begin(std::unique_ptr<PreparedJournal> prepared, std::int16_t mode,
+                                           JournalOpenError& error);
 
   // Goes on with a journal already open under its lock (the replay after a crash, an undo); new moves are
   // numbered after `lastNumber`. `endsTorn`: its last line has no line end (a crash cut it off), so the first
@@ -71,7 +77,8 @@ public:
   [[nodiscard]] platform::SysResult Found(std::uint64_t number, MoveOutcome where, const std::u16string& at);
 
   // Appends "finished", "undo" or "undone" with the time and makes the journal durable; the error when it could
-  // not be written (then the next start replays the journal, which finds nothing left to put back).
+  // not be written (then the next start replays the journal, which finds nothing left to put back). A new run
+  // whose every move ended where it started has nothing to undo: "finished" removes its journal instead.
   [[nodiscard]] platform::SysResult Mark(const char* mark);
 
   const std::u16string& Path() const { return m_path; }
@@ -89,8 +96,9 @@ private:
   std::uint64_t m_number;
   std::uint64_t m_sinceSync = 0;
   std::uint64_t m_movesDone = 0;
-  std::string m_pending;         // outcomes not yet written, in order
-  std::u16string m_pruneFolder;  // a new run's: the older journals are pruned once it is finished
+  std::uint64_t m_movesStayed = 0;  // ended at their old name
+  std::string m_pending;            // outcomes not yet written, in order
+  std::u16string m_pruneFolder;     // a new run's: the older journals are pruned once it is finished
   bool m_torn;
   int m_error = 0;  // of the first write that failed: from then on no move is allowed without its record
   std::vector<JournalLink> m_openLinks;

@@ -2,6 +2,7 @@
 // The run journals' files on POSIX: flock for the lock, fdatasync for durability.
 #include "platform/JournalFile.h"
 
+#include "platform/JournalFileHook.h"
 #include "platform/Text.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FolderCase.h"
@@ -12,11 +13,13 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #ifdef __linux__
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #endif
 #include <unistd.h>
@@ -37,13 +40,17 @@ std::string StateHome() {
   return home.empty() ? std::string() : posix::JoinPath(home, ".local/state");
 }
 
-int SyncFolderOf(const std::string& path) {
-  const int fd = open(posix::SplitPath(path).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int error = fsync(fd) == 0 ? 0 : errno;
   close(fd);
   return error;
 }
+
+#ifdef __linux__
+constexpr unsigned kRenameNoReplace = 1;  // RENAME_NOREPLACE, which older C libraries do not define
+#endif
 
 // The lock of a journal: never waited for, since a held lock means a live owner.
 int Lock(int fd) {
@@ -84,25 +91,23 @@ std::unique_ptr<JournalFile> JournalFile::Create(const std::u16string& path, Sys
     result = {errno};
     return nullptr;
   }
+  JournalFileCreated(path);
   if (const int error = Lock(fd)) {
     close(fd);
     unlink(native.c_str());
     result = {error};
     return nullptr;
   }
-  if (const int error = SyncFolderOf(native)) {
-    close(fd);
-    unlink(native.c_str());
-    result = {error};
-    return nullptr;
-  }
   result = SysResult::Ok();
-  return std::unique_ptr<JournalFile>(new JournalFile(fd));
+  std::unique_ptr<JournalFile> file(new JournalFile(fd));
+  file->m_folderToSync = posix::SplitPath(native).folder;
+  return file;
 }
 
 std::unique_ptr<JournalFile> JournalFile::OpenExisting(const std::u16string& path, SysResult& result, bool& busy) {
   busy = false;
-  const int fd = open(NativeFromText(path).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+  const std::string native = NativeFromText(path);
+  const int fd = open(native.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     result = {errno};
     return nullptr;
@@ -113,8 +118,44 @@ std::unique_ptr<JournalFile> JournalFile::OpenExisting(const std::u16string& pat
     result = {error};
     return nullptr;
   }
+  // Another copy may have removed (or renamed) the file between the open and the lock, still holding it: then
+  // the lock is on a file no one will look for again.
+  struct stat held;
+  struct stat named;
+  if (fstat(fd, &held) != 0 || lstat(native.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+      held.st_ino != named.st_ino) {
+    close(fd);
+    result = {ENOENT};
+    return nullptr;
+  }
   result = SysResult::Ok();
   return std::unique_ptr<JournalFile>(new JournalFile(fd));
+}
+
+SysResult JournalFile::Rename(const std::u16string& from, const std::u16string& to) {
+  const std::string nativeFrom = NativeFromText(from);
+  const std::string nativeTo = NativeFromText(to);
+  // A file removed before its lock was taken has gone with its name, which no one makes again (it holds the
+  // process and a counter): the rename finds nothing to move.
+#ifdef __linux__
+  if (syscall(SYS_renameat2, AT_FDCWD, nativeFrom.c_str(), AT_FDCWD, nativeTo.c_str(), kRenameNoReplace) != 0) {
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return {errno};
+#else
+  {
+#endif
+    // Where the flag is refused, a plain rename: the new name holds the time, the process and a counter, and
+    // no one else makes it.
+    struct stat there;
+    if (lstat(nativeTo.c_str(), &there) == 0) return {EEXIST};
+    if (rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) return {errno};
+  }
+  const std::lock_guard<std::mutex> lock(m_folderMutex);
+  m_folderToSync = posix::SplitPath(nativeTo).folder;
+  return SysResult::Ok();
+}
+
+SysResult JournalFile::Remove(const std::u16string& path) {
+  return {unlink(NativeFromText(path).c_str()) == 0 ? 0 : errno};
 }
 
 JournalFile::~JournalFile() { close(static_cast<int>(m_handle)); }
@@ -135,6 +176,14 @@ SysResult JournalFile::Append(const std::string& bytes) {
 
 SysResult JournalFile::Sync() {
   const int fd = static_cast<int>(m_handle);
+  {
+    // The name first: records made durable under a name the folder lost would be found by no one.
+    const std::lock_guard<std::mutex> lock(m_folderMutex);
+    if (!m_folderToSync.empty()) {
+      if (const int error = SyncFolder(m_folderToSync)) return {error};
+      m_folderToSync.clear();
+    }
+  }
 #if defined(__APPLE__)
   return {fsync(fd) == 0 ? 0 : errno};
 #else

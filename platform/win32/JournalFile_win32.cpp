@@ -2,6 +2,7 @@
 // The run journals' files on Windows: LockFileEx for the lock, FlushFileBuffers for durability.
 #include "platform/JournalFile.h"
 
+#include "platform/JournalFileHook.h"
 #include "platform/win32/WidePath.h"
 
 #include <windows.h>
@@ -39,6 +40,13 @@ bool Lock(HANDLE handle) {
 
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+// True when the file of the handle is on its way out: removed while open (its name gone, or going as the last
+// handle closes).
+bool Removed(HANDLE handle) {
+  FILE_STANDARD_INFO info{};
+  return GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info) && info.DeletePending;
+}
+
 }  // namespace
 
 std::u16string JournalFolder() {
@@ -74,6 +82,7 @@ std::unique_ptr<JournalFile> JournalFile::Create(const std::u16string& path, Sys
     result = LastError();
     return nullptr;
   }
+  JournalFileCreated(path);
   if (!Lock(handle)) {
     result = LastError();
     CloseHandle(handle);
@@ -99,6 +108,13 @@ std::unique_ptr<JournalFile> JournalFile::OpenExisting(const std::u16string& pat
     CloseHandle(handle);
     return nullptr;
   }
+  // Another copy may have removed the file between the open and the lock, still holding it: then the lock is on
+  // a file no one will look for again.
+  if (Removed(handle)) {
+    CloseHandle(handle);
+    result = {static_cast<int>(ERROR_FILE_NOT_FOUND)};
+    return nullptr;
+  }
   result = SysResult::Ok();
   return std::unique_ptr<JournalFile>(new JournalFile(reinterpret_cast<std::intptr_t>(handle)));
 }
@@ -118,6 +134,20 @@ SysResult JournalFile::Append(const std::string& bytes) {
 
 SysResult JournalFile::Sync() {
   if (!FlushFileBuffers(Handle(m_handle))) return LastError();
+  return SysResult::Ok();
+}
+
+SysResult JournalFile::Rename(const std::u16string& from, const std::u16string& to) {
+  // A file removed before its lock was taken keeps its handle, not its name.
+  if (Removed(Handle(m_handle))) return {static_cast<int>(ERROR_FILE_NOT_FOUND)};
+  // The handle shares deletion, so the file moves while it stays open and locked; an existing name is kept.
+  if (!MoveFileExW(ExtendedPath(from).c_str(), ExtendedPath(to).c_str(), 0)) return LastError();
+  return SysResult::Ok();
+}
+
+SysResult JournalFile::Remove(const std::u16string& path) {
+  // The handle shares deletion: the name goes now (or as the handle closes), and no one opens the file meanwhile.
+  if (!DeleteFileW(ExtendedPath(path).c_str())) return LastError();
   return SysResult::Ok();
 }
 

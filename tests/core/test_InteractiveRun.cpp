@@ -5,7 +5,9 @@
 #include "core/FolderRepair.h"
 
 #include "core/Session.h"
+#include "core/journal/JournalStore.h"
 #include "core/journal/JournalUndo.h"
+#include "platform/JournalFile.h"
 #include "platform/Text.h"
 #include "tests/core/FaultFs.h"
 #include "tests/core/JournalHome.h"
@@ -295,6 +297,42 @@ TEST(FolderRepair, CancelStopsBetweenEntries) {
   EXPECT_EQ(tally.folderNow, f.folder.TextOf(u"e\u0301"));
   EXPECT_EQ(f.folder.Names(), std::vector<std::u16string>{u"e\u0301"});
   EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 2), u"　修復 1件、変更なし 0件、修復できず 0件");
+}
+
+}  // namespace
+
+namespace {
+
+// The window's run takes the journal prepared before the press (the very file, renamed among the journals) and
+// prepares the next one after it; the one no run took goes with the window.
+TEST(InteractiveRunJournal, ThePressTakesThePreparedJournalAndTheNextIsPreparedAfterTheRun) {
+  coretest::JournalHome home;
+  std::u16string next;
+  {
+    Fixture f;
+    f.Targets({u"a.txt"});
+    f.session.nextJournal.Prepare();
+    ASSERT_TRUE(f.session.nextJournal.Ready());
+    const std::vector<std::u16string> prepared = core::PreparedJournalPaths(home.Folder());
+    ASSERT_EQ(prepared.size(), 1u);
+    const platform::EntryState before = platform::LookAtEntry(prepared[0]);
+    RecordingView view(f.session);
+    const core::RunRecord record = core::RunInteractive(f.session, std::int16_t{0}, view);
+    EXPECT_TRUE(record.finished);
+    EXPECT_EQ(f.folder.Names(), std::vector<std::u16string>{u"A.TXT"});
+    const std::vector<std::u16string> journals = core::JournalPaths(home.Folder());
+    ASSERT_EQ(journals.size(), 1u);
+    EXPECT_EQ(platform::LookAtEntry(journals[0]).file, before.file);
+    EXPECT_FALSE(platform::LookAtEntry(prepared[0]).exists);
+    ASSERT_TRUE(f.session.nextJournal.Ready());
+    const std::vector<std::u16string> after = core::PreparedJournalPaths(home.Folder());
+    ASSERT_EQ(after.size(), 1u);
+    next = after[0];
+    EXPECT_TRUE(core::UndoLastRun().Clean());
+    EXPECT_EQ(f.folder.Names(), std::vector<std::u16string>{u"a.txt"});
+  }
+  EXPECT_FALSE(platform::LookAtEntry(next).exists);
+  EXPECT_TRUE(core::PreparedJournalPaths(home.Folder()).empty());
 }
 
 }  // namespace

@@ -698,6 +698,7 @@ public:
     return m_inner->Append(bytes);
   }
   platform::SysResult Sync() override { return m_inner->Sync(); }
+  platform::SysResult Remove(const std::u16string& path) override { return m_inner->Remove(path); }
 
 private:
   std::unique_ptr<JournalOutput> m_inner;
@@ -793,8 +794,9 @@ TEST_F(JournalReplay, OutcomesRideOnTheNextWrite) {
       EXPECT_TRUE(journal->Mark("finished").ok());
       EXPECT_EQ(journal->MovesDone(), 4u);
     }
-    // The header, the intents (four, or one for the batch), the mark with the last outcomes.
-    EXPECT_EQ(appends, batched ? 3 : 6);
+    // The intents (four, or one for the batch), the mark with the last outcomes: the header and the run's line
+    // were in the file before the run's records went to it.
+    EXPECT_EQ(appends, batched ? 2 : 5);
     std::vector<MoveOutcome> outcomes;
     for (const JournalMove& move : ParseJournal(ReadAll(path)).moves) outcomes.push_back(move.outcome);
     EXPECT_EQ(outcomes, std::vector<MoveOutcome>(4, MoveOutcome::Done));
@@ -936,8 +938,15 @@ TEST_F(LinkFallback, AKillBetweenTheLinkAndTheUnlink) {
 
 TEST(JournalStore, TheLastTwentyRunsAreKeptAndAnUnfinishedOneToo) {
   JournalHome home;
+  TempFolder files;
   auto unfinished = StartRun();  // held open: its owner is still at work
-  for (int i = 0; i < 25; ++i) EXPECT_TRUE(StartRun()->Mark("finished").ok());
+  for (int i = 0; i < 25; ++i) {
+    const std::u16string name = u"file" + platform::TextFromNative(std::to_string(i));
+    files.Write(name, "contents");
+    auto run = StartRun();
+    EXPECT_TRUE(MoveFile(run.get(), files.TextOf(name), files.TextOf(name + u".new")).Ok());
+    EXPECT_TRUE(run->Mark("finished").ok());
+  }
   const auto paths = JournalPaths(home.Folder());
   EXPECT_EQ(paths.size(), kKeptJournals + 1);
   EXPECT_EQ(paths.front(), unfinished->Path());
@@ -1100,6 +1109,7 @@ public:
     }
     return m_inner->Sync();
   }
+  platform::SysResult Remove(const std::u16string& path) override { return m_inner->Remove(path); }
 
 private:
   std::unique_ptr<JournalOutput> m_inner;

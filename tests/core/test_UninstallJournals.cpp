@@ -9,6 +9,7 @@
 #include "core/basMorvane.h"
 #include "platform/FileSystem.h"
 #include "platform/JournalFile.h"
+#include "platform/Text.h"
 #include "tests/core/JournalHome.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingUi.h"
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +32,18 @@ std::unique_ptr<RunJournal> StartRun() {
   JournalOpenError error;
   auto journal = RunJournal::Start(2, error);
   EXPECT_TRUE(journal);
+  return journal;
+}
+
+// A finished run that renamed a file of its own folder, still held (a run that renamed nothing keeps no journal).
+std::unique_ptr<RunJournal> RenamingRun() {
+  static TempFolder files;
+  static int count = 0;
+  const std::u16string name = u"renamed" + platform::TextFromNative(std::to_string(++count));
+  files.Write(name, "renamed");
+  auto journal = StartRun();
+  EXPECT_TRUE(MoveFile(journal.get(), files.TextOf(name), files.TextOf(name + u".new")).Ok());
+  EXPECT_TRUE(journal->Mark("finished").ok());
   return journal;
 }
 
@@ -52,7 +66,7 @@ struct Case {
 const Case kCases[] = {
     {"a finished run goes",
      [](TempFolder&) {
-       EXPECT_TRUE(StartRun()->Mark("finished").ok());
+       RenamingRun();
        return std::unique_ptr<RunJournal>();
      },
      1, 0},
@@ -71,13 +85,7 @@ const Case kCases[] = {
        return journal;
      },
      0, 1},
-    {"a running copy's finished run stays while it holds it",
-     [](TempFolder&) {
-       auto journal = StartRun();
-       EXPECT_TRUE(journal->Mark("finished").ok());
-       return journal;
-     },
-     0, 1},
+    {"a running copy's finished run stays while it holds it", [](TempFolder&) { return RenamingRun(); }, 0, 1},
     {"a file that is no journal stays",
      [](TempFolder&) {
        EXPECT_TRUE(platform::MakeJournalFolder(platform::JournalFolder()).ok());
@@ -122,7 +130,7 @@ TEST(UninstallJournals, NoJournalsNoQuestion) {
 
 TEST(UninstallJournals, NoKeepsThemYesTellsWhatStayedAndWhere) {
   JournalHome home;
-  EXPECT_TRUE(StartRun()->Mark("finished").ok());
+  RenamingRun();
   auto running = StartRun();  // another copy at work
   {
     Asked a;
