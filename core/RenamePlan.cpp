@@ -30,13 +30,14 @@ bool IsSeparator(char16_t c) {
 // also one that an upper-case run has since turned into "NAME.TMPらりぃ": converting it again would only bury the
 // file's real name deeper.
 bool IsTemporaryName(const std::u16string& path) {
-  for (const std::u16string& suffix : {kTempSuffix, kAsciiTempSuffix}) {
-    if (path.size() >= suffix.size() &&
-        names::UpperChars(path.substr(path.size() - suffix.size())) == names::UpperChars(suffix)) {
-      return true;
-    }
-  }
-  return false;
+  return names::EndsWithUpperChars(path, kTempSuffix) || names::EndsWithUpperChars(path, kAsciiTempSuffix);
+}
+
+// The name of a path, as FileNamePart gives it, without a copy.
+std::u16string_view NameOf(const std::u16string& path) {
+  const std::size_t p = path.rfind(names::Separator(kStyle));
+  if (p == std::u16string::npos || p + 1 == path.size()) return {};
+  return std::u16string_view(path).substr(p + 1);
 }
 
 // The new name when it is one name in the old file's folder: not empty, not "." or "..", no separator or NUL.
@@ -136,7 +137,7 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   const ConvMode mode = *m_mode;
   // A name in the bytes of another encoding (Shift_JIS, EUC-JP) has trail bytes that look like ASCII letters and
   // digits: changing them as characters would corrupt the name, so it stays as it is.
-  if (ChangesCharacters(mode) && platform::HoldsStrayBytes(names::FileNamePart(path, kStyle))) {
+  if (ChangesCharacters(mode) && platform::HoldsStrayBytes(NameOf(path))) {
     entry.newPath = path;
     return decide(PlanOutcome::Unchanged, platform::NotTextError());
   }

@@ -29,16 +29,26 @@ namespace {
 
 constexpr auto kStyle = names::NativeStyle;
 
-// A log line that cannot be appended is lost; the step goes on.
-void Log(RunLog& log, const std::u16string& line) {
-  IgnoreFailure([&] { log.ListInAdd(line); });
+// A log line that cannot be appended is lost; the step goes on. The line is handed over, not copied.
+void Log(RunLog& log, std::u16string&& line) {
+  IgnoreFailure([&] { log.ListInAdd(std::move(line)); });
 }
 
-void LogRes(RunLog& log, std::int16_t id) { Log(log, resMorvane::ResText(id)); }
+void LogRes(RunLog& log, std::int16_t id) {
+  IgnoreFailure([&] { log.ListInAdd(resMorvane::ResText(id)); });
+}
+
+// "<open>" + text + " ]", made with one allocation.
+std::u16string Bracketed(std::u16string_view open, const std::u16string& text) {
+  std::u16string line;
+  line.reserve(open.size() + text.size() + 2);
+  line.append(open).append(text).append(u" ]");
+  return line;
+}
 
 void LogRenamed(RunLog& log, const std::u16string& newPath) {
   LogRes(log, resMorvane::id::kLogRenamedFrom);
-  Log(log, u"　[ " + names::VisibleText(names::FileNamePart(newPath, kStyle)) + u" ]");
+  IgnoreFailure([&] { Log(log, Bracketed(u"　[ ", names::VisibleText(names::FileNamePart(newPath, kStyle)))); });
   LogRes(log, resMorvane::id::kLogRenamedTo);
 }
 
@@ -107,7 +117,7 @@ std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, St
   done = {entry.outcome, entry.error, {}, false, entry.mode, entry.newPath, entry.otherPath};
 
   // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
-  Log(log, u"[ " + names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)) + u" ]");
+  IgnoreFailure([&] { Log(log, Bracketed(u"[ ", names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)))); });
   std::int16_t result = 1;
   switch (entry.outcome) {
     case PlanOutcome::Unchanged:

@@ -40,6 +40,7 @@ public:
   }
 
   void Renamed(const std::string& from, const std::string& to) {
+    if (m_folder.empty()) return;  // nothing kept: the common case of a folder that tells case apart
     const PathParts fromParts = SplitPath(from);
     const PathParts toParts = SplitPath(to);
     if (m_folder.empty() || fromParts.folder != m_folder || toParts.folder != m_folder) {
