@@ -224,12 +224,9 @@ std::u16string StepReason(const StepReport& report, Language language) {
   };
   switch (report.outcome) {
     case PlanOutcome::Rename:
-      if (report.stopped) {
-        return pick(u"the rename could not be recorded, so it was not made", u"記録を書けないため、変更しません");
-      }
-      if (!report.leftAs.empty()) {
-        return platform::ErrorText(report.error) + pick(u"; left as ", u"。残っている名前: ") + report.leftAs;
-      }
+      if (report.stopped) return ReasonText(ReasonId::NotRecorded, Language::English);
+      // The system's own words alone, with the whole path a file was left under.
+      if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
       if (report.error == platform::NotTextError()) {
@@ -240,31 +237,10 @@ std::u16string StepReason(const StepReport& report, Language language) {
             u"のバイトの名前は文字コード修復で直せます）");
       }
       return {};
-    case PlanOutcome::NoName:
-      switch (NoNameReasonOf(report.mode)) {
-        case NoNameReason::LfnKept: return pick(u"a long name, kept in this mode", u"ＬＦＮの為変更しません");
-        case NoNameReason::No83Form: return pick(u"no 8.3 form of the name", u"８＋３形式の名前になりません");
-        case NoNameReason::NoShortName: return pick(u"no short name", u"短いファイル名がありません");
-        case NoNameReason::NotCp932:
-          return pick(u"the name is neither UTF-8 nor CP932", u"UTF-8でもShift_JISでもありません");
-        case NoNameReason::NotEucJp:
-          return pick(u"the name is neither UTF-8 nor EUC-JP", u"UTF-8でもEUC-JPでもありません");
-        case NoNameReason::NoRoundTrip:
-          return pick(u"its characters read back as CP932 give another name (no exact round trip), not mended",
-                      u"Shift_JISに戻すと別の名前になります");
-      }
-      return {};
-    case PlanOutcome::TakenByOther: return pick(u"a file of that name exists", u"同じ名前のファイルがあります");
-    case PlanOutcome::TakenInRun:
-      return pick(u"an earlier file of this run takes that name", u"前の対象ファイルと同じ名前になります");
-    case PlanOutcome::TooLong: return pick(u"name too long", u"名前が長すぎます");
-    case PlanOutcome::InvalidName: return pick(u"the conversion gives no valid name", u"有効な名前になりません");
-    case PlanOutcome::TemporaryName:
-      return pick(u"under a temporary name left by an interrupted run, not converted",
-                  u"中断された実行の一時ファイル名のため、変換しません");
     case PlanOutcome::NotAFile:
-      return report.error == platform::IsFolderError() ? pick(u"is a folder", u"フォルダです")
-                                                       : pick(u"file gone", u"ファイルがありません");
+      // More precise than the table's "file gone" where a folder stands at the path.
+      if (report.error == platform::IsFolderError()) return u"is a folder";
+      break;
     case PlanOutcome::Ambiguous:
       if (report.mode == ConvMode::MojibakeRepair) {
         return pick(u"reads as Japanese as it stands; mended it would be ",
@@ -276,13 +252,11 @@ std::u16string StepReason(const StepReport& report, Language language) {
              pick(u", as EUC-JP ", u"、EUC-JPでは ") + Quoted(report.otherPath) +
              pick(u" (--force repairs it as CP932, --mode eucjp as EUC-JP)",
                   u"（--force で Shift_JIS として、--mode eucjp で EUC-JP として修復します）");
-    case PlanOutcome::FolderReadOnly:
-      return pick(u"the folder cannot be written", u"書き込みできないフォルダのため変更できません");
-    case PlanOutcome::OtherUsersFile:
-      return pick(u"another user's file in a folder that only its owner may change",
-                  u"他のユーザーのファイルのため変更できません");
+    default: break;
   }
-  return {};
+  // Every other outcome in the table's English words.
+  const std::optional<ReasonId> id = ReasonOf(report);
+  return id ? ReasonText(*id, Language::English) : std::u16string();
 }
 
 std::u16string PlanReason(const PlanEntry& entry, Language language) {
