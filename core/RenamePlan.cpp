@@ -86,11 +86,11 @@ std::size_t RunPlanner::SlotOf(std::uint64_t hash) const {
   return i;
 }
 
-bool RunPlanner::TakenEarlier(const std::u16string& newPath) const {
-  return !m_given.empty() && m_given[SlotOf(HashOf(newPath))] != kFree;
+bool RunPlanner::TakenEarlier(std::uint64_t hash) const {
+  return !m_given.empty() && m_given[SlotOf(hash)] != kFree;
 }
 
-void RunPlanner::Remember(const std::u16string& newPath) {
+void RunPlanner::Remember(std::uint64_t hash) {
   // Kept at most half full (given-back slots count), so that a lookup soon meets a free slot; 16 bytes or so per
   // entry planned.
   if ((m_usedSlots + 1) * 2 > m_given.size()) {
@@ -103,7 +103,6 @@ void RunPlanner::Remember(const std::u16string& newPath) {
       ++m_usedSlots;
     }
   }
-  const std::uint64_t hash = HashOf(newPath);
   const std::size_t slot = SlotOf(hash);
   if (m_given[slot] == hash) return;
   m_given[slot] = hash;
@@ -193,7 +192,8 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
     case platform::RenameAccess::OtherUsersFile: return decide(PlanOutcome::OtherUsersFile);
   }
   if (!fs.NameFits(folder, *name)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
-  if (TakenEarlier(entry.newPath)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
+  const std::uint64_t newHash = HashOf(entry.newPath);
+  if (TakenEarlier(newHash)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
 
   if (m_depth == PlanDepth::Preview && fs.Lookup(entry.newPath)) {
     if (!fs.SameEntry(path, entry.newPath)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
@@ -203,7 +203,7 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
     if (!fs.NameFits(folder, tempName)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
     if (fs.Lookup(folder + tempName)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
   }
-  Remember(entry.newPath);
+  Remember(newHash);
   return decide(PlanOutcome::Rename);
 }
 

@@ -57,6 +57,8 @@ public:
     m_stat = now;
   }
 
+  bool Kept() const { return !m_folder.empty(); }
+
   std::mutex mutex;
 
 private:
@@ -137,6 +139,12 @@ std::optional<std::string> StoredSpelling(const std::string& folder, const std::
   FolderListing& listing = Listing();
   const std::lock_guard<std::mutex> lock(listing.mutex);
   return listing.Spelling(folder, name, entry);
+}
+
+bool SpellingsKept() {
+  FolderListing& listing = Listing();
+  const std::lock_guard<std::mutex> lock(listing.mutex);
+  return listing.Kept();
 }
 
 void NoteRenamed(const std::string& from, const std::string& to) {
