@@ -23,6 +23,8 @@
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
 
+#include <array>
+
 namespace core {
 
 namespace {
@@ -34,8 +36,27 @@ void Log(RunLog& log, std::u16string&& line) {
   IgnoreFailure([&] { log.ListInAdd(std::move(line)); });
 }
 
+// The step's own log lines (ids 20000 to 20005), made once per language: every file logs two or three of them.
+const std::u16string* StepLogText(std::int16_t id) {
+  constexpr std::int16_t kFirst = resMorvane::id::kLogLfnKept;
+  constexpr std::int16_t kLast = resMorvane::id::kLogName83Lfn;
+  using Texts = std::array<std::u16string, kLast - kFirst + 1>;
+  const auto make = [](Language language) {
+    Texts texts;
+    for (std::int16_t i = kFirst; i <= kLast; ++i) texts[i - kFirst] = resMorvane::ResText(i, language);
+    return texts;
+  };
+  static const Texts japanese = make(Language::Japanese);
+  static const Texts english = make(Language::English);
+  if (id < kFirst || id > kLast) return nullptr;
+  return &(TextLanguage() == Language::English ? english : japanese)[id - kFirst];
+}
+
 void LogRes(RunLog& log, std::int16_t id) {
-  IgnoreFailure([&] { log.ListInAdd(resMorvane::ResText(id)); });
+  IgnoreFailure([&] {
+    if (const std::u16string* text = StepLogText(id)) return log.ListInAdd(*text);
+    log.ListInAdd(resMorvane::ResText(id));
+  });
 }
 
 // "<open>" + text + " ]", made with one allocation.
