@@ -135,7 +135,12 @@ std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, St
   RunLog& log = context.log;
   StepReport local;
   StepReport& done = report ? *report : local;
-  done = {entry.outcome, entry.error, {}, false, entry.mode, entry.newPath, entry.otherPath};
+  done = {entry.outcome, entry.error, {}, false, entry.mode, {}, {}};
+  // Only a repair's two readings are worded with their names.
+  if (entry.outcome == PlanOutcome::Ambiguous) {
+    done.newPath = entry.newPath;
+    done.otherPath = entry.otherPath;
+  }
 
   // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
   IgnoreFailure([&] { Log(log, Bracketed(u"[ ", names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)))); });
