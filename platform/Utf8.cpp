@@ -115,16 +115,21 @@ void AppendUtf8(std::string& bytes, std::u16string_view text) {
     const char16_t unit = text[i];
     if (unit < 0x80) {
       *out++ = static_cast<char>(unit);
-    } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-               text[i + 1] <= 0xDFFF) {
+    } else if (unit < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (unit >> 6));
+      *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+    } else if (unit < 0xD800 || unit > 0xDFFF) {
+      // Japanese and full-width text: three bytes, the most common case beyond ASCII.
+      *out++ = static_cast<char>(0xE0 | (unit >> 12));
+      *out++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+    } else if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       out = AppendCodePoint(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
       ++i;
     } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
       *out++ = static_cast<char>(unit - kEscapeBase);
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      out = AppendCodePoint(out, 0xFFFD);
     } else {
-      out = AppendCodePoint(out, unit);
+      out = AppendCodePoint(out, 0xFFFD);  // a lone surrogate outside the escapes
     }
   }
   bytes.resize(static_cast<std::size_t>(out - bytes.data()));
