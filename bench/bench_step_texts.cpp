@@ -18,9 +18,12 @@ constexpr auto kPosix = names::PathStyle::Posix;
 // Paths as a run over a folder of a user's files meets them: ASCII, full-width, Japanese and accented names.
 const std::vector<std::u16string>& Paths() {
   static const std::vector<std::u16string> paths = {
-      u"/home/someone/photos/2024/IMG_20240101_123456.JPG", u"/home/someone/photos/2024/ＦＩＬＥ０００００１.TXT",
-      u"/home/someone/photos/2024/日本語のファイル.txt",     u"/home/someone/photos/2024/été à Paris.doc",
-      u"/var/tmp/files/FILE000001.TXT",                     u"/var/tmp/files/README",
+      u"/home/someone/photos/2024/IMG_20240101_123456.JPG",
+      u"/home/someone/photos/2024/ＦＩＬＥ０００００１.TXT",
+      u"/home/someone/photos/2024/日本語のファイル.txt",
+      u"/home/someone/photos/2024/été à Paris.doc",
+      u"/var/tmp/files/FILE000001.TXT",
+      u"/var/tmp/files/README",
   };
   return paths;
 }

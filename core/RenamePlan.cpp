@@ -86,9 +86,7 @@ std::size_t RunPlanner::SlotOf(std::uint64_t hash) const {
   return i;
 }
 
-bool RunPlanner::TakenEarlier(std::uint64_t hash) const {
-  return !m_given.empty() && m_given[SlotOf(hash)] != kFree;
-}
+bool RunPlanner::TakenEarlier(std::uint64_t hash) const { return !m_given.empty() && m_given[SlotOf(hash)] != kFree; }
 
 void RunPlanner::Remember(std::uint64_t hash) {
   // Kept at most half full (given-back slots count), so that a lookup soon meets a free slot; 16 bytes or so per

@@ -81,7 +81,8 @@ std::u16string DecodeUtf8(std::string_view bytes) {
   char16_t* out = text.data();
   // Most names are ASCII: one unit per byte, without the sequence checks.
   std::size_t i = 0;
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) *out++ = static_cast<unsigned char>(bytes[i++]);
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+    *out++ = static_cast<unsigned char>(bytes[i++]);
   bytes.remove_prefix(i);
   while (!bytes.empty()) {
     char32_t c = 0;

@@ -137,9 +137,10 @@ public:
     std::u16string_view fromFolder, fromName, toFolder, toName;
     if (SplitText(from, fromFolder, fromName) && SplitText(to, toFolder, toName) && fromFolder == toFolder) {
       if (const std::shared_ptr<const OpenFolder> folder = HeldFolderOfText(fromFolder)) {
-        const SysResult moved = posix::RenameNoReplaceInFolder(
-            folder->fd, EncodeUtf8(fromName), EncodeUtf8(toName),
-            [&from, &to] { return std::pair{NativeFromText(from), NativeFromText(to)}; });
+        const SysResult moved =
+            posix::RenameNoReplaceInFolder(folder->fd, EncodeUtf8(fromName), EncodeUtf8(toName), [&from, &to] {
+              return std::pair{NativeFromText(from), NativeFromText(to)};
+            });
         if (moved.error != ENOENT) {
           if (moved.ok() && posix::SpellingsKept()) posix::NoteRenamed(NativeFromText(from), NativeFromText(to));
           return moved;
@@ -384,7 +385,6 @@ public:
     }
     return (limit.utf16Units ? name.size() : Utf8Length(name)) <= limit.length;
   }
-
 
   // How long a name the folder takes: bytes, or UTF-16 units where the file system stores names so (NTFS,
   // exFAT, FAT long names, SMB), whose limit of 255 the byte count pathconf gives there would miss.

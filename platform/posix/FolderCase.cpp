@@ -196,7 +196,8 @@ PathParts SplitPath(const std::string& path) {
   if (trimmed == "/") return {"/", ""};
   const std::size_t slash = trimmed.rfind('/');
   if (slash == std::string_view::npos) return {".", std::string(trimmed)};
-  return {slash == 0 ? std::string("/") : std::string(trimmed.substr(0, slash)), std::string(trimmed.substr(slash + 1))};
+  return {slash == 0 ? std::string("/") : std::string(trimmed.substr(0, slash)),
+          std::string(trimmed.substr(slash + 1))};
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
