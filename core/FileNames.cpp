@@ -44,15 +44,29 @@ std::u16string LongPathCache::Get(const std::u16string& path) {
   return InFolder(longFolder, *name);
 }
 
+bool LongPathCache::InFolderBefore(const std::u16string& path) const {
+  // As DirNamePart(path) == m_folder, without making the folder part: the folder before, then a separator and a
+  // name with none after it.
+  constexpr char16_t kSeparator = names::Separator(names::NativeStyle);
+  const std::size_t size = m_folder.size();
+  return size > 0 && m_folder.back() != kSeparator && path.size() > size + 1 && path[size] == kSeparator &&
+         path.compare(0, size, m_folder) == 0 && path.find(kSeparator, size + 1) == std::u16string::npos;
+}
+
 std::u16string LongPathCache::Look(const std::u16string& path, std::optional<platform::EntryLook>& look) {
   look.reset();
-  const std::u16string folder = names::DirNamePart(path, names::NativeStyle);
-  if (folder.empty() || folder == path) {
-    const std::u16string longPath = LongPathGet(path);
-    if (!longPath.empty()) look = platform::Fs().LookAt(longPath);
-    return look ? longPath : std::u16string();
+  // A run's files mostly share their folder: the one before, known without making the folder part again.
+  const bool before = InFolderBefore(path);
+  std::u16string folder;
+  if (!before) {
+    folder = names::DirNamePart(path, names::NativeStyle);
+    if (folder.empty() || folder == path) {
+      const std::u16string longPath = LongPathGet(path);
+      if (!longPath.empty()) look = platform::Fs().LookAt(longPath);
+      return look ? longPath : std::u16string();
+    }
   }
-  const std::u16string& longFolder = LongFolder(folder);
+  const std::u16string& longFolder = before ? m_longFolder : LongFolder(folder);
   if (longFolder.empty()) return {};
   look = platform::Fs().LookAt(path);
   if (!look || look->storedName.empty()) {

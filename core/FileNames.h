@@ -30,6 +30,7 @@ public:
 
 private:
   const std::u16string& LongFolder(const std::u16string& folder);
+  bool InFolderBefore(const std::u16string& path) const;
 
   std::u16string m_folder;      // the folder of the path before, as given
   std::u16string m_longFolder;  // and its canonical long form

@@ -30,13 +30,14 @@ bool IsSeparator(char16_t c) {
 // also one that an upper-case run has since turned into "NAME.TMPらりぃ": converting it again would only bury the
 // file's real name deeper.
 bool IsTemporaryName(const std::u16string& path) {
-  for (const std::u16string& suffix : {kTempSuffix, kAsciiTempSuffix}) {
-    if (path.size() >= suffix.size() &&
-        names::UpperChars(path.substr(path.size() - suffix.size())) == names::UpperChars(suffix)) {
-      return true;
-    }
-  }
-  return false;
+  return names::EndsWithUpperChars(path, kTempSuffix) || names::EndsWithUpperChars(path, kAsciiTempSuffix);
+}
+
+// The name of a path, as FileNamePart gives it, without a copy.
+std::u16string_view NameOf(const std::u16string& path) {
+  const std::size_t p = path.rfind(names::Separator(kStyle));
+  if (p == std::u16string::npos || p + 1 == path.size()) return {};
+  return std::u16string_view(path).substr(p + 1);
 }
 
 // The new name when it is one name in the old file's folder: not empty, not "." or "..", no separator or NUL.
@@ -85,11 +86,9 @@ std::size_t RunPlanner::SlotOf(std::uint64_t hash) const {
   return i;
 }
 
-bool RunPlanner::TakenEarlier(const std::u16string& newPath) const {
-  return !m_given.empty() && m_given[SlotOf(HashOf(newPath))] != kFree;
-}
+bool RunPlanner::TakenEarlier(std::uint64_t hash) const { return !m_given.empty() && m_given[SlotOf(hash)] != kFree; }
 
-void RunPlanner::Remember(const std::u16string& newPath) {
+void RunPlanner::Remember(std::uint64_t hash) {
   // Kept at most half full (given-back slots count), so that a lookup soon meets a free slot; 16 bytes or so per
   // entry planned.
   if ((m_usedSlots + 1) * 2 > m_given.size()) {
@@ -102,7 +101,6 @@ void RunPlanner::Remember(const std::u16string& newPath) {
       ++m_usedSlots;
     }
   }
-  const std::uint64_t hash = HashOf(newPath);
   const std::size_t slot = SlotOf(hash);
   if (m_given[slot] == hash) return;
   m_given[slot] = hash;
@@ -136,7 +134,7 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   const ConvMode mode = *m_mode;
   // A name in the bytes of another encoding (Shift_JIS, EUC-JP) has trail bytes that look like ASCII letters and
   // digits: changing them as characters would corrupt the name, so it stays as it is.
-  if (ChangesCharacters(mode) && platform::HoldsStrayBytes(names::FileNamePart(path, kStyle))) {
+  if (ChangesCharacters(mode) && platform::HoldsStrayBytes(NameOf(path))) {
     entry.newPath = path;
     return decide(PlanOutcome::Unchanged, platform::NotTextError());
   }
@@ -192,7 +190,8 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
     case platform::RenameAccess::OtherUsersFile: return decide(PlanOutcome::OtherUsersFile);
   }
   if (!fs.NameFits(folder, *name)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
-  if (TakenEarlier(entry.newPath)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
+  const std::uint64_t newHash = HashOf(entry.newPath);
+  if (TakenEarlier(newHash)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
 
   if (m_depth == PlanDepth::Preview && fs.Lookup(entry.newPath)) {
     if (!fs.SameEntry(path, entry.newPath)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
@@ -202,7 +201,7 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
     if (!fs.NameFits(folder, tempName)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
     if (fs.Lookup(folder + tempName)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
   }
-  Remember(entry.newPath);
+  Remember(newHash);
   return decide(PlanOutcome::Rename);
 }
 
@@ -223,12 +222,9 @@ std::u16string StepReason(const StepReport& report, Language language) {
   };
   switch (report.outcome) {
     case PlanOutcome::Rename:
-      if (report.stopped) {
-        return pick(u"the rename could not be recorded, so it was not made", u"記録を書けないため、変更しません");
-      }
-      if (!report.leftAs.empty()) {
-        return platform::ErrorText(report.error) + pick(u"; left as ", u"。残っている名前: ") + report.leftAs;
-      }
+      if (report.stopped) return ReasonText(ReasonId::NotRecorded, Language::English);
+      // The system's own words alone, with the whole path a file was left under.
+      if (!report.leftAs.empty()) return platform::ErrorText(report.error) + u"; left as " + report.leftAs;
       return platform::ErrorText(report.error);
     case PlanOutcome::Unchanged:
       if (report.error == platform::NotTextError()) {
@@ -239,31 +235,10 @@ std::u16string StepReason(const StepReport& report, Language language) {
             u"のバイトの名前は文字コード修復で直せます）");
       }
       return {};
-    case PlanOutcome::NoName:
-      switch (NoNameReasonOf(report.mode)) {
-        case NoNameReason::LfnKept: return pick(u"a long name, kept in this mode", u"ＬＦＮの為変更しません");
-        case NoNameReason::No83Form: return pick(u"no 8.3 form of the name", u"８＋３形式の名前になりません");
-        case NoNameReason::NoShortName: return pick(u"no short name", u"短いファイル名がありません");
-        case NoNameReason::NotCp932:
-          return pick(u"the name is neither UTF-8 nor CP932", u"UTF-8でもShift_JISでもありません");
-        case NoNameReason::NotEucJp:
-          return pick(u"the name is neither UTF-8 nor EUC-JP", u"UTF-8でもEUC-JPでもありません");
-        case NoNameReason::NoRoundTrip:
-          return pick(u"its characters read back as CP932 give another name (no exact round trip), not mended",
-                      u"Shift_JISに戻すと別の名前になります");
-      }
-      return {};
-    case PlanOutcome::TakenByOther: return pick(u"a file of that name exists", u"同じ名前のファイルがあります");
-    case PlanOutcome::TakenInRun:
-      return pick(u"an earlier file of this run takes that name", u"前の対象ファイルと同じ名前になります");
-    case PlanOutcome::TooLong: return pick(u"name too long", u"名前が長すぎます");
-    case PlanOutcome::InvalidName: return pick(u"the conversion gives no valid name", u"有効な名前になりません");
-    case PlanOutcome::TemporaryName:
-      return pick(u"under a temporary name left by an interrupted run, not converted",
-                  u"中断された実行の一時ファイル名のため、変換しません");
     case PlanOutcome::NotAFile:
-      return report.error == platform::IsFolderError() ? pick(u"is a folder", u"フォルダです")
-                                                       : pick(u"file gone", u"ファイルがありません");
+      // More precise than the table's "file gone" where a folder stands at the path.
+      if (report.error == platform::IsFolderError()) return u"is a folder";
+      break;
     case PlanOutcome::Ambiguous:
       if (report.mode == ConvMode::MojibakeRepair) {
         return pick(u"reads as Japanese as it stands; mended it would be ",
@@ -275,13 +250,11 @@ std::u16string StepReason(const StepReport& report, Language language) {
              pick(u", as EUC-JP ", u"、EUC-JPでは ") + Quoted(report.otherPath) +
              pick(u" (--force repairs it as CP932, --mode eucjp as EUC-JP)",
                   u"（--force で Shift_JIS として、--mode eucjp で EUC-JP として修復します）");
-    case PlanOutcome::FolderReadOnly:
-      return pick(u"the folder cannot be written", u"書き込みできないフォルダのため変更できません");
-    case PlanOutcome::OtherUsersFile:
-      return pick(u"another user's file in a folder that only its owner may change",
-                  u"他のユーザーのファイルのため変更できません");
+    default: break;
   }
-  return {};
+  // Every other outcome in the table's English words.
+  const std::optional<ReasonId> id = ReasonOf(report);
+  return id ? ReasonText(*id, Language::English) : std::u16string();
 }
 
 std::u16string PlanReason(const PlanEntry& entry, Language language) {

@@ -71,8 +71,8 @@ public:
 private:
   PlanEntry PlanWith(const std::u16string& path, const platform::EntryInfo* justLookedUp);
   std::size_t SlotOf(std::uint64_t hash) const;
-  bool TakenEarlier(const std::u16string& newPath) const;
-  void Remember(const std::u16string& newPath);
+  bool TakenEarlier(std::uint64_t hash) const;
+  void Remember(std::uint64_t hash);
 
   std::optional<ConvMode> m_mode;
   const Options& m_options;

@@ -16,19 +16,33 @@ void RenamedList::SelectClear() {
   Notify({ListChange::Kind::Selection, -1});
 }
 
+int RenamedList::Find(const std::u16string& upper) const {
+  if (!m_index.empty()) {
+    const auto found = m_index.find(upper);
+    return found == m_index.end() ? -1 : found->second;
+  }
+  for (int i = 0; i < Count(); ++i) {
+    if (m_entries[i].upper == upper) return i;
+  }
+  return -1;
+}
+
 void RenamedList::ListInAdd(const std::u16string& strPathData) {
   std::u16string upper = names::UpperChars(strPathData);
-  // Entries are unique after UpperChars, so the first entry the walk would meet is the one indexed.
-  const auto found = m_index.find(upper);
-  if (found != m_index.end()) {
-    Item& item = m_entries[found->second];
+  // Entries are unique after UpperChars, so the first entry the walk would meet is the one found.
+  if (const int found = Find(upper); found >= 0) {
+    Item& item = m_entries[found];
     if (item.path == strPathData) return;
     item.path = strPathData;
-    Notify({ListChange::Kind::Changed, found->second});
+    Notify({ListChange::Kind::Changed, found});
     return;
   }
   if (Count() >= kMaxEntries) return;
-  m_index.emplace(upper, Count());
+  // A short list is walked; a long one is indexed, whole, from the entry that makes it long on.
+  if (m_index.empty() && Count() >= kWalkedEntries) {
+    for (int i = 0; i < Count(); ++i) m_index.emplace(m_entries[i].upper, i);
+  }
+  if (!m_index.empty()) m_index.emplace(upper, Count());
   m_entries.push_back({strPathData, std::move(upper), false});
   Notify({ListChange::Kind::Inserted, Count() - 1});
 }
@@ -49,9 +63,12 @@ void RenamedList::SetSelected(int i, bool selected) {
 
 void RenamedList::Remove(int i) {
   if (i < 0 || i >= Count()) return;
+  const bool indexed = !m_index.empty();
   m_index.erase(m_entries[i].upper);
   m_entries.erase(m_entries.begin() + i);
-  for (int k = i; k < Count(); ++k) m_index[m_entries[k].upper] = k;
+  if (indexed) {
+    for (int k = i; k < Count(); ++k) m_index[m_entries[k].upper] = k;
+  }
   Notify({ListChange::Kind::Removed, i});
 }
 
@@ -61,9 +78,11 @@ bool RenamedList::Replace(int i, const std::u16string& strPathData) {
   if (item.path == strPathData) return true;
   std::u16string upper = names::UpperChars(strPathData);
   if (upper != item.upper) {
-    if (m_index.count(upper) > 0) return false;
-    m_index.erase(item.upper);
-    m_index.emplace(upper, i);
+    if (Find(upper) >= 0) return false;
+    if (!m_index.empty()) {
+      m_index.erase(item.upper);
+      m_index.emplace(upper, i);
+    }
     item.upper = std::move(upper);
   }
   item.path = strPathData;

@@ -35,8 +35,14 @@ private:
     std::u16string upper;  // UpperChars(path), the identity of the file
     bool selected = false;
   };
+  // The entry whose upper is that, or -1.
+  int Find(const std::u16string& upper) const;
+
+  static constexpr int kWalkedEntries = 16;  // a list up to this long is walked, not indexed
   std::vector<Item> m_entries;
-  std::unordered_map<std::u16string, int> m_index;  // upper -> position, so a long run stays linear
+  // upper -> position of every entry once the list grew beyond kWalkedEntries (empty before), so that a long run
+  // stays linear
+  std::unordered_map<std::u16string, int> m_index;
 };
 
 }  // namespace core

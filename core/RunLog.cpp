@@ -22,21 +22,26 @@ void RunLog::RefreshForm() {
   Notify({ListChange::Kind::Reset, -1});
 }
 
-void RunLog::ListInAdd(const std::u16string& strData) {
+template <typename Given>
+void RunLog::Add(Given&& line) {
   if (m_current <= kKeepIndex) {
-    m_lines.push_back(strData);
+    m_lines.push_back(std::forward<Given>(line));
     ++m_current;
   } else {
     // The current index stays where it was, so it keeps pointing at the newest line.
     const int remembered = m_current;
     m_lines.pop_front();
     Notify({ListChange::Kind::Removed, 0});
-    m_lines.push_back(strData);
+    m_lines.push_back(std::forward<Given>(line));
     m_current = remembered;
   }
   Notify({ListChange::Kind::Inserted, Count() - 1});
   Notify({ListChange::Kind::Current, m_current});
 }
+
+void RunLog::ListInAdd(const std::u16string& strData) { Add(strData); }
+
+void RunLog::ListInAdd(std::u16string&& strData) { Add(std::move(strData)); }
 
 void RunLog::SetCurrentLine(int i) {
   if (i < -1 || i >= Count()) return;

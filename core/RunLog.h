@@ -17,6 +17,7 @@ public:
 
   void RefreshForm();  // removes every line
   void ListInAdd(const std::u16string& strData);
+  void ListInAdd(std::u16string&& strData);
 
   int Count() const { return static_cast<int>(m_lines.size()); }
   const std::u16string& Line(int i) const { return m_lines.at(i); }
@@ -34,6 +35,9 @@ public:
   void LogWrite(UserInterface& ui, const std::u16string& path) const;
 
 private:
+  template <typename Given>
+  void Add(Given&& line);
+
   std::deque<std::u16string> m_lines;
   int m_current = -1;
 };

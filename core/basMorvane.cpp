@@ -23,22 +23,53 @@
 #include "platform/FileSystem.h"
 #include "platform/SysError.h"
 
+#include <array>
+
 namespace core {
 
 namespace {
 
 constexpr auto kStyle = names::NativeStyle;
 
-// A log line that cannot be appended is lost; the step goes on.
-void Log(RunLog& log, const std::u16string& line) {
-  IgnoreFailure([&] { log.ListInAdd(line); });
+// A log line that cannot be appended is lost; the step goes on. The line is handed over, not copied.
+void Log(RunLog& log, std::u16string&& line) {
+  IgnoreFailure([&] { log.ListInAdd(std::move(line)); });
 }
 
-void LogRes(RunLog& log, std::int16_t id) { Log(log, resMorvane::ResText(id)); }
+// The step's own log lines (ids 20000 to 20005), made once per language: every file logs two or three of them.
+const std::u16string* StepLogText(std::int16_t id) {
+  constexpr std::int16_t kFirst = resMorvane::id::kLogLfnKept;
+  constexpr std::int16_t kLast = resMorvane::id::kLogName83Lfn;
+  using Texts = std::array<std::u16string, kLast - kFirst + 1>;
+  const auto make = [](Language language) {
+    Texts texts;
+    for (std::int16_t i = kFirst; i <= kLast; ++i) texts[i - kFirst] = resMorvane::ResText(i, language);
+    return texts;
+  };
+  static const Texts japanese = make(Language::Japanese);
+  static const Texts english = make(Language::English);
+  if (id < kFirst || id > kLast) return nullptr;
+  return &(TextLanguage() == Language::English ? english : japanese)[id - kFirst];
+}
+
+void LogRes(RunLog& log, std::int16_t id) {
+  IgnoreFailure([&] {
+    if (const std::u16string* text = StepLogText(id)) return log.ListInAdd(*text);
+    log.ListInAdd(resMorvane::ResText(id));
+  });
+}
+
+// "<open>" + text + " ]", made with one allocation.
+std::u16string Bracketed(std::u16string_view open, const std::u16string& text) {
+  std::u16string line;
+  line.reserve(open.size() + text.size() + 2);
+  line.append(open).append(text).append(u" ]");
+  return line;
+}
 
 void LogRenamed(RunLog& log, const std::u16string& newPath) {
   LogRes(log, resMorvane::id::kLogRenamedFrom);
-  Log(log, u"　[ " + names::VisibleText(names::FileNamePart(newPath, kStyle)) + u" ]");
+  IgnoreFailure([&] { Log(log, Bracketed(u"　[ ", names::VisibleText(names::FileNamePart(newPath, kStyle)))); });
   LogRes(log, resMorvane::id::kLogRenamedTo);
 }
 
@@ -104,10 +135,15 @@ std::int16_t ExecutePlanEntry(RenameContext& context, const PlanEntry& entry, St
   RunLog& log = context.log;
   StepReport local;
   StepReport& done = report ? *report : local;
-  done = {entry.outcome, entry.error, {}, false, entry.mode, entry.newPath, entry.otherPath};
+  done = {entry.outcome, entry.error, {}, false, entry.mode, {}, {}};
+  // Only a repair's two readings are worded with their names.
+  if (entry.outcome == PlanOutcome::Ambiguous) {
+    done.newPath = entry.newPath;
+    done.otherPath = entry.otherPath;
+  }
 
   // A name may hold a line break or a terminal's escape: shown visibly, each log line stays one line.
-  Log(log, u"[ " + names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)) + u" ]");
+  IgnoreFailure([&] { Log(log, Bracketed(u"[ ", names::VisibleText(names::ShortDispPath(entry.oldPath, kStyle)))); });
   std::int16_t result = 1;
   switch (entry.outcome) {
     case PlanOutcome::Unchanged:

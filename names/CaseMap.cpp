@@ -52,28 +52,48 @@ char16_t LowerChar(char16_t c) noexcept {
   return MapChar(kLowerRanges, c);
 }
 
+namespace {
+
+// One unit as UpperChars and LowerChars turn it.
+char16_t UpperCharOfName(char16_t c) noexcept {
+  if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
+  return KeptByUpper(c) ? c : MapChar(kUpperRanges, c);
+}
+
+char16_t LowerCharOfName(char16_t c) noexcept {
+  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
+  return KeptByLower(c) ? c : MapChar(kLowerRanges, c);
+}
+
+}  // namespace
+
+void UpperCharsInPlace(char16_t* first, char16_t* last) noexcept {
+  for (; first != last; ++first) *first = UpperCharOfName(*first);
+}
+
+void LowerCharsInPlace(char16_t* first, char16_t* last) noexcept {
+  for (; first != last; ++first) *first = LowerCharOfName(*first);
+}
+
 std::u16string UpperChars(const std::u16string& text) {
   std::u16string result(text);
-  for (char16_t& c : result) {
-    if (c < 0x80) {
-      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 0x20);
-    } else if (!KeptByUpper(c)) {
-      c = MapChar(kUpperRanges, c);
-    }
-  }
+  UpperCharsInPlace(result.data(), result.data() + result.size());
   return result;
 }
 
 std::u16string LowerChars(const std::u16string& text) {
   std::u16string result(text);
-  for (char16_t& c : result) {
-    if (c < 0x80) {
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
-    } else if (!KeptByLower(c)) {
-      c = MapChar(kLowerRanges, c);
-    }
-  }
+  LowerCharsInPlace(result.data(), result.data() + result.size());
   return result;
+}
+
+bool EndsWithUpperChars(std::u16string_view text, std::u16string_view end) noexcept {
+  if (text.size() < end.size()) return false;
+  text.remove_prefix(text.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    if (UpperCharOfName(text[i]) != UpperCharOfName(end[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace names

@@ -24,6 +24,13 @@ int HexValue(char16_t c) {
 }  // namespace
 
 std::u16string VisibleText(const std::u16string& text) {
+  // Most names hold nothing to show otherwise: they come back as they are.
+  std::size_t plain = 0;
+  while (plain < text.size() && text[plain] > 0x1F && text[plain] != 0x7F && !IsC1(text[plain]) &&
+         !IsPicture(text[plain]) && text[plain] != kVisibleEscape) {
+    ++plain;
+  }
+  if (plain == text.size()) return text;
   std::u16string visible;
   visible.reserve(text.size());
   for (const char16_t c : text) {

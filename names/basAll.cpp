@@ -53,25 +53,19 @@ std::size_t RootLength(View path, PathStyle style) {
 }  // namespace
 
 std::u16string ShortDispPath(const std::u16string& path, PathStyle style) {
+  // The pieces end at each separator, the last one at the end: the first two and the last two of five or more.
   const char16_t sep = Separator(style);
-  std::vector<View> pieces;
-  View rest(path);
-  if (rest.empty()) return path;
-  for (;;) {
-    const std::size_t p = rest.find(sep);
-    if (p == View::npos) {
-      pieces.push_back(rest);
-      break;
-    }
-    pieces.push_back(rest.substr(0, p + 1));
-    rest.remove_prefix(p + 1);
-    if (pieces.size() > kMaxPieces) return path;
-  }
-  const std::size_t n = pieces.size();
-  if (n < 5 || n > kMaxPieces) return path;
+  std::size_t separators = 0;
+  for (const char16_t c : path) separators += c == sep ? 1 : 0;
+  const std::size_t n = separators + 1;
+  if (path.empty() || n < 5 || n > kMaxPieces) return path;
+  const std::size_t secondEnd = path.find(sep, path.find(sep) + 1) + 1;
+  const std::size_t lastSeparator = path.rfind(sep);
+  const std::size_t lastTwoStart = path.rfind(sep, lastSeparator - 1) + 1;
   std::u16string result;
-  result.append(pieces[0]).append(pieces[1]).append(u"...").push_back(sep);
-  result.append(pieces[n - 2]).append(pieces[n - 1]);
+  result.reserve(secondEnd + 4 + (path.size() - lastTwoStart));
+  result.append(path, 0, secondEnd).append(u"...").push_back(sep);
+  result.append(path, lastTwoStart, std::u16string::npos);
   return result;
 }
 
@@ -170,11 +164,34 @@ std::u16string LongPathGet(const std::u16string& path, const EntryLookup& lookup
   return result;
 }
 
+namespace {
+
+// Where the name of a path starts when FolderWithSeparator gives the path's own text before it (one separator
+// there, not doubled: "/a/b", "C:\b"); npos for any other path, which takes the long way.
+std::size_t NameStartInPlace(const std::u16string& path, PathStyle style) {
+  const char16_t sep = Separator(style);
+  const std::size_t p = path.rfind(sep);
+  if (p == std::u16string::npos || (p > 0 && path[p - 1] == sep)) return std::u16string::npos;
+  return p + 1;
+}
+
+}  // namespace
+
 std::u16string UpperNameGet(const std::u16string& path, PathStyle style) {
+  if (const std::size_t start = NameStartInPlace(path, style); start != std::u16string::npos) {
+    std::u16string result = path;
+    UpperCharsInPlace(result.data() + start, result.data() + result.size());
+    return result;
+  }
   return FolderWithSeparator(path, style) + UpperChars(FileNamePart(path, style));
 }
 
 std::u16string LowerNameGet(const std::u16string& path, PathStyle style) {
+  if (const std::size_t start = NameStartInPlace(path, style); start != std::u16string::npos) {
+    std::u16string result = path;
+    LowerCharsInPlace(result.data() + start, result.data() + result.size());
+    return result;
+  }
   return FolderWithSeparator(path, style) + LowerChars(FileNamePart(path, style));
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace names {
 
@@ -28,6 +29,11 @@ std::u16string UpperNameGet(const std::u16string& path, PathStyle style = Native
 std::u16string LowerNameGet(const std::u16string& path, PathStyle style = NativeStyle);
 std::u16string UpperChars(const std::u16string& text);
 std::u16string LowerChars(const std::u16string& text);
+// The same on text in place, for a caller that has its own copy already.
+void UpperCharsInPlace(char16_t* first, char16_t* last) noexcept;
+void LowerCharsInPlace(char16_t* first, char16_t* last) noexcept;
+// UpperChars(the last end.size() units of text) == UpperChars(end), without making either.
+bool EndsWithUpperChars(std::u16string_view text, std::u16string_view end) noexcept;
 
 bool Is83Name(const std::u16string& path, PathStyle style = NativeStyle);
 bool Is83Char(char16_t c);

@@ -36,10 +36,16 @@ int HexValue(char16_t c) {
 
 // The text with everything escaped that the line's syntax would otherwise change; names also escape = [ ] ; #.
 std::string EscapedText(const std::u16string& text, bool name) {
+  std::string bytes;
+  AppendEscapedText(bytes, text, name);
+  return bytes;
+}
+
+void AppendEscapedText(std::string& bytes, const std::u16string& text, bool name) {
   // Most texts (a journal's paths) hold nothing to escape: they go to UTF-8 without a copy on the way.
   std::size_t plain = 0;
   while (plain < text.size() && CopiedAsItIs(text, plain, name)) ++plain;
-  if (plain == text.size()) return EncodeUtf8(text);
+  if (plain == text.size()) return AppendUtf8(bytes, text);
   std::u16string out;
   out.reserve(text.size() + 8);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -64,7 +70,7 @@ std::string EscapedText(const std::u16string& text, bool name) {
       out += unit;
     }
   }
-  return EncodeUtf8(out);
+  AppendUtf8(bytes, out);
 }
 
 std::u16string ReadableText(const std::u16string& text) {

@@ -15,6 +15,8 @@ namespace platform {
 //           when `name` is true, for the characters = [ ] ; # that would change an INI line's meaning.
 // The result is valid UTF-8 and holds no tab and no line break.
 std::string EscapedText(const std::u16string& text, bool name);
+// The same onto the end of `bytes`, for a record built of many fields.
+void AppendEscapedText(std::string& bytes, const std::u16string& text, bool name);
 
 // The text as a person reads it where the bytes of a name must show (the clipboard, messages): each byte that is
 // not UTF-8 (carried as U+DC80 to U+DCFF) as \xNN with two upper-case hex digits, any other lone surrogate as

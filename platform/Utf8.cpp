@@ -44,22 +44,23 @@ std::size_t ValidSequence(std::string_view bytes, char32_t& codePoint) {
   return length;
 }
 
-void AppendCodePoint(std::string& out, char32_t c) {
+char* AppendCodePoint(char* out, char32_t c) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    *out++ = static_cast<char>(c);
   } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return out;
 }
 
 }  // namespace
@@ -75,53 +76,76 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::u16string DecodeUtf8(std::string_view bytes) {
+  // Never more units than bytes: written in place, then cut to what was written.
+  std::u16string text(bytes.size(), u'\0');
+  char16_t* out = text.data();
   // Most names are ASCII: one unit per byte, without the sequence checks.
-  std::size_t ascii = 0;
-  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
-  std::u16string text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
-  if (ascii == bytes.size()) return text;
-  text.reserve(bytes.size());
-  bytes.remove_prefix(ascii);
+  std::size_t i = 0;
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+    *out++ = static_cast<unsigned char>(bytes[i++]);
+  bytes.remove_prefix(i);
   while (!bytes.empty()) {
     char32_t c = 0;
     const std::size_t length = ValidSequence(bytes, c);
     if (length == 0) {
-      text += static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes[0]));
+      *out++ = static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes[0]));
       bytes.remove_prefix(1);
       continue;
     }
     if (c < 0x10000) {
-      text += static_cast<char16_t>(c);
+      *out++ = static_cast<char16_t>(c);
     } else {
       c -= 0x10000;
-      text += static_cast<char16_t>(0xD800 + (c >> 10));
-      text += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+      *out++ = static_cast<char16_t>(0xD800 + (c >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
     }
     bytes.remove_prefix(length);
   }
+  text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
+}
+
+void AppendUtf8(std::string& bytes, std::u16string_view text) {
+  // At most three bytes a unit (a pair of surrogates takes four for its two): written in place, then cut.
+  const std::size_t start = bytes.size();
+  bytes.resize(start + text.size() * 3);
+  char* out = bytes.data() + start;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] < 0x80) *out++ = static_cast<char>(text[i++]);
+  for (; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0x80) {
+      *out++ = static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (unit >> 6));
+      *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+    } else if (unit < 0xD800 || unit > 0xDFFF) {
+      // Japanese and full-width text: three bytes, the most common case beyond ASCII.
+      *out++ = static_cast<char>(0xE0 | (unit >> 12));
+      *out++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+    } else if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      out = AppendCodePoint(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+      ++i;
+    } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
+      *out++ = static_cast<char>(unit - kEscapeBase);
+    } else {
+      out = AppendCodePoint(out, 0xFFFD);  // a lone surrogate outside the escapes
+    }
+  }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
 }
 
 std::string EncodeUtf8(std::u16string_view text) {
   std::size_t ascii = 0;
   while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
-  std::string bytes(ascii, '\0');
-  for (std::size_t i = 0; i < ascii; ++i) bytes[i] = static_cast<char>(text[i]);
-  if (ascii == text.size()) return bytes;
-  bytes.reserve(text.size() + (text.size() - ascii) * 2);
-  for (std::size_t i = ascii; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      AppendCodePoint(bytes, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
-      ++i;
-    } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
-      bytes += static_cast<char>(unit - kEscapeBase);
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      AppendCodePoint(bytes, 0xFFFD);
-    } else {
-      AppendCodePoint(bytes, unit);
-    }
+  if (ascii == text.size()) {
+    std::string bytes(ascii, '\0');
+    for (std::size_t i = 0; i < ascii; ++i) bytes[i] = static_cast<char>(text[i]);
+    return bytes;
   }
+  std::string bytes;
+  AppendUtf8(bytes, text);
   return bytes;
 }
 

@@ -17,6 +17,8 @@ bool IsValidUtf8(std::string_view bytes);
 // Encodes UTF-16 as UTF-8. A lone U+DC80 to U+DCFF goes back to the byte it carries; any other lone surrogate,
 // which no decoded text holds, becomes U+FFFD.
 std::string EncodeUtf8(std::u16string_view text);
+// EncodeUtf8 onto the end of `bytes`, for a line built of many pieces.
+void AppendUtf8(std::string& bytes, std::u16string_view text);
 
 // The length of EncodeUtf8(text) in bytes, without making it.
 std::size_t Utf8Length(std::u16string_view text);

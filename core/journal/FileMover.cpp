@@ -152,9 +152,11 @@ platform::SysResult MoveBatch::Record() {
   for (std::size_t i = m_recorded; i < m_moves.size(); ++i) {
     if (!m_moves[i].identity) m_moves[i].identity = IdentityAt(m_moves[i].from);
   }
-  const std::vector<PlannedMove> unrecorded(m_moves.begin() + static_cast<std::ptrdiff_t>(m_recorded), m_moves.end());
+  // A batch is mostly recorded whole at once: its moves go as they are, not copied.
+  std::vector<PlannedMove> rest;
+  if (m_recorded > 0) rest.assign(m_moves.begin() + static_cast<std::ptrdiff_t>(m_recorded), m_moves.end());
   std::vector<std::uint64_t> numbers;
-  const platform::SysResult recorded = m_recorder->Intents(numbers, unrecorded);
+  const platform::SysResult recorded = m_recorder->Intents(numbers, m_recorded > 0 ? rest : m_moves);
   if (!recorded.ok()) {
     // None of them moves: the run stops at the first.
     m_recordError = recorded.error;

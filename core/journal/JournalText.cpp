@@ -34,11 +34,25 @@ std::optional<Number> NumberOf(const std::string& text) {
   return value;
 }
 
-std::string IdentityText(const FileIdentity& identity) {
-  std::string text =
-      std::to_string(identity.volume) + ":" + std::to_string(identity.file) + ":" + std::to_string(identity.born);
-  if (identity.looseNumbers) text += ":" + std::to_string(identity.size) + ":" + std::to_string(identity.modified);
-  return text;
+void AppendNumber(std::string& text, std::uint64_t number) {
+  char digits[20];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  (void)error;  // twenty digits hold any 64-bit number
+  text.append(digits, end);
+}
+
+void AppendIdentity(std::string& text, const FileIdentity& identity) {
+  AppendNumber(text, identity.volume);
+  text += ':';
+  AppendNumber(text, identity.file);
+  text += ':';
+  AppendNumber(text, identity.born);
+  if (identity.looseNumbers) {
+    text += ':';
+    AppendNumber(text, identity.size);
+    text += ':';
+    AppendNumber(text, identity.modified);
+  }
 }
 
 // "volume:file:born", and ":size:modified" where the volume may number a file anew.
@@ -140,15 +154,37 @@ std::string JournalRunLine(const std::u16string& started, std::uint32_t pid, std
 
 std::string JournalMoveLine(std::uint64_t number, const std::u16string& from, const std::u16string& to,
                             const std::u16string& temporary, const std::optional<FileIdentity>& identity, bool back) {
-  return std::string(back ? "back\t" : "move\t") + std::to_string(number) + "\t" + Field(from) + "\t" + Field(to) +
-         "\t" + Field(temporary) + "\t" + (identity ? IdentityText(*identity) : std::string("-")) + "\n";
+  // Written once per file: built in place, one allocation where the names are plain.
+  std::string line;
+  line.reserve(32 + (from.size() + to.size() + temporary.size()) * 3 + 64);
+  line += back ? "back\t" : "move\t";
+  AppendNumber(line, number);
+  line += '\t';
+  platform::AppendEscapedText(line, from, false);
+  line += '\t';
+  platform::AppendEscapedText(line, to, false);
+  line += '\t';
+  platform::AppendEscapedText(line, temporary, false);
+  line += '\t';
+  if (identity) {
+    AppendIdentity(line, *identity);
+  } else {
+    line += '-';
+  }
+  line += '\n';
+  return line;
 }
 
 std::string JournalTempLine(std::uint64_t number, const std::u16string& temporary) {
   return "temp\t" + std::to_string(number) + "\t" + Field(temporary) + "\n";
 }
 
-std::string JournalDoneLine(std::uint64_t number) { return "done\t" + std::to_string(number) + "\n"; }
+std::string JournalDoneLine(std::uint64_t number) {
+  std::string line = "done\t";
+  AppendNumber(line, number);
+  line += '\n';
+  return line;
+}
 
 std::string JournalFailedLine(std::uint64_t number, int error) {
   return "failed\t" + std::to_string(number) + "\t" + std::to_string(error) + "\n";

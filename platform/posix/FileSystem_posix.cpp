@@ -132,6 +132,26 @@ public:
   }
 
   SysResult RenameNoReplace(const std::u16string& from, const std::u16string& to) override {
+    // Two names of the folder held open, told by their text: only the names are converted for the rename, the
+    // whole paths only where it does not settle it.
+    std::u16string_view fromFolder, fromName, toFolder, toName;
+    if (SplitText(from, fromFolder, fromName) && SplitText(to, toFolder, toName) && fromFolder == toFolder) {
+      if (const std::shared_ptr<const OpenFolder> folder = HeldFolderOfText(fromFolder)) {
+        const SysResult moved =
+            posix::RenameNoReplaceInFolder(folder->fd, EncodeUtf8(fromName), EncodeUtf8(toName), [&from, &to] {
+              return std::pair{NativeFromText(from), NativeFromText(to)};
+            });
+        if (moved.error != ENOENT) {
+          if (moved.ok() && posix::SpellingsKept()) posix::NoteRenamed(NativeFromText(from), NativeFromText(to));
+          return moved;
+        }
+        // The folder held may have left its path since: the path as it is now decides.
+        const std::string nativeFrom = NativeFromText(from), nativeTo = NativeFromText(to);
+        const SysResult result = posix::RenameNoReplaceNative(nativeFrom, nativeTo);
+        if (result.ok()) posix::NoteRenamed(nativeFrom, nativeTo);
+        return result;
+      }
+    }
     std::string nativeFrom, nativeTo;
     if (!ToNative(from, nativeFrom) || !ToNative(to, nativeTo)) return {EINVAL};
     // Within the folder that the lookups of a run hold open, relative to it.
@@ -232,6 +252,25 @@ public:
     return nullptr;
   }
 
+  // The same for the folder's path as text.
+  std::shared_ptr<const OpenFolder> HeldFolderOfText(std::u16string_view folder) {
+    const std::lock_guard<std::mutex> lock(m_folderMutex);
+    if (m_folder && m_folderText == folder) return m_folder;
+    return nullptr;
+  }
+
+  // Folder and name of a path as SplitPath gives them for its native form, where that is a folder and a name
+  // after it (no separator at the end, no NUL in the name); false for any other path.
+  static bool SplitText(const std::u16string& path, std::u16string_view& folder, std::u16string_view& name) {
+    const std::size_t slash = path.rfind(u'/');
+    if (slash == std::u16string::npos || slash + 1 == path.size()) return false;
+    const std::u16string_view whole(path);
+    name = whole.substr(slash + 1);
+    if (name.find(u'\0') != std::u16string_view::npos) return false;
+    folder = slash == 0 ? whole.substr(0, 1) : whole.substr(0, slash);
+    return true;
+  }
+
   // The folder of the lookup before while the lookups stay in it; `again` opens it anew through its path.
   std::shared_ptr<const OpenFolder> FolderOf(const std::string& folder, bool again) {
     const std::lock_guard<std::mutex> lock(m_folderMutex);
@@ -243,6 +282,7 @@ public:
     if (fd < 0) return nullptr;
     m_folder = std::make_shared<const OpenFolder>(fd);
     m_folderPath = folder;
+    m_folderText = TextFromNative(folder);
     return m_folder;
   }
 
@@ -267,6 +307,13 @@ public:
   }
 
   RenameAccess RenameAccessOf(const std::u16string& path) override {
+    // The folder asked about a moment ago, told by its text: its answer stands without converting the path,
+    // except in a sticky folder, where the file's owner decides.
+    std::u16string_view folderText, name;
+    FolderAccess kept;
+    if (SplitText(path, folderText, name) && KeptAccess(folderText, kept) && !kept.sticky) {
+      return kept.writable ? RenameAccess::Allowed : RenameAccess::FolderReadOnly;
+    }
     std::string native;
     if (!ToNative(path, native) || native.empty()) return RenameAccess::Allowed;
     const posix::PathParts parts = posix::SplitPath(native);
@@ -288,6 +335,23 @@ public:
     uid_t owner = 0;
   };
 
+  // The answer kept for the folder of that text while it holds (as AccessOf keeps it); false when it must be asked.
+  bool KeptAccess(std::u16string_view folder, FolderAccess& access) {
+    const std::lock_guard<std::mutex> lock(m_accessMutex);
+    if (m_accessMounts.Changed()) {
+      // The change is told once: the next AccessOf must not find the answer kept.
+      m_accessFolder.clear();
+      m_accessFolderText.clear();
+      return false;
+    }
+    if (m_accessFolderText.empty() || folder != m_accessFolderText ||
+        std::chrono::steady_clock::now() - m_accessAskedAt >= std::chrono::seconds(2)) {
+      return false;
+    }
+    access = m_access;
+    return true;
+  }
+
   // Asked once for the folder of a run's files one after another: kept for the last folder while the mounts stay
   // and for two seconds at most, since a change of its permissions shows nowhere cheaper than in asking again.
   FolderAccess AccessOf(const std::string& folder) {
@@ -306,15 +370,19 @@ public:
       }
       m_access = access;
       m_accessFolder = folder;
+      m_accessFolderText = TextFromNative(folder);
       m_accessAskedAt = now;
     }
     return m_access;
   }
 
   bool NameFits(const std::u16string& folder, const std::u16string& name) override {
-    std::string nativeFolder;
-    if (!ToNative(folder, nativeFolder)) return false;
-    const NameLimit limit = NameMax(nativeFolder.empty() ? std::string("/") : nativeFolder);
+    NameLimit limit;
+    if (!KeptNameMax(folder, limit)) {
+      std::string nativeFolder;
+      if (!ToNative(folder, nativeFolder)) return false;
+      limit = NameMax(nativeFolder.empty() ? std::string("/") : nativeFolder, folder);
+    }
     return (limit.utf16Units ? name.size() : Utf8Length(name)) <= limit.length;
   }
 
@@ -326,7 +394,7 @@ public:
   };
 
   // pathconf per folder, kept while the run stays in one folder; 255 where the system does not say.
-  NameLimit NameMax(const std::string& folder) {
+  NameLimit NameMax(const std::string& folder, const std::u16string& folderText) {
     const std::lock_guard<std::mutex> lock(m_nameMaxMutex);
     if (folder != m_nameMaxFolder) {
       errno = 0;
@@ -335,10 +403,18 @@ public:
       m_nameMax.utf16Units = posix::FolderCountsUtf16Units(folder);
       if (m_nameMax.utf16Units) m_nameMax.length = std::min<std::size_t>(m_nameMax.length, kUtf16NameMax);
       m_nameMaxFolder = folder;
+      m_nameMaxFolderText = folderText;
     }
     return m_nameMax;
   }
   static constexpr std::size_t kUtf16NameMax = 255;
+  // The limit of the folder asked about before, told by its text.
+  bool KeptNameMax(const std::u16string& folder, NameLimit& limit) {
+    const std::lock_guard<std::mutex> lock(m_nameMaxMutex);
+    if (m_nameMaxFolder.empty() || folder != m_nameMaxFolderText) return false;
+    limit = m_nameMax;
+    return true;
+  }
 
   bool OrdinaryFileExists(const std::u16string& path) override {
     std::string native;
@@ -428,13 +504,16 @@ private:
   std::mutex m_accessMutex;
   posix::MountTableWatch m_accessMounts;
   std::string m_accessFolder;
+  std::u16string m_accessFolderText;  // m_accessFolder as text
   std::chrono::steady_clock::time_point m_accessAskedAt;
   FolderAccess m_access;
   std::string m_nameMaxFolder;
+  std::u16string m_nameMaxFolderText;  // the text m_nameMaxFolder was asked by
   NameLimit m_nameMax;
   std::mutex m_folderMutex;
   std::shared_ptr<const OpenFolder> m_folder;  // the folder of the last LookAt, open
   std::string m_folderPath;
+  std::u16string m_folderText;  // m_folderPath as text
 };
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include <unistd.h>
 #include <wctype.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -171,7 +173,12 @@ bool MountTableWatch::Changed() {
     // Without the table to watch, nothing may be kept.
     if (m_table < 0) return true;
   }
-  // The kernel marks the table as changed for every reader that polls it (POLLPRI) after a change.
+  // The kernel marks the table as changed for every reader that polls it (POLLPRI) after a change. Asked once
+  // a millisecond at most: a run asks for every file, and a mount takes a program of its own that runs longer.
+  const auto now = std::chrono::steady_clock::now();
+  if (m_polled && now - m_polledAt < kPollEvery) return false;
+  m_polled = true;
+  m_polledAt = now;
   pollfd watch{m_table, POLLPRI, 0};
   return poll(&watch, 1, 0) != 0;
 #else
@@ -184,12 +191,13 @@ MountTableWatch::~MountTableWatch() {
 }
 
 PathParts SplitPath(const std::string& path) {
-  std::string trimmed = path;
-  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  std::string_view trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.remove_suffix(1);
   if (trimmed == "/") return {"/", ""};
   const std::size_t slash = trimmed.rfind('/');
-  if (slash == std::string::npos) return {".", trimmed};
-  return {slash == 0 ? "/" : trimmed.substr(0, slash), trimmed.substr(slash + 1)};
+  if (slash == std::string_view::npos) return {".", std::string(trimmed)};
+  return {slash == 0 ? std::string("/") : std::string(trimmed.substr(0, slash)),
+          std::string(trimmed.substr(slash + 1))};
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <chrono>
 #include <string>
 
 namespace platform::posix {
@@ -27,7 +28,10 @@ public:
   bool Changed();
 
 private:
+  static constexpr std::chrono::milliseconds kPollEvery{1};
   int m_table = -1;
+  bool m_polled = false;
+  std::chrono::steady_clock::time_point m_polledAt;
 };
 
 // How a folder compares names: whether it tells letter case apart.

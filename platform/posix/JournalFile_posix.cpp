@@ -259,15 +259,16 @@ SysResult RemoveFile(const std::u16string& path) { return {unlink(NativeFromText
 namespace {
 
 // Whether the file system of the device numbers a file anew on a rename (or when it forgets and meets it again),
-// decided once per device.
-bool LooseNumbers(const std::string& native, std::uint64_t device) {
+// decided once per device; `native` gives the path to ask about, made only the first time.
+template <typename NativePath>
+bool LooseNumbers(const NativePath& native, std::uint64_t device) {
 #ifdef __linux__
   static std::mutex mutex;
   static std::map<std::uint64_t, bool> known;
   const std::lock_guard<std::mutex> lock(mutex);
   if (const auto found = known.find(device); found != known.end()) return found->second;
   struct statfs info;
-  if (statfs(native.c_str(), &info) != 0) return false;
+  if (statfs(native().c_str(), &info) != 0) return false;
   const auto type = static_cast<std::uint32_t>(info.f_type);
   const bool loose =
       type == 0x4d44 /* vfat, msdos */ || type == 0x2011BAB0 /* exfat */ || type == 0x65735546 /* fuse */;
@@ -283,7 +284,7 @@ bool LooseNumbers(const std::string& native, std::uint64_t device) {
 }  // namespace
 
 bool VolumeNumbersLoose(const std::u16string& path, std::uint64_t volume) {
-  return LooseNumbers(NativeFromText(path), volume);
+  return LooseNumbers([&path] { return NativeFromText(path); }, volume);
 }
 
 EntryState LookAtEntry(const std::u16string& path) {
@@ -299,7 +300,7 @@ EntryState LookAtEntry(const std::u16string& path) {
     }
     state.size = sx.stx_size;
     state.modified = static_cast<std::uint64_t>(sx.stx_mtime.tv_sec) * 1000000000u + sx.stx_mtime.tv_nsec;
-    state.looseNumbers = LooseNumbers(native, state.volume);
+    state.looseNumbers = LooseNumbers([&native] { return native; }, state.volume);
     return state;
   }
   if (errno != ENOSYS) return {};
@@ -310,7 +311,7 @@ EntryState LookAtEntry(const std::u16string& path) {
                    static_cast<std::uint64_t>(st.st_ino), 0};
   state.size = static_cast<std::uint64_t>(st.st_size);
   state.modified = static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u + st.st_mtim.tv_nsec;
-  state.looseNumbers = LooseNumbers(native, state.volume);
+  state.looseNumbers = LooseNumbers([&native] { return native; }, state.volume);
   return state;
 }
 

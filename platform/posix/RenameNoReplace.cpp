@@ -243,9 +243,15 @@ SysResult RenameNoReplaceNative(const std::string& from, const std::string& to, 
 
 SysResult RenameNoReplaceInFolder(int folder, const std::string& fromName, const std::string& toName,
                                   const std::string& from, const std::string& to) {
+  return RenameNoReplaceInFolder(folder, fromName, toName, [&from, &to] { return std::pair{from, to}; });
+}
+
+SysResult RenameNoReplaceInFolder(int folder, const std::string& fromName, const std::string& toName,
+                                  const std::function<std::pair<std::string, std::string>()>& paths) {
   if (fromName.empty() || toName.empty()) return {ENOENT};
   if (RenameWithoutReplacing(fromName.c_str(), toName.c_str(), folder) == 0) return SysResult::Ok();
   int error = errno;
+  const auto [from, to] = paths();
   // As through the paths: a name the SMB client still holds though its server has it no more.
   if (error == EEXIST && GoneOnSmbServer(to)) {
     if (RenameWithoutReplacing(fromName.c_str(), toName.c_str(), folder) == 0) return SysResult::Ok();

@@ -4,7 +4,9 @@
 
 #include "platform/FileSystem.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace platform::posix {
 
@@ -34,6 +36,9 @@ void SetLinkCalls(const LinkCalls* calls);
 // file system refuses the flag, the ways after it through the full paths.
 SysResult RenameNoReplaceInFolder(int folder, const std::string& fromName, const std::string& toName,
                                   const std::string& from, const std::string& to);
+// The same where the full paths are made only when the flag's rename does not settle it (`paths` gives them).
+SysResult RenameNoReplaceInFolder(int folder, const std::string& fromName, const std::string& toName,
+                                  const std::function<std::pair<std::string, std::string>()>& paths);
 
 // True when both paths exist and reach one directory entry of one folder (the same name, or a spelling that a
 // case-insensitive folder takes for the entry's own); two hard links are two entries.

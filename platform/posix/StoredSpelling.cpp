@@ -40,6 +40,7 @@ public:
   }
 
   void Renamed(const std::string& from, const std::string& to) {
+    if (m_folder.empty()) return;  // nothing kept: the common case of a folder that tells case apart
     const PathParts fromParts = SplitPath(from);
     const PathParts toParts = SplitPath(to);
     if (m_folder.empty() || fromParts.folder != m_folder || toParts.folder != m_folder) {
@@ -55,6 +56,8 @@ public:
     Add(toParts.name, 0);
     m_stat = now;
   }
+
+  bool Kept() const { return !m_folder.empty(); }
 
   std::mutex mutex;
 
@@ -136,6 +139,12 @@ std::optional<std::string> StoredSpelling(const std::string& folder, const std::
   FolderListing& listing = Listing();
   const std::lock_guard<std::mutex> lock(listing.mutex);
   return listing.Spelling(folder, name, entry);
+}
+
+bool SpellingsKept() {
+  FolderListing& listing = Listing();
+  const std::lock_guard<std::mutex> lock(listing.mutex);
+  return listing.Kept();
 }
 
 void NoteRenamed(const std::string& from, const std::string& to) {

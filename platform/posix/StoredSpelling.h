@@ -20,5 +20,7 @@ std::optional<std::string> StoredSpelling(const std::string& folder, const std::
 // A rename of this process that succeeded: the kept listing takes the new name in place of the old, so that a
 // run which renames each file it has looked up keeps its one listing.
 void NoteRenamed(const std::string& from, const std::string& to);
+// False while no listing is kept (every folder so far told case apart): a rename then has nothing to note.
+bool SpellingsKept();
 
 }  // namespace platform::posix
