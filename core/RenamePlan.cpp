@@ -86,7 +86,16 @@ std::size_t RunPlanner::SlotOf(std::uint64_t hash) const {
 }
 
 bool RunPlanner::TakenEarlier(const std::u16string& newPath) const {
+  const std::lock_guard<std::mutex> lock(*m_givenMutex);
   return !m_given.empty() && m_given[SlotOf(HashOf(newPath))] != kFree;
+}
+
+bool RunPlanner::TakeName(const std::u16string& newPath) {
+  // One step, so that of two entries planned at once only one gets the name.
+  const std::lock_guard<std::mutex> lock(*m_givenMutex);
+  if (!m_given.empty() && m_given[SlotOf(HashOf(newPath))] != kFree) return true;
+  Remember(newPath);
+  return false;
 }
 
 void RunPlanner::Remember(const std::u16string& newPath) {
@@ -110,6 +119,7 @@ void RunPlanner::Remember(const std::u16string& newPath) {
 }
 
 void RunPlanner::NotRenamed(const PlanEntry& entry) {
+  const std::lock_guard<std::mutex> lock(*m_givenMutex);
   if (entry.outcome != PlanOutcome::Rename || m_given.empty()) return;
   const std::size_t slot = SlotOf(HashOf(entry.newPath));
   if (m_given[slot] != kFree) m_given[slot] = kGivenBack;
@@ -192,9 +202,13 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
     case platform::RenameAccess::OtherUsersFile: return decide(PlanOutcome::OtherUsersFile);
   }
   if (!fs.NameFits(folder, *name)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
+  if (m_depth == PlanDepth::Run) {
+    if (TakeName(entry.newPath)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
+    return decide(PlanOutcome::Rename);
+  }
   if (TakenEarlier(entry.newPath)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
 
-  if (m_depth == PlanDepth::Preview && fs.Lookup(entry.newPath)) {
+  if (fs.Lookup(entry.newPath)) {
     if (!fs.SameEntry(path, entry.newPath)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
     // The file's own entry answers to the new name: the step goes through the temporary name, which must fit
     // and be free.
@@ -202,6 +216,7 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
     if (!fs.NameFits(folder, tempName)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
     if (fs.Lookup(folder + tempName)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
   }
+  const std::lock_guard<std::mutex> lock(*m_givenMutex);
   Remember(entry.newPath);
   return decide(PlanOutcome::Rename);
 }

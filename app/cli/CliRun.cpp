@@ -7,6 +7,7 @@
 #include "app/cli/CliTexts.h"
 #include "app/cli/CompactSet.h"
 #include "app/cli/FileIdSet.h"
+#include "app/cli/WindowBoard.h"
 #include "core/ArgumentWildcard.h"
 #include "core/FileNames.h"
 #include "core/FolderTree.h"
@@ -23,8 +24,10 @@
 #include "names/basAll.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderReach.h"
 #include "platform/InputFile.h"
 #include "platform/JsonText.h"
+#include "platform/ListInput.h"
 #include "platform/ListReader.h"
 #include "platform/ResolvedPath.h"
 #include "platform/StopSignal.h"
@@ -32,14 +35,18 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -72,18 +79,58 @@ core::RunPlanner MakePlanner(const CliConfig& config) {
   return planner;
 }
 
-class Runner {
+bool IsAbsolute(const std::u16string& given) {
+  // Windows paths are made whole by the resolution itself (GetFullPathNameW).
+  if constexpr (kStyle == names::PathStyle::Posix) return given[0] == u'/';
+  return true;
+}
+
+// The current folder is read once: the run never changes it. Only called with a current folder known.
+std::u16string Absolute(const std::u16string& given, const std::u16string& currentDir) {
+  if (IsAbsolute(given)) return given;
+  return currentDir.back() == kSeparator ? currentDir + given : currentDir + kSeparator + given;
+}
+
+// What every file of the run is decided against, whichever worker takes it: the names given so far, the files
+// done. The workers each own whole folders, so what they find here of another folder never decides a file.
+struct RunShared {
+  explicit RunShared(const CliConfig& runConfig) : config(runConfig), planner(MakePlanner(runConfig)) {}
+
+  const CliConfig& config;
+  core::RunPlanner planner;  // keeps its names under its own lock
+  std::mutex doneMutex;      // over doneFiles and linkedEntries
+  FileIdSet doneFiles;       // the files done, so that a file named twice is renamed once
+  // The entries done of the files with more than one, where they are now: only such files cost a path.
+  std::unordered_multimap<platform::FileId, std::u16string, FileIdHash> linkedEntries;
+  CompactSet<std::uint64_t, PathKeyHash> plannedNames{0};  // dry run: the new names planned, by PathKey
+  // Parallel: the output failed (the writer tells), or a worker ran out of memory for a line (its error).
+  std::atomic<bool> outputFailed{false};
+  std::atomic<int> outputError{0};
+  const std::u16string currentDir = platform::Fs().CurrentDir();
+};
+
+// The steps of the files one after another: of the whole run, or of a worker's folders in a parallel one, whose
+// lines are held for the writer (m_lines) instead of being written.
+class FileSteps {
 public:
-  Runner(const CliConfig& config, core::MoveRecorder* journal)
-      : m_config(config),
+  // `output` null: a worker's, whose lines go where Take points them.
+  FileSteps(RunShared& shared, core::MoveRecorder* journal, CliOutput* output)
+      : m_shared(shared),
+        m_config(shared.config),
+        m_output(output),
         m_moves(journal),
-        m_context{m_log, m_renamed, m_config.options, journal, &m_tally, &m_moves},
-        m_planner(MakePlanner(config)) {}
+        m_context{m_log, m_renamed, m_config.options, journal, &m_tally, &m_moves} {}
+  FileSteps(const FileSteps&) = delete;
+  FileSteps& operator=(const FileSteps&) = delete;
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 
   // False once the run must stop: a signal asked for it, or the output failed.
-  bool GoingOn() const { return platform::StopSignal() == 0 && !m_output.Failed(); }
+  bool GoingOn() const {
+    if (platform::StopSignal() != 0) return false;
+    if (m_output) return !m_output->Failed();
+    return !m_shared.outputFailed.load() && m_shared.outputError.load() == 0;
+  }
 
   void Path(const std::u16string& given) {
     if (given.empty()) return;
@@ -106,8 +153,25 @@ public:
   // further, which may wait).
   void FlushOutput() {
     RunBatch();
-    m_output.Flush();
+    if (m_output) m_output->Flush();
     m_filesPending = 0;
+  }
+
+  // A worker's folder: its entries of the window in the list's order, each entry's lines held in `held`. The
+  // entries whose lines are complete are told to the board a batch at a time.
+  void Folder(const std::vector<std::uint32_t>& entries, const std::vector<std::u16string>& window,
+              std::vector<HeldLines>& held, WindowBoard& board) {
+    for (const std::uint32_t entry : entries) {
+      if (!GoingOn()) break;
+      m_lines = &held[entry];
+      m_unfinished.push_back(entry);
+      PathSteps(window[entry]);
+      // Nothing waiting: every entry taken so far has its lines.
+      if (m_waiting.empty() || ++m_filesPending >= kFilesPerWrite) EndBatch(board);
+      platform::NoteFileDone();
+    }
+    EndBatch(board);
+    m_lines = nullptr;
   }
 
   // An argument with wildcards (Windows): every file it matches, in the file pane's order.
@@ -120,33 +184,12 @@ public:
     }
   }
 
-  ExitCode Finish() {
-    RunBatch();
-    const int signal = platform::StopSignal();
-    if (!m_config.dryRun && !m_output.Failed()) {
-      m_log.ListInAdd(m_tally.Line());
-      m_log.ListInAdd(resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
-      TakeLog();
-    }
-    if (m_config.verbose) {
-      platform::WriteErr(u"morvane2-cli: " +
-                         Text(CliText::Counts, Number(m_counts[0]), Number(m_counts[1]), Number(m_counts[2])) + u"\n");
-    }
-    if (!m_output.Close()) {
-      Complain(Text(CliText::WriteError), platform::ErrorText(m_output.Error()));
-      m_status = ExitCode::SomeNotRenamed;
-    }
-    return signal != 0 ? StoppedBy(signal) : m_status;
+  // The log's closing lines, after every file.
+  void Closing(const std::u16string& tally, const std::u16string& last) {
+    m_log.ListInAdd(tally);
+    m_log.ListInAdd(last);
+    TakeLog();
   }
-
-private:
-  // A file checked and planned, waiting for its batch's renames.
-  struct Waiting {
-    std::u16string given;
-    core::PlanEntry entry;
-    platform::FileId id;
-    std::uint32_t links = 1;
-  };
 
   // Renames the files checked and planned so far: their intents go to the journal in one write, then each file
   // is renamed and logged in the list's order. A stop asked for before a file leaves it and those after it as
@@ -174,6 +217,27 @@ private:
     m_waiting.clear();
   }
 
+  const core::RunTally& Tally() const { return m_tally; }
+  ExitCode Status() const { return m_status; }
+  const std::uint64_t* Counts() const { return m_counts; }
+
+private:
+  // A file checked and planned, waiting for its batch's renames.
+  struct Waiting {
+    std::u16string given;
+    core::PlanEntry entry;
+    platform::FileId id;
+    std::uint32_t links = 1;
+    HeldLines* lines = nullptr;  // a worker's: where the file's lines are held
+  };
+
+  void EndBatch(WindowBoard& board) {
+    RunBatch();
+    m_filesPending = 0;
+    board.Done(m_unfinished);
+    m_unfinished.clear();
+  }
+
   // The checks of a path run ahead of the renames of the files before it only where they cannot depend on them:
   // where the path finds a file that no waiting rename moves. Any other finding (nothing there, a folder, a file
   // met before, a new name taken by a waiting one) first lets the waiting files be renamed, then looks again,
@@ -184,19 +248,24 @@ private:
     return true;
   }
 
+  bool DoneBefore(const platform::FileId& id) {
+    const std::lock_guard<std::mutex> lock(m_shared.doneMutex);
+    return m_shared.doneFiles.Contains(id);
+  }
+
   void PathSteps(const std::u16string& given) {
     // A relative path against a current folder that is gone would name some other file, under "/" or anywhere.
-    if (!IsAbsolute(given) && m_currentDir.empty()) {
+    if (!IsAbsolute(given) && m_shared.currentDir.empty()) {
       if (Settle()) return PathSteps(given);
       return Skip(given, Text(CliText::NoCurrentFolder));
     }
-    const std::u16string resolved = platform::ResolvedPath(Absolute(given));
+    const std::u16string resolved = platform::ResolvedPath(Absolute(given, m_shared.currentDir));
     // One look tells the name's stored spelling, that the file is there, that it is no folder, that it can be
     // read, and which file it is; the plan uses it too.
     std::optional<platform::EntryLook> look;
     const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Look(resolved, look);
     if (longPath.empty() || !look || look->info.kind == platform::EntryKind::Folder || !look->readable ||
-        (!m_waiting.empty() && m_doneFiles.Contains(look->info.id))) {
+        (!m_waiting.empty() && DoneBefore(look->info.id))) {
       if (Settle()) return PathSteps(given);
     }
     if (longPath.empty() || !look) {
@@ -233,12 +302,24 @@ private:
     }
   }
 
+  // True when the file is done already under this very entry (one file is one entry, whatever spelling named
+  // it); else it counts as done from now on.
+  bool AlreadyDone(const platform::EntryInfo& info, const std::u16string& longPath) {
+    const std::lock_guard<std::mutex> lock(m_shared.doneMutex);
+    return !m_shared.doneFiles.Insert(info.id) && (info.links <= 1 || EntryDone(info.id, longPath));
+  }
+
+  void NoteEntry(const platform::FileId& id, const std::u16string& path) {
+    const std::lock_guard<std::mutex> lock(m_shared.doneMutex);
+    m_shared.linkedEntries.emplace(id, path);
+  }
+
   void EntrySteps(const std::u16string& given, const std::u16string& longPath, const platform::EntryInfo& info) {
     // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
     // of more than one hard link has an entry under each name, and each entry is converted.
-    if (!m_doneFiles.Insert(info.id) && (info.links <= 1 || EntryDone(info.id, longPath))) return;
+    if (AlreadyDone(info, longPath)) return;
 
-    core::PlanEntry entry = m_planner.Plan(longPath, info);
+    core::PlanEntry entry = m_shared.planner.Plan(longPath, info);
     if (m_config.dryRun) {
       const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
       // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
@@ -246,7 +327,7 @@ private:
         Record(entry.oldPath, entry.newPath, OutcomeOf(entry.outcome, renamed), core::PlanReason(entry));
       } else if (!m_config.quiet) {
         // The old path's bytes that are not text are shown as \xNN, so that two such names can be told apart.
-        m_output.Add(names::VisibleBytes(entry.oldPath) + u"\t" + (renamed ? names::VisibleBytes(entry.newPath) : u""));
+        Out(names::VisibleBytes(entry.oldPath) + u"\t" + (renamed ? names::VisibleBytes(entry.newPath) : u""));
       }
       Count(OutcomeOf(entry.outcome, renamed));
       if (renamed) {
@@ -254,19 +335,21 @@ private:
       } else {
         Fail(given, core::PlanReason(entry, CliLanguage()));
       }
-      if (info.links > 1) m_linkedEntries.emplace(info.id, entry.oldPath);
+      if (info.links > 1) NoteEntry(info.id, entry.oldPath);
       // The real run would find the file under this name from now on.
       if (entry.outcome == core::PlanOutcome::Rename && entry.newPath != entry.oldPath) {
-        m_plannedNames.Insert(PathKey(entry.newPath));
+        m_shared.plannedNames.Insert(PathKey(entry.newPath));
       }
       return;
     }
     // The name may be free once a waiting file fails to take it.
-    if (entry.outcome == core::PlanOutcome::TakenInRun && Settle()) entry = m_planner.Plan(longPath, info);
-    m_waiting.push_back({given, std::move(entry), info.id, info.links});
+    if (entry.outcome == core::PlanOutcome::TakenInRun && Settle()) entry = m_shared.planner.Plan(longPath, info);
+    m_waiting.push_back({given, std::move(entry), info.id, info.links, m_lines});
   }
 
   void Execute(const Waiting& waiting) {
+    HeldLines* const lines = m_lines;
+    m_lines = waiting.lines;
     const std::u16string& given = waiting.given;
     const core::PlanEntry& entry = waiting.entry;
     core::StepReport report;
@@ -277,18 +360,42 @@ private:
     Count(OutcomeOf(report.outcome, renamed));
     if (!renamed) {
       // The new name it did not take is free for the entries after it.
-      m_planner.NotRenamed(entry);
+      m_shared.planner.NotRenamed(entry);
       Fail(given, core::StepReason(report, CliLanguage()));
     } else {
       Note(given, core::StepReason(report, CliLanguage()));
     }
     if (waiting.links > 1) {
       const bool moved = renamed && entry.outcome == core::PlanOutcome::Rename;
-      m_linkedEntries.emplace(waiting.id, moved ? entry.newPath : entry.oldPath);
+      NoteEntry(waiting.id, moved ? entry.newPath : entry.oldPath);
     }
     TakeLog();
     // The renamed files are not shown: emptied, the list stays one file long.
     m_renamed.Clear();
+    m_lines = lines;
+  }
+
+  // A line of standard output: written with the batch, or held for the writer.
+  void Out(const std::u16string& line) {
+    if (!m_lines) return m_output->Add(line);
+    m_lines->out += line;
+    m_lines->out += u'\n';
+  }
+
+  void OutOfMemory() {
+    if (m_output) return m_output->Fail(ENOMEM);
+    int none = 0;
+    m_shared.outputError.compare_exchange_strong(none, ENOMEM);
+  }
+
+  // Standard error is where failures are told; when it fails too, there is nowhere left to tell it.
+  void Complain(const std::u16string& what, const std::u16string& why) {
+    const std::u16string line = u"morvane2-cli: " + what + u": " + why + u"\n";
+    if (m_lines) {
+      m_lines->err += line;
+    } else {
+      platform::WriteErr(line);
+    }
   }
 
   // The file's lines go from the log to the output here, outside the step, so that a line that cannot be taken
@@ -296,28 +403,16 @@ private:
   void TakeLog() {
     if (m_config.json || m_config.quiet) return m_log.RefreshForm();
     try {
-      for (int i = 0; i < m_log.Count(); ++i) m_output.Add(m_log.Line(i));
+      for (int i = 0; i < m_log.Count(); ++i) Out(m_log.Line(i));
     } catch (const std::bad_alloc&) {
-      m_output.Fail(ENOMEM);
+      OutOfMemory();
     }
     m_log.RefreshForm();
   }
 
-  static bool IsAbsolute(const std::u16string& given) {
-    // Windows paths are made whole by the resolution itself (GetFullPathNameW).
-    if constexpr (kStyle == names::PathStyle::Posix) return given[0] == u'/';
-    return true;
-  }
-
-  // The current folder is read once: the run never changes it. Only called with a current folder known.
-  std::u16string Absolute(const std::u16string& given) const {
-    if (IsAbsolute(given)) return given;
-    return m_currentDir.back() == kSeparator ? m_currentDir + given : m_currentDir + kSeparator + given;
-  }
-
-  // True when the path names an entry done before, of a file with more than one.
+  // True when the path names an entry done before, of a file with more than one (the done files' lock held).
   bool EntryDone(const platform::FileId& id, const std::u16string& path) {
-    const auto [first, last] = m_linkedEntries.equal_range(id);
+    const auto [first, last] = m_shared.linkedEntries.equal_range(id);
     for (auto it = first; it != last; ++it) {
       if (platform::Fs().SameEntry(it->second, path)) return true;
     }
@@ -327,13 +422,13 @@ private:
   // A file renamed a moment ago no longer answers to the name it was given by, but the name the conversion
   // gives that spelling finds it: named twice, done once. Decided by identity, so that a file of that name which
   // this run did not touch still makes the spelling a missing file.
-  bool DoneUnderNewName(const std::u16string& path) const {
+  bool DoneUnderNewName(const std::u16string& path) {
     const std::optional<core::ConvMode> mode = ModeOf(m_config.mode);
     if (!mode) return false;
     const std::u16string newPath = core::NewPathGet(path, *mode, m_config.options);
     if (newPath.empty() || newPath == path) return false;
     const std::optional<platform::FileId> id = platform::Fs().Identity(newPath);
-    return id && m_doneFiles.Contains(*id);
+    return id && DoneBefore(*id);
   }
 
   // The dry run renames nothing, so a later spelling of a new name it planned finds no file: it is the file the
@@ -342,11 +437,11 @@ private:
     if (!m_config.dryRun) return false;
     const std::u16string longPath = m_longPaths.InLongFolder(path);
     if (longPath.empty()) return false;
-    if (m_plannedNames.Contains(PathKey(longPath))) return true;
+    if (m_shared.plannedNames.Contains(PathKey(longPath))) return true;
     const std::optional<core::ConvMode> mode = ModeOf(m_config.mode);
     if (!mode) return false;
     const std::u16string newPath = core::NewPathGet(longPath, *mode, m_config.options);
-    return !newPath.empty() && m_plannedNames.Contains(PathKey(newPath));
+    return !newPath.empty() && m_shared.plannedNames.Contains(PathKey(newPath));
   }
 
   // Eight bytes a planned name; two paths sharing a 64-bit hash are too unlikely to weigh against holding every
@@ -360,6 +455,7 @@ private:
     Complain(names::VisibleText(given), why);
   }
 
+public:
   // A path that did not come as far as the plan: not there, a folder, unreadable, a pattern without a match.
   void Skip(const std::u16string& given, const std::u16string& why) {
     if (m_config.json) Record(given, {}, "skipped", why);
@@ -368,17 +464,13 @@ private:
     Fail(given, why);
   }
 
+private:
   static std::string_view OutcomeOf(core::PlanOutcome outcome, bool renamed) {
     if (!renamed) return "failed";
     return outcome == core::PlanOutcome::Unchanged ? "unchanged" : "renamed";
   }
 
   void Count(std::string_view outcome) { ++m_counts[outcome == "renamed" ? 0 : outcome == "unchanged" ? 1 : 2]; }
-
-  static std::u16string Number(std::uint64_t n) {
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
-  }
 
   // One JSON object on one line; a name that is not text is given by its bytes.
   void Record(const std::u16string& oldPath, const std::u16string& newPath, std::string_view outcome,
@@ -387,7 +479,7 @@ private:
                        ", \"new\": " + (newPath.empty() ? std::string("null") : platform::JsonName(newPath)) +
                        ", \"outcome\": \"" + std::string(outcome) + "\", \"reason\": " +
                        (reason.empty() ? std::string("null") : platform::JsonString(TrimmedReason(reason))) + "}";
-    m_output.Add(platform::TextFromUtf8(line));
+    Out(platform::TextFromUtf8(line));
   }
 
   // The reasons of the log begin with an ideographic space that indents them there.
@@ -404,32 +496,225 @@ private:
     m_status = ExitCode::SomeNotRenamed;
   }
 
+  RunShared& m_shared;
   const CliConfig& m_config;
+  CliOutput* m_output;
   CliProgress* m_progress = nullptr;
-  CliOutput m_output;
   core::RunLog m_log;
   core::RenamedList m_renamed;
   core::RunTally m_tally;
   core::MoveBatch m_moves;
   core::RenameContext m_context;
-  core::RunPlanner m_planner;
   std::vector<Waiting> m_waiting;  // checked and planned, not yet renamed
-  FileIdSet m_doneFiles;           // the files done, so that a file named twice is renamed once
-  // The entries done of the files with more than one, where they are now: only such files cost a path.
-  std::unordered_multimap<platform::FileId, std::u16string, FileIdHash> m_linkedEntries;
-  CompactSet<std::uint64_t, PathKeyHash> m_plannedNames{0};  // dry run: the new names planned, by PathKey
+  HeldLines* m_lines = nullptr;    // a worker's: where the lines of the file in hand are held
+  std::vector<std::uint32_t> m_unfinished;  // a worker's: the entries taken whose lines may not be complete
   ExitCode m_status = ExitCode::AllRenamed;
   std::uint64_t m_counts[3] = {};  // renamed, unchanged, not renamed (failed or skipped)
   static constexpr int kFilesPerWrite = 256;
   int m_filesPending = 0;  // files whose lines are not yet written out
   int m_batch = 1;         // files of the batch under way
   const bool m_outputIsTerminal = platform::StdoutIsTerminal();
-  const std::u16string m_currentDir = platform::Fs().CurrentDir();
   core::LongPathCache m_longPaths;
 };
 
-// Reads the list piece by piece, so that a list of any length takes no more memory than its longest path. False
-// when reading failed; a stop asked for while waiting for the list ends the reading without a failure.
+std::u16string Number(std::uint64_t n) {
+  const std::string digits = std::to_string(n);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// The run over every path: one file after another, or the folders in parallel. Renames within one folder
+// serialise on the folder's lock, but across folders they do not, so workers that each own whole folders
+// rename at once what one alone would do in turn; on a file system far off, where each request waits, the more.
+// The list is taken a window at a time and grouped by folder identity, so that every name decision, being one of
+// its folder's, is made as in the run one after another; a window whose entries could reach into another
+// folder's (a path through a symbolic link, a relative path without a current folder) runs one after another,
+// and each window is done before the next starts.
+class Runner {
+public:
+  Runner(const CliConfig& config, core::MoveRecorder* journal)
+      : m_config(config),
+        m_journal(journal),
+        m_shared(config),
+        m_steps(m_shared, journal, &m_output),
+        m_parallel(config.jobs != 1 && !config.dryRun && !config.recursive) {}
+
+  void SetProgress(CliProgress* progress) {
+    m_progress = progress;
+    m_steps.SetProgress(progress);
+  }
+
+  bool GoingOn() const { return platform::StopSignal() == 0 && !m_output.Failed(); }
+
+  void Path(const std::u16string& given) {
+    if (!m_parallel) return m_steps.Path(given);
+    if (given.empty()) return;
+    m_window.push_back(given);
+    if (m_window.size() >= kWindow) RunWindow();
+  }
+
+  // Renames what waits and writes out the lines of the files done so far (before the list is read further,
+  // which may wait).
+  void FlushOutput() {
+    RunWindow();
+    m_steps.FlushOutput();
+  }
+
+  void Pattern(const std::u16string& given) {
+    // Its lines come after those of the paths before it.
+    RunWindow();
+    m_steps.Pattern(given);
+  }
+
+  ExitCode Finish() {
+    RunWindow();
+    m_steps.RunBatch();
+    const int signal = platform::StopSignal();
+    core::RunTally tally = m_steps.Tally();
+    ExitCode status = m_steps.Status();
+    std::uint64_t counts[3] = {m_steps.Counts()[0], m_steps.Counts()[1], m_steps.Counts()[2]};
+    for (const auto& worker : m_workers) {
+      tally.Add(worker->Tally());
+      if (worker->Status() != ExitCode::AllRenamed) status = worker->Status();
+      for (int i = 0; i < 3; ++i) counts[i] += worker->Counts()[i];
+    }
+    if (!m_config.dryRun && !m_output.Failed()) {
+      m_steps.Closing(tally.Line(), resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
+    }
+    if (m_config.verbose) {
+      platform::WriteErr(u"morvane2-cli: " +
+                         Text(CliText::Counts, Number(counts[0]), Number(counts[1]), Number(counts[2])) + u"\n");
+    }
+    if (!m_output.Close()) {
+      Complain(Text(CliText::WriteError), platform::ErrorText(m_output.Error()));
+      status = ExitCode::SomeNotRenamed;
+    }
+    return signal != 0 ? StoppedBy(signal) : status;
+  }
+
+private:
+  // The entries looked ahead at most: their lines are held until those before them are written, so this bounds
+  // the parallel run's memory (a path and its lines an entry).
+  static constexpr std::size_t kWindow = 1 << 16;
+  // Workers where nothing says how many pay: local disks take about as many renames at once as there are cores
+  // to make them, far file systems many more, each request there waiting on the other end.
+  static constexpr unsigned kLocalJobs = 8;
+  static constexpr unsigned kFarJobs = 20;
+
+  void RunWindow() {
+    if (m_window.empty()) return;
+    std::vector<std::vector<std::uint32_t>> folders = FoldersOfWindow();
+    if (folders.size() < 2 || !RunFolders(folders)) {
+      for (const std::u16string& given : m_window) {
+        if (!GoingOn()) break;
+        m_steps.Path(given);
+      }
+    }
+    m_window.clear();
+  }
+
+  // The window's entries by the folder they are in, in the order each folder first comes; nothing where the
+  // window must run one entry after another.
+  std::vector<std::vector<std::uint32_t>> FoldersOfWindow() {
+    std::vector<std::vector<std::uint32_t>> folders;
+    std::unordered_map<std::u16string, std::size_t> bySpelling;
+    std::unordered_map<platform::FileId, std::size_t, FileIdHash> byIdentity;
+    for (std::uint32_t i = 0; i < m_window.size(); ++i) {
+      const std::u16string& given = m_window[i];
+      if (!IsAbsolute(given) && m_shared.currentDir.empty()) return {};
+      const std::u16string resolved = platform::ResolvedPath(Absolute(given, m_shared.currentDir));
+      if (resolved.empty()) return {};
+      const std::u16string folder = names::DirNamePart(resolved, kStyle);
+      if (folder.empty() || folder == resolved) return {};
+      auto spelled = bySpelling.find(folder);
+      if (spelled == bySpelling.end()) {
+        // Two spellings of one folder (a second mount, another letter case) are one folder's entries.
+        const std::optional<platform::FileId> id = platform::FolderWithoutLinks(folder);
+        if (!id) return {};
+        const auto [known, added] = byIdentity.emplace(*id, folders.size());
+        if (added) folders.emplace_back();
+        if (!m_far) m_far = platform::FolderIsFar(folder);
+        spelled = bySpelling.emplace(folder, known->second).first;
+      }
+      folders[spelled->second].push_back(i);
+    }
+    return folders;
+  }
+
+  unsigned Jobs(std::size_t folders) const {
+    unsigned jobs = m_config.jobs;
+    if (jobs == 0) jobs = m_far.value_or(false) ? kFarJobs : std::clamp(std::thread::hardware_concurrency(), 1u, kLocalJobs);
+    return static_cast<unsigned>(std::min<std::size_t>(jobs, folders));
+  }
+
+  // The window's folders, each to one worker, taken in the order they first come; the lines written in the
+  // list's order as they complete. False when no worker could be started (nothing done then).
+  bool RunFolders(const std::vector<std::vector<std::uint32_t>>& folders) {
+    m_steps.FlushOutput();
+    const unsigned jobs = Jobs(folders.size());
+    while (m_workers.size() < jobs) m_workers.push_back(std::make_unique<FileSteps>(m_shared, m_journal, nullptr));
+    std::vector<HeldLines> held(m_window.size());
+    WindowBoard board(m_window.size(), jobs);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    const auto work = [&](FileSteps& steps) {
+      for (;;) {
+        const std::size_t folder = next.fetch_add(1);
+        if (folder >= folders.size() || !steps.GoingOn()) break;
+        steps.Folder(folders[folder], m_window, held, board);
+      }
+      board.WorkerEnded();
+    };
+    for (unsigned i = 0; i < jobs; ++i) {
+      try {
+        threads.emplace_back(work, std::ref(*m_workers[i]));
+      } catch (const std::system_error&) {
+        // Fewer workers than asked for: those started take every folder.
+        for (unsigned missing = i; missing < jobs; ++missing) board.WorkerEnded();
+        break;
+      }
+    }
+    if (threads.empty()) return false;
+    WriteInOrder(held, board);
+    for (std::thread& thread : threads) thread.join();
+    return true;
+  }
+
+  // The held lines of the window's entries in the list's order, each entry's as soon as those before it are
+  // written; after a stop, those of every entry done.
+  void WriteInOrder(std::vector<HeldLines>& held, WindowBoard& board) {
+    std::size_t next = 0;
+    while (next < held.size()) {
+      const std::size_t ready = board.WaitFrom(next);
+      for (; next < ready; ++next) {
+        HeldLines& lines = held[next];
+        if (m_progress) m_progress->Step();
+        if (!lines.err.empty()) {
+          if (m_progress) m_progress->Finish();
+          platform::WriteErr(lines.err);
+        }
+        if (!lines.out.empty()) m_output.AddLines(lines.out);
+        lines = HeldLines{};
+      }
+      if (const int error = m_shared.outputError.load(); error != 0) m_output.Fail(error);
+      if (!m_output.Flush()) m_shared.outputFailed = true;
+    }
+  }
+
+  const CliConfig& m_config;
+  core::MoveRecorder* m_journal;
+  CliProgress* m_progress = nullptr;
+  CliOutput m_output;
+  RunShared m_shared;
+  FileSteps m_steps;  // the run one file after another, and every window that takes that way
+  const bool m_parallel;
+  std::optional<bool> m_far;  // the file system of the first folder met is far off
+  std::vector<std::u16string> m_window;
+  std::vector<std::unique_ptr<FileSteps>> m_workers;
+};
+
+// Reads the list piece by piece, so that a list of any length takes no more memory than its longest path, and
+// as its bytes arrive, so that a name from a slow pipe is renamed as soon as its line ends. False when reading
+// failed; a stop asked for while waiting for the list ends the reading without a failure.
 bool StreamList(std::FILE* list, char separator, Runner& runner) {
   platform::ListDecoder decoder(separator);
   const auto sink = [&runner](std::u16string path) {
@@ -439,18 +724,18 @@ bool StreamList(std::FILE* list, char separator, Runner& runner) {
   };
   char buffer[1 << 16];
   for (;;) {
-    runner.FlushOutput();
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, list);
-    const int readError = std::ferror(list) ? errno : 0;
-    if (!decoder.Feed(std::string_view(buffer, got), sink)) return true;
+    // What waits is done before a read that would wait for more.
+    if (!platform::ListBytesReady(list)) runner.FlushOutput();
+    int readError = 0;
+    const std::size_t got = platform::ReadListBytes(list, buffer, sizeof buffer, readError);
     if (readError == EINTR) {
       // A signal came while the read waited: the handler noted it, and the stop is taken at the next path.
-      std::clearerr(list);
       if (!runner.GoingOn()) return true;
       continue;
     }
     if (readError != 0) return false;
-    if (got < sizeof buffer) break;  // the end of the list
+    if (got == 0) break;  // the end of the list
+    if (!decoder.Feed(std::string_view(buffer, got), sink)) return true;
   }
   decoder.Finish(sink);
   return true;
