@@ -167,7 +167,8 @@ public:
       m_unfinished.push_back(entry);
       PathSteps(window[entry]);
       // Nothing waiting: every entry taken so far has its lines.
-      if (m_waiting.empty() || ++m_filesPending >= kFilesPerWrite) EndBatch(board);
+      // On a terminal each file's lines go out at once, as one after another.
+      if (m_waiting.empty() || ++m_filesPending >= (m_outputIsTerminal ? 1 : kFilesPerWrite)) EndBatch(board);
       platform::NoteFileDone();
     }
     EndBatch(board);
@@ -546,8 +547,13 @@ public:
   bool GoingOn() const { return platform::StopSignal() == 0 && !m_output.Failed(); }
 
   void Path(const std::u16string& given) {
-    if (!m_parallel) return m_steps.Path(given);
     if (given.empty()) return;
+    // The first file goes alone and its lines out at once, so that an output that cannot be written ends the run
+    // after one file here too.
+    if (!m_parallel || m_firstAlone) {
+      m_firstAlone = false;
+      return m_steps.Path(given);
+    }
     m_window.push_back(given);
     if (m_window.size() >= kWindow) RunWindow();
   }
@@ -707,6 +713,7 @@ private:
   RunShared m_shared;
   FileSteps m_steps;  // the run one file after another, and every window that takes that way
   const bool m_parallel;
+  bool m_firstAlone = true;
   std::optional<bool> m_far;  // the file system of the first folder met is far off
   std::vector<std::u16string> m_window;
   std::vector<std::unique_ptr<FileSteps>> m_workers;
