@@ -548,13 +548,25 @@ public:
 
   void Path(const std::u16string& given) {
     if (given.empty()) return;
-    // The first file goes alone and its lines out at once, so that an output that cannot be written ends the run
-    // after one file here too.
-    if (!m_parallel || m_firstAlone) {
-      m_firstAlone = false;
+    if (!m_parallel) return m_steps.Path(given);
+    const std::optional<std::size_t> folder = FolderOf(given);
+    if (!folder) {
+      // It could depend on another folder's renames: every path before it is done first, and it alone.
+      RunWindow();
       return m_steps.Path(given);
     }
+    // While the run has met one folder only, nothing would go in parallel: its files go one after another as
+    // they come, held nowhere (the first file alone, so that an output that cannot be written ends the run after
+    // one file here too).
+    if (!m_windowStarted) {
+      if (!m_soleFolder || *m_soleFolder == *folder) {
+        m_soleFolder = folder;
+        return m_steps.Path(given);
+      }
+      m_windowStarted = true;
+    }
     m_window.push_back(given);
+    m_folderOf.push_back(static_cast<std::uint32_t>(*folder));
     if (m_window.size() >= kWindow) RunWindow();
   }
 
@@ -606,9 +618,12 @@ private:
   static constexpr unsigned kLocalJobs = 8;
   static constexpr unsigned kFarJobs = 20;
 
+  // The folders met stay known while no window has started, so that the sole folder keeps its number.
   void RunWindow() {
     if (m_window.empty()) return;
-    std::vector<std::vector<std::uint32_t>> folders = FoldersOfWindow();
+    std::vector<std::vector<std::uint32_t>> folders(m_folders.size());
+    for (std::uint32_t i = 0; i < m_window.size(); ++i) folders[m_folderOf[i]].push_back(i);
+    std::erase_if(folders, [](const std::vector<std::uint32_t>& entries) { return entries.empty(); });
     if (folders.size() < 2 || !RunFolders(folders)) {
       for (const std::u16string& given : m_window) {
         if (!GoingOn()) break;
@@ -616,34 +631,27 @@ private:
       }
     }
     m_window.clear();
+    m_folderOf.clear();
+    m_folders.clear();
+    m_bySpelling.clear();
   }
 
-  // The window's entries by the folder they are in, in the order each folder first comes; nothing where the
-  // window must run one entry after another.
-  std::vector<std::vector<std::uint32_t>> FoldersOfWindow() {
-    std::vector<std::vector<std::uint32_t>> folders;
-    std::unordered_map<std::u16string, std::size_t> bySpelling;
-    std::unordered_map<platform::FileId, std::size_t, FileIdHash> byIdentity;
-    for (std::uint32_t i = 0; i < m_window.size(); ++i) {
-      const std::u16string& given = m_window[i];
-      if (!IsAbsolute(given) && m_shared.currentDir.empty()) return {};
-      const std::u16string resolved = platform::ResolvedPath(Absolute(given, m_shared.currentDir));
-      if (resolved.empty()) return {};
-      const std::u16string folder = names::DirNamePart(resolved, kStyle);
-      if (folder.empty() || folder == resolved) return {};
-      auto spelled = bySpelling.find(folder);
-      if (spelled == bySpelling.end()) {
-        // Two spellings of one folder (a second mount, another letter case) are one folder's entries.
-        const std::optional<platform::FileId> id = platform::FolderWithoutLinks(folder);
-        if (!id) return {};
-        const auto [known, added] = byIdentity.emplace(*id, folders.size());
-        if (added) folders.emplace_back();
-        if (!m_far) m_far = platform::FolderIsFar(folder);
-        spelled = bySpelling.emplace(folder, known->second).first;
-      }
-      folders[spelled->second].push_back(i);
-    }
-    return folders;
+  // The number of the folder the path is in among the folders of the window (and of the files one after another
+  // before it); nothing where the path must go one after another.
+  std::optional<std::size_t> FolderOf(const std::u16string& given) {
+    if (!IsAbsolute(given) && m_shared.currentDir.empty()) return std::nullopt;
+    const std::u16string resolved = platform::ResolvedPath(Absolute(given, m_shared.currentDir));
+    if (resolved.empty()) return std::nullopt;
+    const std::u16string folder = names::DirNamePart(resolved, kStyle);
+    if (folder.empty() || folder == resolved) return std::nullopt;
+    if (const auto spelled = m_bySpelling.find(folder); spelled != m_bySpelling.end()) return spelled->second;
+    // Two spellings of one folder (a second mount, another letter case) are one folder's entries.
+    const std::optional<platform::FileId> id = platform::FolderWithoutLinks(folder);
+    if (!id) return std::nullopt;
+    const auto known = m_folders.emplace(*id, m_folders.size()).first;
+    if (!m_far) m_far = platform::FolderIsFar(folder);
+    m_bySpelling.emplace(folder, known->second);
+    return known->second;
   }
 
   unsigned Jobs(std::size_t folders) const {
@@ -713,9 +721,13 @@ private:
   RunShared m_shared;
   FileSteps m_steps;  // the run one file after another, and every window that takes that way
   const bool m_parallel;
-  bool m_firstAlone = true;
   std::optional<bool> m_far;  // the file system of the first folder met is far off
-  std::vector<std::u16string> m_window;
+  std::optional<std::size_t> m_soleFolder;  // the folder of the files before the first window, while only one
+  bool m_windowStarted = false;             // a second folder came: the paths go to windows from now on
+  std::vector<std::u16string> m_window;     // the paths of the window, in the list's order
+  std::vector<std::uint32_t> m_folderOf;    // and the folder of each
+  std::unordered_map<platform::FileId, std::size_t, FileIdHash> m_folders;  // the window's, by identity
+  std::unordered_map<std::u16string, std::size_t> m_bySpelling;            // and by the spelling met
   std::vector<std::unique_ptr<FileSteps>> m_workers;
 };
 
