@@ -567,7 +567,13 @@ public:
     }
     m_window.push_back(given);
     m_folderOf.push_back(static_cast<std::uint32_t>(*folder));
-    if (m_window.size() >= kWindow) RunWindow();
+    if (m_window.size() >= m_windowSize) {
+      StartWindow();
+      m_windowSize = std::min(m_windowSize * 2, kWindow);
+    } else if (m_running && m_window.size() % kDrainEvery == 0) {
+      // The lines of the window at work go out while the next one is read.
+      WriteRunning(false);
+    }
   }
 
   // Renames what waits and writes out the lines of the files done so far (before the list is read further,
@@ -613,18 +619,29 @@ private:
   // The entries looked ahead at most: their lines are held until those before them are written, so this bounds
   // the parallel run's memory (a path and its lines an entry).
   static constexpr std::size_t kWindow = 1 << 16;
+  static constexpr std::size_t kFirstWindow = 1 << 12;
+  // How often the lines of the window at work are written while the next one is read, in paths read.
+  static constexpr std::size_t kDrainEvery = 1024;
   // Workers where nothing says how many pay: local disks take about as many renames at once as there are cores
   // to make them, far file systems many more, each request there waiting on the other end.
   static constexpr unsigned kLocalJobs = 8;
   static constexpr unsigned kFarJobs = 20;
 
-  // The folders met stay known while no window has started, so that the sole folder keeps its number.
+  // Every path so far done, its lines written.
   void RunWindow() {
+    StartWindow();
+    EndRunning();
+  }
+
+  // The window read so far is started once the one at work is done: its workers rename while the next window is
+  // read. The folders met stay known while no window has started, so that the sole folder keeps its number.
+  void StartWindow() {
+    EndRunning();
     if (m_window.empty()) return;
     std::vector<std::vector<std::uint32_t>> folders(m_folders.size());
     for (std::uint32_t i = 0; i < m_window.size(); ++i) folders[m_folderOf[i]].push_back(i);
     std::erase_if(folders, [](const std::vector<std::uint32_t>& entries) { return entries.empty(); });
-    if (folders.size() < 2 || !RunFolders(folders)) {
+    if (folders.size() < 2 || !StartFolders(std::move(folders))) {
       for (const std::u16string& given : m_window) {
         if (!GoingOn()) break;
         m_steps.Path(given);
@@ -660,47 +677,71 @@ private:
     return static_cast<unsigned>(std::min<std::size_t>(jobs, folders));
   }
 
-  // The window's folders, each to one worker, taken in the order they first come; the lines written in the
-  // list's order as they complete. False when no worker could be started (nothing done then).
-  bool RunFolders(const std::vector<std::vector<std::uint32_t>>& folders) {
+  // A window at work: its paths, its folders, each to one worker, and the lines held for the writer.
+  struct Running {
+    std::vector<std::u16string> paths;
+    std::vector<std::vector<std::uint32_t>> folders;
+    std::vector<HeldLines> held;
+    std::unique_ptr<WindowBoard> board;
+    std::atomic<std::size_t> next{0};  // the folder the next worker free takes
+    std::vector<std::thread> threads;
+    std::size_t written = 0;  // the entries whose lines are written
+  };
+
+  // The window's folders to the workers, taken in the order they first come. False when no worker could be
+  // started (nothing done then, the window still to do).
+  bool StartFolders(std::vector<std::vector<std::uint32_t>> folders) {
     m_steps.FlushOutput();
     const unsigned jobs = Jobs(folders.size());
     while (m_workers.size() < jobs) m_workers.push_back(std::make_unique<FileSteps>(m_shared, m_journal, nullptr));
-    std::vector<HeldLines> held(m_window.size());
-    WindowBoard board(m_window.size(), jobs);
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> threads;
-    const auto work = [&](FileSteps& steps) {
+    auto run = std::make_unique<Running>();
+    run->folders = std::move(folders);
+    run->held.resize(m_window.size());
+    run->board = std::make_unique<WindowBoard>(m_window.size(), jobs);
+    run->paths = std::move(m_window);
+    Running* const at = run.get();
+    const auto work = [at](FileSteps& steps) {
       for (;;) {
-        const std::size_t folder = next.fetch_add(1);
-        if (folder >= folders.size() || !steps.GoingOn()) break;
-        steps.Folder(folders[folder], m_window, held, board);
+        const std::size_t folder = at->next.fetch_add(1);
+        if (folder >= at->folders.size() || !steps.GoingOn()) break;
+        steps.Folder(at->folders[folder], at->paths, at->held, *at->board);
       }
-      board.WorkerEnded();
+      at->board->WorkerEnded();
     };
     for (unsigned i = 0; i < jobs; ++i) {
       try {
-        threads.emplace_back(work, std::ref(*m_workers[i]));
+        run->threads.emplace_back(work, std::ref(*m_workers[i]));
       } catch (const std::system_error&) {
         // Fewer workers than asked for: those started take every folder.
-        for (unsigned missing = i; missing < jobs; ++missing) board.WorkerEnded();
+        for (unsigned missing = i; missing < jobs; ++missing) run->board->WorkerEnded();
         break;
       }
     }
-    if (threads.empty()) return false;
-    WriteInOrder(held, board);
-    for (std::thread& thread : threads) thread.join();
+    if (run->threads.empty()) {
+      m_window = std::move(run->paths);
+      return false;
+    }
+    m_running = std::move(run);
     return true;
   }
 
-  // The held lines of the window's entries in the list's order, each entry's as soon as those before it are
-  // written; after a stop, those of every entry done.
-  void WriteInOrder(std::vector<HeldLines>& held, WindowBoard& board) {
-    std::size_t next = 0;
-    while (next < held.size()) {
-      const std::size_t ready = board.WaitFrom(next);
-      for (; next < ready; ++next) {
-        HeldLines& lines = held[next];
+  // The window at work done: all its lines written, its workers ended.
+  void EndRunning() {
+    if (!m_running) return;
+    WriteRunning(true);
+    for (std::thread& thread : m_running->threads) thread.join();
+    m_running.reset();
+  }
+
+  // The held lines of the window at work in the list's order, each entry's as soon as those before it are
+  // written; after a stop, those of every entry done. `wait`: until the window is done, else what is ready now.
+  void WriteRunning(bool wait) {
+    Running& run = *m_running;
+    while (run.written < run.held.size()) {
+      const std::size_t ready = wait ? run.board->WaitFrom(run.written) : run.board->ReadyFrom(run.written);
+      if (ready == run.written) return;
+      for (; run.written < ready; ++run.written) {
+        HeldLines& lines = run.held[run.written];
         if (m_progress) m_progress->Step();
         if (!lines.err.empty()) {
           if (m_progress) m_progress->Finish();
@@ -728,6 +769,9 @@ private:
   std::vector<std::uint32_t> m_folderOf;    // and the folder of each
   std::unordered_map<platform::FileId, std::size_t, FileIdHash> m_folders;  // the window's, by identity
   std::unordered_map<std::u16string, std::size_t> m_bySpelling;            // and by the spelling met
+  std::unique_ptr<Running> m_running;  // the window before, at work while this one is read
+  // The first windows are short, so that the workers start soon and the rest of the list is read meanwhile.
+  std::size_t m_windowSize = kFirstWindow;
   std::vector<std::unique_ptr<FileSteps>> m_workers;
 };
 

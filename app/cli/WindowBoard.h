@@ -55,6 +55,14 @@ public:
     }
   }
 
+  // The same without waiting: `next` itself while that entry is not done.
+  std::size_t ReadyFrom(std::size_t next) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_ended == m_workers) return m_done.size();
+    while (next < m_done.size() && m_done[next] != 0) ++next;
+    return next;
+  }
+
 private:
   std::mutex m_mutex;
   std::condition_variable m_changed;

@@ -159,6 +159,19 @@ TEST(CliParallel, WorkersRenameAsOneAfterAnother) {
   }
 }
 
+// A list longer than a window: each window's workers rename while the next window is read, and every window is
+// done before the next starts, so the paths of later windows are decided as one after another too.
+TEST(CliParallel, WindowAfterWindowAsOneAfterAnother) {
+  constexpr int kFolders = 30;
+  constexpr int kFiles = 500;  // 15,000 files and more paths: some windows
+  const Outcome sequential = RunOnTree({"-m", "lower", "--jobs", "1"}, kFolders, kFiles);
+  const Outcome parallel = RunOnTree({"-m", "lower", "--jobs", "8"}, kFolders, kFiles);
+  EXPECT_EQ(parallel.result.status, sequential.result.status);
+  EXPECT_EQ(parallel.result.out, sequential.result.out);
+  EXPECT_EQ(parallel.result.err, sequential.result.err);
+  EXPECT_EQ(parallel.tree, sequential.tree);
+}
+
 // A path through a symbolic link could reach into another folder's renames: its window goes one file after
 // another, and the file named through the link and directly is renamed once, as there.
 TEST(CliParallel, APathThroughALinkIsDecidedAsOneAfterAnother) {
