@@ -89,21 +89,18 @@ public:
       RunWindow();
       return m_steps.Path(given);
     }
-    // While the run has met one folder only, nothing would go in parallel: its files go one after another as
-    // they come, held nowhere (the first file alone, so that an output that cannot be written ends the run after
-    // one file here too).
-    if (!m_windowStarted) {
-      if (!m_soleFolder || *m_soleFolder == *folder) {
-        m_soleFolder = folder;
-        return m_steps.Path(given);
-      }
-      m_windowStarted = true;
+    // The first file goes alone and its lines out at once, so that an output that cannot be written ends the run
+    // after one file here too.
+    if (m_firstAlone) {
+      m_firstAlone = false;
+      return m_steps.Path(given);
     }
     m_window.push_back(given);
     m_folderOf.push_back(static_cast<std::uint32_t>(*folder));
     if (m_window.size() >= m_windowSize) {
-      StartWindow();
-      m_windowSize = std::min(m_windowSize * 2, kWindow);
+      // A window of one folder goes one file after another, and the next stays short: a list of one folder
+      // holds no more of itself than that.
+      m_windowSize = StartWindow() ? std::min(m_windowSize * 2, kWindow) : kFirstWindow;
     } else if (m_running && m_window.size() % kDrainEvery == 0) {
       // The lines of the window at work go out while the next one is read.
       WriteRunning(false);
@@ -170,14 +167,15 @@ private:
   }
 
   // The window read so far is started once the one at work is done: its workers rename while the next window is
-  // read. The folders met stay known while no window has started, so that the sole folder keeps its number.
-  void StartWindow() {
+  // read. False when it went one file after another.
+  bool StartWindow() {
     EndRunning();
-    if (m_window.empty()) return;
+    if (m_window.empty()) return false;
     std::vector<std::vector<std::uint32_t>> folders(m_folders.size());
     for (std::uint32_t i = 0; i < m_window.size(); ++i) folders[m_folderOf[i]].push_back(i);
     std::erase_if(folders, [](const std::vector<std::uint32_t>& entries) { return entries.empty(); });
-    if (folders.size() < 2 || !StartFolders(std::move(folders))) {
+    const bool parallel = folders.size() >= 2 && StartFolders(std::move(folders));
+    if (!parallel) {
       for (const std::u16string& given : m_window) {
         if (!GoingOn()) break;
         m_steps.Path(given);
@@ -187,6 +185,7 @@ private:
     m_folderOf.clear();
     m_folders.clear();
     m_bySpelling.clear();
+    return parallel;
   }
 
   // The number of the folder the path is in among the folders of the window (and of the files one after another
@@ -299,11 +298,10 @@ private:
   RunShared m_shared;
   FileSteps m_steps;  // the run one file after another, and every window that takes that way
   const bool m_parallel;
-  std::optional<bool> m_far;                // the file system of the first folder met is far off
-  std::optional<std::size_t> m_soleFolder;  // the folder of the files before the first window, while only one
-  bool m_windowStarted = false;             // a second folder came: the paths go to windows from now on
-  std::vector<std::u16string> m_window;     // the paths of the window, in the list's order
-  std::vector<std::uint32_t> m_folderOf;    // and the folder of each
+  std::optional<bool> m_far;  // the file system of the first folder met is far off
+  bool m_firstAlone = true;
+  std::vector<std::u16string> m_window;   // the paths of the window, in the list's order
+  std::vector<std::uint32_t> m_folderOf;  // and the folder of each
   std::unordered_map<platform::FileId, std::size_t, FileIdHash> m_folders;  // the window's, by identity
   std::unordered_map<std::u16string, std::size_t> m_bySpelling;             // and by the spelling met
   std::unique_ptr<Running> m_running;  // the window before, at work while this one is read
