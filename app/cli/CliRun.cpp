@@ -185,6 +185,7 @@ private:
     m_folderOf.clear();
     m_folders.clear();
     m_bySpelling.clear();
+    m_lastFolder.clear();
     return parallel;
   }
 
@@ -194,15 +195,29 @@ private:
     if (!IsAbsolutePath(given) && m_shared.currentDir.empty()) return std::nullopt;
     const std::u16string resolved = platform::ResolvedPath(AbsolutePath(given, m_shared.currentDir));
     if (resolved.empty()) return std::nullopt;
+    // Lists mostly name one folder's files one after another: the folder before, if it is this one's, without
+    // a copy or a lookup.
+    const std::size_t cut = m_lastFolder.size();
+    if (cut > 1 && resolved.size() > cut + 1 && resolved[cut] == names::Separator(kStyle) &&
+        resolved.compare(0, cut, m_lastFolder) == 0 &&
+        resolved.find(names::Separator(kStyle), cut + 1) == resolved.npos) {
+      return m_lastFolderIndex;
+    }
     const std::u16string folder = names::DirNamePart(resolved, kStyle);
     if (folder.empty() || folder == resolved) return std::nullopt;
-    if (const auto spelled = m_bySpelling.find(folder); spelled != m_bySpelling.end()) return spelled->second;
+    if (const auto spelled = m_bySpelling.find(folder); spelled != m_bySpelling.end()) {
+      m_lastFolder = folder;
+      m_lastFolderIndex = spelled->second;
+      return spelled->second;
+    }
     // Two spellings of one folder (a second mount, another letter case) are one folder's entries.
     const std::optional<platform::FileId> id = platform::FolderWithoutLinks(folder);
     if (!id) return std::nullopt;
     const auto known = m_folders.emplace(*id, m_folders.size()).first;
     if (!m_far) m_far = platform::FolderIsFar(folder);
     m_bySpelling.emplace(folder, known->second);
+    m_lastFolder = folder;
+    m_lastFolderIndex = known->second;
     return known->second;
   }
 
@@ -304,6 +319,8 @@ private:
   std::vector<std::uint32_t> m_folderOf;  // and the folder of each
   std::unordered_map<platform::FileId, std::size_t, FileIdHash> m_folders;  // the window's, by identity
   std::unordered_map<std::u16string, std::size_t> m_bySpelling;             // and by the spelling met
+  std::u16string m_lastFolder;         // the spelling of the folder of the path before
+  std::size_t m_lastFolderIndex = 0;   // and its number
   std::unique_ptr<Running> m_running;  // the window before, at work while this one is read
   // The first windows are short, so that the workers start soon and the rest of the list is read meanwhile.
   std::size_t m_windowSize = kFirstWindow;

@@ -441,7 +441,6 @@ public:
     if (chdir(native.c_str()) != 0) return {errno};
     return SysResult::Ok();
   }
-
 };
 
 }  // namespace

@@ -2,8 +2,8 @@
 // Reading a list of paths as its bytes arrive: _read on its descriptor, PeekNamedPipe on a pipe.
 #include "platform/ListInput.h"
 
-#include <windows.h>
 #include <io.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
