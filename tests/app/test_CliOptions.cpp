@@ -236,10 +236,17 @@ TEST(ParseCliOptions, JobsTakeANumberOfWorkers) {
     std::vector<std::u16string> args;
     unsigned jobs;  // 0: refused
   } cases[] = {
-      {{u"--jobs", u"8", u"a"}, 8},   {{u"--jobs=1", u"a"}, 1},       {{u"-j4", u"a"}, 4},
-      {{u"-nj", u"256", u"a"}, 256},  {{u"--jobs", u"0", u"a"}, 0},   {{u"--jobs", u"257", u"a"}, 0},
-      {{u"--jobs", u"-3", u"a"}, 0},  {{u"--jobs=", u"a"}, 0},        {{u"--jobs", u"4x", u"a"}, 0},
-      {{u"-j", u"99999999999999999999", u"a"}, 0},                    {{u"--jobs"}, 0},
+      {{u"--jobs", u"8", u"a"}, 8},
+      {{u"--jobs=1", u"a"}, 1},
+      {{u"-j4", u"a"}, 4},
+      {{u"-nj", u"256", u"a"}, 256},
+      {{u"--jobs", u"0", u"a"}, 0},
+      {{u"--jobs", u"257", u"a"}, 0},
+      {{u"--jobs", u"-3", u"a"}, 0},
+      {{u"--jobs=", u"a"}, 0},
+      {{u"--jobs", u"4x", u"a"}, 0},
+      {{u"-j", u"99999999999999999999", u"a"}, 0},
+      {{u"--jobs"}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
