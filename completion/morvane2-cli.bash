@@ -8,7 +8,7 @@ _morvane2_cli() {
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
 
     local modes="upper upper-unless-lfn lower sfn 8+3 zenkaku hankaku sjis eucjp mojibake nfc 大文字 LFN除 小文字 SFN 全角 半角 文字コード修復 文字化け修復 NFC正規化 0 1 2 3 4 5 6"
-    local options="-m --mode -n --dry-run -r --recursive --force --json -q --quiet -v --verbose --hira --no-hira --dblext --no-dblext --files-from -0 --recover --undo --history -h --help -V --version --"
+    local options="-m --mode -n --dry-run -r --recursive --force --json -q --quiet -v --verbose --hira --no-hira --dblext --no-dblext --files-from -0 -j --jobs --recover --undo --history -h --help -V --version --"
     local IFS=$'\n'
 
     # "--mode=up" arrives as three words, "--mode", "=" and "up", since "=" breaks words; where it does not,
@@ -44,6 +44,11 @@ _morvane2_cli() {
         -m | --mode)
             IFS=' '
             COMPREPLY=($(compgen -P "$prefix" -W "$modes" -- "$cur"))
+            return 0
+            ;;
+        -j | --jobs)
+            IFS=' '
+            COMPREPLY=($(compgen -P "$prefix" -W "1 2 4 8 16 20" -- "$cur"))
             return 0
             ;;
         --files-from)

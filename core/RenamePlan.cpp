@@ -86,7 +86,18 @@ std::size_t RunPlanner::SlotOf(std::uint64_t hash) const {
   return i;
 }
 
-bool RunPlanner::TakenEarlier(std::uint64_t hash) const { return !m_given.empty() && m_given[SlotOf(hash)] != kFree; }
+bool RunPlanner::TakenEarlier(std::uint64_t hash) const {
+  const std::lock_guard<std::mutex> lock(*m_givenMutex);
+  return !m_given.empty() && m_given[SlotOf(hash)] != kFree;
+}
+
+bool RunPlanner::TakeName(std::uint64_t hash) {
+  // One step, so that of two entries planned at once only one gets the name.
+  const std::lock_guard<std::mutex> lock(*m_givenMutex);
+  if (!m_given.empty() && m_given[SlotOf(hash)] != kFree) return true;
+  Remember(hash);
+  return false;
+}
 
 void RunPlanner::Remember(std::uint64_t hash) {
   // Kept at most half full (given-back slots count), so that a lookup soon meets a free slot; 16 bytes or so per
@@ -108,6 +119,7 @@ void RunPlanner::Remember(std::uint64_t hash) {
 }
 
 void RunPlanner::NotRenamed(const PlanEntry& entry) {
+  const std::lock_guard<std::mutex> lock(*m_givenMutex);
   if (entry.outcome != PlanOutcome::Rename || m_given.empty()) return;
   const std::size_t slot = SlotOf(HashOf(entry.newPath));
   if (m_given[slot] != kFree) m_given[slot] = kGivenBack;
@@ -191,9 +203,13 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
   }
   if (!fs.NameFits(folder, *name)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
   const std::uint64_t newHash = HashOf(entry.newPath);
+  if (m_depth == PlanDepth::Run) {
+    if (TakeName(newHash)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
+    return decide(PlanOutcome::Rename);
+  }
   if (TakenEarlier(newHash)) return decide(PlanOutcome::TakenInRun, platform::ExistsError());
 
-  if (m_depth == PlanDepth::Preview && fs.Lookup(entry.newPath)) {
+  if (fs.Lookup(entry.newPath)) {
     if (!fs.SameEntry(path, entry.newPath)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
     // The file's own entry answers to the new name: the step goes through the temporary name, which must fit
     // and be free.
@@ -201,6 +217,7 @@ PlanEntry RunPlanner::PlanWith(const std::u16string& path, const platform::Entry
     if (!fs.NameFits(folder, tempName)) return decide(PlanOutcome::TooLong, platform::NameTooLongError());
     if (fs.Lookup(folder + tempName)) return decide(PlanOutcome::TakenByOther, platform::ExistsError());
   }
+  const std::lock_guard<std::mutex> lock(*m_givenMutex);
   Remember(newHash);
   return decide(PlanOutcome::Rename);
 }

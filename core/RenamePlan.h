@@ -7,6 +7,8 @@
 #include "platform/FileSystem.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +74,8 @@ private:
   PlanEntry PlanWith(const std::u16string& path, const platform::EntryInfo* justLookedUp);
   std::size_t SlotOf(std::uint64_t hash) const;
   bool TakenEarlier(std::uint64_t hash) const;
+  // True when an earlier entry took the name; else the name is this entry's from now on.
+  bool TakeName(std::uint64_t hash);
   void Remember(std::uint64_t hash);
 
   std::optional<ConvMode> m_mode;
@@ -81,6 +85,8 @@ private:
   bool m_folders = false;
   std::vector<std::uint64_t> m_given;  // open addressing over the hashes of the new paths given
   std::size_t m_usedSlots = 0;
+  // The CLI's workers plan with one planner, each in folders of its own: the table of names is theirs in turn.
+  std::unique_ptr<std::mutex> m_givenMutex = std::make_unique<std::mutex>();
 };
 
 // Why a mode gives no name (an entry planned NoName): one answer per mode, which the log line, the reason on

@@ -16,6 +16,12 @@ public:
   void Renamed() { ++m_renamed; }
   void Unchanged() { ++m_unchanged; }
   void Failed() { ++m_failed; }
+  // The counts of another tally of the same run (a worker's) added to these.
+  void Add(const RunTally& other) {
+    m_renamed += other.m_renamed;
+    m_unchanged += other.m_unchanged;
+    m_failed += other.m_failed;
+  }
 
   std::size_t RenamedCount() const { return m_renamed; }
   std::size_t UnchangedCount() const { return m_unchanged; }

@@ -24,6 +24,7 @@ CliConfig MakeCliConfig(CliOptions cliOptions, const core::Options& stored,
   config.json = cliOptions.json;
   config.quiet = cliOptions.quiet;
   config.verbose = cliOptions.verbose;
+  config.jobs = cliOptions.jobs;
   config.pathArgs = std::move(cliOptions.pathArgs);
   config.argument = std::move(argument);
   config.filesFrom = std::move(cliOptions.filesFrom);

@@ -27,6 +27,7 @@ struct CliConfig {
   std::function<std::u16string(std::size_t)> argument;  // the text of an argument
   std::optional<std::u16string> filesFrom;
   char listSeparator = '\n';
+  unsigned jobs = 0;  // the workers of a run; 0: as many as pay on the folders' file system
 };
 
 // The path indexes are moved out of the parsed options, not copied; argument gives the text of one.

@@ -41,6 +41,11 @@ constexpr std::array kOptions = {
                "FILE からパスを1行ずつ読みます（-: 標準入力）。UTF-8、BOM 付き UTF-16"},
     OptionSpec{OptionId::Nul, '0', "", "", "the list separates paths with NUL instead of line breaks",
                "リストのパスを改行ではなく NUL で区切ります"},
+    OptionSpec{
+        OptionId::Jobs, 'j', "jobs", "N",
+        "rename with N workers at once, each taking whole folders (1: one file after another); default: "
+        "as many as pay on the folders' file system",
+        "N 個のワーカーで同時に変更（フォルダごとに担当。1: 1ファイルずつ）。既定: ファイルシステムに合わせた数"},
     OptionSpec{OptionId::Recover, '\0', "recover", "",
                "only put back the files an interrupted run left under a name of its own",
                "中断された実行が一時ファイル名で残したファイルを戻すだけ"},

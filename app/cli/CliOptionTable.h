@@ -22,6 +22,7 @@ enum class OptionId {
   NoDblExt,
   FilesFrom,
   Nul,
+  Jobs,
   Recover,
   Undo,
   History,

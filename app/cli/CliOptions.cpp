@@ -112,6 +112,9 @@ std::string Spelling(const OptionSpec& row, bool asLong) {
   return asLong ? "--" + std::string(row.longName) : std::string("-") + row.shortName;
 }
 
+// More workers than this only wait on one another.
+constexpr unsigned kMaxJobs = 256;
+
 bool SetAction(CliOptions& options, CliAction action, std::string& error) {
   if (options.action != CliAction::Rename && options.action != action) {
     error = TextUtf8(CliText::OneAction);
@@ -140,6 +143,22 @@ bool ApplyOption(OptionId id, const std::u16string& value, CliOptions& options, 
     case OptionId::NoDblExt: options.dblExt = false; return true;
     case OptionId::FilesFrom: options.filesFrom = value; return true;
     case OptionId::Nul: options.nulSeparated = true; return true;
+    case OptionId::Jobs: {
+      unsigned jobs = 0;
+      for (const char16_t c : value) {
+        if (c < u'0' || c > u'9' || jobs > kMaxJobs) {
+          jobs = 0;
+          break;
+        }
+        jobs = jobs * 10 + static_cast<unsigned>(c - u'0');
+      }
+      if (jobs == 0 || jobs > kMaxJobs) {
+        error = TextUtf8(CliText::BadJobs, Shown(value));
+        return false;
+      }
+      options.jobs = jobs;
+      return true;
+    }
     case OptionId::Recover: return SetAction(options, CliAction::Recover, error);
     case OptionId::Undo: return SetAction(options, CliAction::Undo, error);
     case OptionId::History: return SetAction(options, CliAction::History, error);

@@ -32,6 +32,7 @@ struct CliOptions {
   std::optional<bool> dblExt;               // --dblext / --no-dblext
   std::optional<std::u16string> filesFrom;  // --files-from FILE ("-" is standard input)
   bool nulSeparated = false;                // -0
+  unsigned jobs = 0;                        // -j, --jobs N: workers; 0: as many as pay
   bool help = false;                        // -h, --help
   bool version = false;                     // -V, --version
   std::vector<std::uint32_t> pathArgs;      // the index among the arguments of each path, in order

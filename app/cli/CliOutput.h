@@ -10,6 +10,8 @@ class CliOutput {
 public:
   // One line; its line end is added.
   void Add(const std::u16string& line);
+  // Lines that carry their line ends.
+  void AddLines(const std::u16string& lines) { m_pending += lines; }
   // Writes out what was added since the last time, so that a killed run has printed every file it finished.
   // False once a write has failed; nothing is written after that.
   bool Flush();

@@ -2,20 +2,13 @@
 // The headless run: every path streamed through the rename step, the run log on standard output.
 #include "app/cli/CliRun.h"
 
-#include "app/cli/CliOutput.h"
 #include "app/cli/CliProgress.h"
 #include "app/cli/CliTexts.h"
-#include "app/cli/CompactSet.h"
 #include "app/cli/FileIdSet.h"
+#include "app/cli/FileSteps.h"
+#include "app/cli/WindowBoard.h"
 #include "core/ArgumentWildcard.h"
-#include "core/FileNames.h"
-#include "core/FolderTree.h"
-#include "core/RenamePlan.h"
-#include "core/RenamedList.h"
-#include "core/RunLog.h"
 #include "core/RunTally.h"
-#include "core/basMorvane.h"
-#include "core/journal/FileMover.h"
 #include "core/journal/RunJournal.h"
 #include "core/res/resAll.h"
 #include "names/PathStyle.h"
@@ -23,8 +16,9 @@
 #include "names/basAll.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderReach.h"
 #include "platform/InputFile.h"
-#include "platform/JsonText.h"
+#include "platform/ListInput.h"
 #include "platform/ListReader.h"
 #include "platform/ResolvedPath.h"
 #include "platform/StopSignal.h"
@@ -32,14 +26,15 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -48,388 +43,293 @@ namespace cli {
 namespace {
 
 constexpr auto kStyle = names::NativeStyle;
-constexpr char16_t kSeparator = names::Separator(kStyle);
 
 void Complain(const std::u16string& what, const std::u16string& why) {
   // Standard error is where failures are told; when it fails too, there is nowhere left to tell it.
   platform::WriteErr(u"morvane2-cli: " + what + u": " + why + u"\n");
 }
 
-struct PathKeyHash {
-  std::uint64_t operator()(std::uint64_t key) const noexcept { return key; }
-};
-
 // The CLI's modes are ConvMode values: the seven buttons' and the repairs, which are no button index.
 std::optional<core::ConvMode> ModeOf(std::int16_t value) { return core::ConvModeFromValue(value); }
 
-core::RunPlanner MakePlanner(const CliConfig& config) {
-  const core::PlanDepth depth = config.dryRun ? core::PlanDepth::Preview : core::PlanDepth::Run;
-  const std::optional<core::ConvMode> mode = ModeOf(config.mode);
-  core::RunPlanner planner =
-      mode ? core::RunPlanner(*mode, config.options, depth) : core::RunPlanner(config.mode, config.options, depth);
-  planner.SetForce(config.force);
-  planner.SetFolders(config.recursive);
-  return planner;
+std::u16string Number(std::uint64_t n) {
+  const std::string digits = std::to_string(n);
+  return std::u16string(digits.begin(), digits.end());
 }
 
+// The run over every path: one file after another, or the folders in parallel. Renames within one folder
+// serialise on the folder's lock, but across folders they do not, so workers that each own whole folders
+// rename at once what one alone would do in turn; on a file system far off, where each request waits, the more.
+// The list is taken a window at a time and grouped by folder identity, so that every name decision, being one of
+// its folder's, is made as in the run one after another; a window whose entries could reach into another
+// folder's (a path through a symbolic link, a relative path without a current folder) runs one after another,
+// and each window is done before the next starts.
 class Runner {
 public:
   Runner(const CliConfig& config, core::MoveRecorder* journal)
       : m_config(config),
-        m_moves(journal),
-        m_context{m_log, m_renamed, m_config.options, journal, &m_tally, &m_moves},
-        m_planner(MakePlanner(config)) {}
+        m_journal(journal),
+        m_shared(config),
+        m_steps(m_shared, journal, &m_output),
+        m_parallel(config.jobs != 1 && !config.dryRun && !config.recursive) {}
 
-  void SetProgress(CliProgress* progress) { m_progress = progress; }
+  void SetProgress(CliProgress* progress) {
+    m_progress = progress;
+    m_steps.SetProgress(progress);
+  }
 
-  // False once the run must stop: a signal asked for it, or the output failed.
   bool GoingOn() const { return platform::StopSignal() == 0 && !m_output.Failed(); }
 
   void Path(const std::u16string& given) {
     if (given.empty()) return;
-    if (m_progress) m_progress->Step();
-    PathSteps(given);
-    // The lines go out a batch of files at a time, one write for many. The batches start at one file and
-    // double up to their size, so that an output that cannot be written ends the run after the first file and
-    // a short run writes as it goes. At once on a terminal, where someone watches them come, and once a stop
-    // is asked for, which ends the run after this file. A run killed without a chance to stop (SIGKILL) may
-    // miss the batch's lines on its output; its journal has them all. The files are renamed with their batch:
-    // the batch's intents go to the journal in one write before its first rename.
-    if (++m_filesPending >= m_batch || m_outputIsTerminal || platform::StopSignal() != 0) {
-      FlushOutput();
-      m_batch = std::min(m_batch * 2, kFilesPerWrite);
+    if (!m_parallel) return m_steps.Path(given);
+    const std::optional<std::size_t> folder = FolderOf(given);
+    if (!folder) {
+      // It could depend on another folder's renames: every path before it is done first, and it alone.
+      RunWindow();
+      return m_steps.Path(given);
     }
-    platform::NoteFileDone();
+    // The first file goes alone and its lines out at once, so that an output that cannot be written ends the run
+    // after one file here too.
+    if (m_firstAlone) {
+      m_firstAlone = false;
+      return m_steps.Path(given);
+    }
+    m_window.push_back(given);
+    m_folderOf.push_back(static_cast<std::uint32_t>(*folder));
+    if (m_window.size() >= m_windowSize) {
+      // A window of one folder goes one file after another, and the next stays short: a list of one folder
+      // holds no more of itself than that.
+      m_windowSize = StartWindow() ? std::min(m_windowSize * 2, kWindow) : kFirstWindow;
+    } else if (m_running && m_window.size() % kDrainEvery == 0) {
+      // The lines of the window at work go out while the next one is read.
+      WriteRunning(false);
+    }
   }
 
-  // Renames the files waiting and writes out the lines of the files done so far (before the list is read
-  // further, which may wait).
+  // Renames what waits and writes out the lines of the files done so far (before the list is read further,
+  // which may wait).
   void FlushOutput() {
-    RunBatch();
-    m_output.Flush();
-    m_filesPending = 0;
+    RunWindow();
+    m_steps.FlushOutput();
   }
 
-  // An argument with wildcards (Windows): every file it matches, in the file pane's order.
   void Pattern(const std::u16string& given) {
-    const std::vector<std::u16string> matches = core::ExpandWildcard(given);
-    if (matches.empty()) return Skip(given, Text(CliText::NoMatch));
-    for (const auto& match : matches) {
-      if (!GoingOn()) return;
-      Path(match);
-    }
+    // Its lines come after those of the paths before it.
+    RunWindow();
+    m_steps.Pattern(given);
   }
 
   ExitCode Finish() {
-    RunBatch();
+    RunWindow();
+    m_steps.RunBatch();
     const int signal = platform::StopSignal();
+    core::RunTally tally = m_steps.Tally();
+    ExitCode status = m_steps.Status();
+    std::uint64_t counts[3] = {m_steps.Counts()[0], m_steps.Counts()[1], m_steps.Counts()[2]};
+    for (const auto& worker : m_workers) {
+      tally.Add(worker->Tally());
+      if (worker->Status() != ExitCode::AllRenamed) status = worker->Status();
+      for (int i = 0; i < 3; ++i) counts[i] += worker->Counts()[i];
+    }
     if (!m_config.dryRun && !m_output.Failed()) {
-      m_log.ListInAdd(m_tally.Line());
-      m_log.ListInAdd(resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
-      TakeLog();
+      m_steps.Closing(tally.Line(),
+                      resAll::ResText(signal != 0 ? resAll::id::kRunCancelled : resAll::id::kRunFinished));
     }
     if (m_config.verbose) {
       platform::WriteErr(u"morvane2-cli: " +
-                         Text(CliText::Counts, Number(m_counts[0]), Number(m_counts[1]), Number(m_counts[2])) + u"\n");
+                         Text(CliText::Counts, Number(counts[0]), Number(counts[1]), Number(counts[2])) + u"\n");
     }
     if (!m_output.Close()) {
       Complain(Text(CliText::WriteError), platform::ErrorText(m_output.Error()));
-      m_status = ExitCode::SomeNotRenamed;
+      status = ExitCode::SomeNotRenamed;
     }
-    return signal != 0 ? StoppedBy(signal) : m_status;
+    return signal != 0 ? StoppedBy(signal) : status;
   }
 
 private:
-  // A file checked and planned, waiting for its batch's renames.
-  struct Waiting {
-    std::u16string given;
-    core::PlanEntry entry;
-    platform::FileId id;
-    std::uint32_t links = 1;
+  // The entries looked ahead at most: their lines are held until those before them are written, so this bounds
+  // the parallel run's memory (a path and its lines an entry).
+  static constexpr std::size_t kWindow = 1 << 16;
+  static constexpr std::size_t kFirstWindow = 1 << 12;
+  // How often the lines of the window at work are written while the next one is read, in paths read.
+  static constexpr std::size_t kDrainEvery = 1024;
+  // Workers where nothing says how many pay: local disks take about as many renames at once as there are cores
+  // to make them (on ext4 the time of 100 folders of 500 files fell from 8 workers to 16 on 15 cores, much less
+  // beyond), far file systems many more, each request there waiting on the other end.
+  static constexpr unsigned kLocalJobs = 16;
+  static constexpr unsigned kFarJobs = 20;
+
+  // Every path so far done, its lines written.
+  void RunWindow() {
+    StartWindow();
+    EndRunning();
+  }
+
+  // The window read so far is started once the one at work is done: its workers rename while the next window is
+  // read. False when it went one file after another.
+  bool StartWindow() {
+    EndRunning();
+    if (m_window.empty()) return false;
+    std::vector<std::vector<std::uint32_t>> folders(m_folders.size());
+    for (std::uint32_t i = 0; i < m_window.size(); ++i) folders[m_folderOf[i]].push_back(i);
+    std::erase_if(folders, [](const std::vector<std::uint32_t>& entries) { return entries.empty(); });
+    const bool parallel = folders.size() >= 2 && StartFolders(std::move(folders));
+    if (!parallel) {
+      for (const std::u16string& given : m_window) {
+        if (!GoingOn()) break;
+        m_steps.Path(given);
+      }
+    }
+    m_window.clear();
+    m_folderOf.clear();
+    m_folders.clear();
+    m_bySpelling.clear();
+    m_lastFolder.clear();
+    return parallel;
+  }
+
+  // The number of the folder the path is in among the folders of the window (and of the files one after another
+  // before it); nothing where the path must go one after another.
+  std::optional<std::size_t> FolderOf(const std::u16string& given) {
+    if (!IsAbsolutePath(given) && m_shared.currentDir.empty()) return std::nullopt;
+    const std::u16string resolved = platform::ResolvedPath(AbsolutePath(given, m_shared.currentDir));
+    if (resolved.empty()) return std::nullopt;
+    // Lists mostly name one folder's files one after another: the folder before, if it is this one's, without
+    // a copy or a lookup.
+    const std::size_t cut = m_lastFolder.size();
+    if (cut > 1 && resolved.size() > cut + 1 && resolved[cut] == names::Separator(kStyle) &&
+        resolved.compare(0, cut, m_lastFolder) == 0 &&
+        resolved.find(names::Separator(kStyle), cut + 1) == resolved.npos) {
+      return m_lastFolderIndex;
+    }
+    const std::u16string folder = names::DirNamePart(resolved, kStyle);
+    if (folder.empty() || folder == resolved) return std::nullopt;
+    if (const auto spelled = m_bySpelling.find(folder); spelled != m_bySpelling.end()) {
+      m_lastFolder = folder;
+      m_lastFolderIndex = spelled->second;
+      return spelled->second;
+    }
+    // Two spellings of one folder (a second mount, another letter case) are one folder's entries.
+    const std::optional<platform::FileId> id = platform::FolderWithoutLinks(folder);
+    if (!id) return std::nullopt;
+    const auto known = m_folders.emplace(*id, m_folders.size()).first;
+    if (!m_far) m_far = platform::FolderIsFar(folder);
+    m_bySpelling.emplace(folder, known->second);
+    m_lastFolder = folder;
+    m_lastFolderIndex = known->second;
+    return known->second;
+  }
+
+  unsigned Jobs(std::size_t folders) const {
+    unsigned jobs = m_config.jobs;
+    if (jobs == 0)
+      jobs = m_far.value_or(false) ? kFarJobs : std::clamp(std::thread::hardware_concurrency(), 1u, kLocalJobs);
+    return static_cast<unsigned>(std::min<std::size_t>(jobs, folders));
+  }
+
+  // A window at work: its paths, its folders, each to one worker, and the lines held for the writer.
+  struct Running {
+    std::vector<std::u16string> paths;
+    std::vector<std::vector<std::uint32_t>> folders;
+    std::vector<HeldLines> held;
+    std::unique_ptr<WindowBoard> board;
+    std::atomic<std::size_t> next{0};  // the folder the next worker free takes
+    std::vector<std::thread> threads;
+    std::size_t written = 0;  // the entries whose lines are written
   };
 
-  // Renames the files checked and planned so far: their intents go to the journal in one write, then each file
-  // is renamed and logged in the list's order. A stop asked for before a file leaves it and those after it as
-  // they are.
-  void RunBatch() {
-    if (m_waiting.empty()) return;
-    if (GoingOn()) {
-      for (const Waiting& waiting : m_waiting) {
-        if (waiting.entry.outcome == core::PlanOutcome::Rename) {
-          m_moves.Add({waiting.entry.oldPath, waiting.entry.newPath, core::LookedUpIdentity(waiting.entry)});
-        }
+  // The window's folders to the workers, taken in the order they first come. False when no worker could be
+  // started (nothing done then, the window still to do).
+  bool StartFolders(std::vector<std::vector<std::uint32_t>> folders) {
+    m_steps.FlushOutput();
+    const unsigned jobs = Jobs(folders.size());
+    while (m_workers.size() < jobs) m_workers.push_back(std::make_unique<FileSteps>(m_shared, m_journal, nullptr));
+    auto run = std::make_unique<Running>();
+    run->folders = std::move(folders);
+    run->held.resize(m_window.size());
+    run->board = std::make_unique<WindowBoard>(m_window.size(), jobs);
+    run->paths = std::move(m_window);
+    Running* const at = run.get();
+    const auto work = [at](FileSteps& steps) {
+      for (;;) {
+        const std::size_t folder = at->next.fetch_add(1);
+        if (folder >= at->folders.size() || !steps.GoingOn()) break;
+        steps.Folder(at->folders[folder], at->paths, at->held, *at->board);
       }
-      // Not recorded, no move of the batch is made: each file says so.
-      (void)m_moves.Record();
-      for (const Waiting& waiting : m_waiting) {
-        if (!GoingOn()) {
-          m_moves.Drop();
-          break;
-        }
-        Execute(waiting);
-        platform::NoteFileDone();
+      at->board->WorkerEnded();
+    };
+    for (unsigned i = 0; i < jobs; ++i) {
+      try {
+        run->threads.emplace_back(work, std::ref(*m_workers[i]));
+      } catch (const std::system_error&) {
+        // Fewer workers than asked for: those started take every folder.
+        for (unsigned missing = i; missing < jobs; ++missing) run->board->WorkerEnded();
+        break;
       }
     }
-    m_moves.Clear();
-    m_waiting.clear();
-  }
-
-  // The checks of a path run ahead of the renames of the files before it only where they cannot depend on them:
-  // where the path finds a file that no waiting rename moves. Any other finding (nothing there, a folder, a file
-  // met before, a new name taken by a waiting one) first lets the waiting files be renamed, then looks again,
-  // so each path is decided as if every file before it were done. True when there were files waiting.
-  bool Settle() {
-    if (m_waiting.empty()) return false;
-    RunBatch();
+    if (run->threads.empty()) {
+      m_window = std::move(run->paths);
+      return false;
+    }
+    m_running = std::move(run);
     return true;
   }
 
-  void PathSteps(const std::u16string& given) {
-    // A relative path against a current folder that is gone would name some other file, under "/" or anywhere.
-    if (!IsAbsolute(given) && m_currentDir.empty()) {
-      if (Settle()) return PathSteps(given);
-      return Skip(given, Text(CliText::NoCurrentFolder));
-    }
-    const std::u16string resolved = platform::ResolvedPath(Absolute(given));
-    // One look tells the name's stored spelling, that the file is there, that it is no folder, that it can be
-    // read, and which file it is; the plan uses it too.
-    std::optional<platform::EntryLook> look;
-    const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Look(resolved, look);
-    if (longPath.empty() || !look || look->info.kind == platform::EntryKind::Folder || !look->readable ||
-        (!m_waiting.empty() && m_doneFiles.Contains(look->info.id))) {
-      if (Settle()) return PathSteps(given);
-    }
-    if (longPath.empty() || !look) {
-      if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
-      return Skip(given, Text(CliText::NoSuchFile));
-    }
-    const platform::EntryInfo& info = look->info;
-    if (info.kind == platform::EntryKind::Folder) {
-      if (m_config.recursive) return TreeSteps(longPath);
-      return Skip(given, Text(CliText::IsAFolder));
-    }
-    if (!look->readable) return Skip(given, Text(CliText::CannotBeRead));
-    EntrySteps(given, longPath, info);
-    // A symbolic link may be a folder of the paths after it: none of them is looked at before it is renamed.
-    if (info.kind == platform::EntryKind::Other || info.reparsePoint) RunBatch();
+  // The window at work done: all its lines written, its workers ended.
+  void EndRunning() {
+    if (!m_running) return;
+    WriteRunning(true);
+    for (std::thread& thread : m_running->threads) thread.join();
+    m_running.reset();
   }
 
-  // A repair of a folder and every name under it, deepest first and the folder's own name last, each entry
-  // planned, renamed and logged as a file given on its own is.
-  void TreeSteps(const std::u16string& folder) {
-    RunBatch();
-    const core::FolderTree tree = core::TreeDeepestFirst(folder);
-    for (const std::u16string& unreadable : tree.unreadable) Skip(unreadable, Text(CliText::FolderNotListed));
-    for (const std::u16string& path : tree.paths) {
-      if (!GoingOn()) return;
-      const std::optional<platform::EntryInfo> info = platform::Fs().Lookup(path);
-      if (!info) {
-        Skip(path, Text(CliText::NoSuchFile));
-        continue;
+  // The held lines of the window at work in the list's order, each entry's as soon as those before it are
+  // written; after a stop, those of every entry done. `wait`: until the window is done, else what is ready now.
+  void WriteRunning(bool wait) {
+    Running& run = *m_running;
+    while (run.written < run.held.size()) {
+      const std::size_t ready = wait ? run.board->WaitFrom(run.written) : run.board->ReadyFrom(run.written);
+      if (ready == run.written) return;
+      for (; run.written < ready; ++run.written) {
+        HeldLines& lines = run.held[run.written];
+        if (m_progress) m_progress->Step();
+        if (!lines.err.empty()) {
+          if (m_progress) m_progress->Finish();
+          platform::WriteErr(lines.err);
+        }
+        if (!lines.out.empty()) m_output.AddLines(lines.out);
+        lines = HeldLines{};
       }
-      EntrySteps(path, path, *info);
-      // One at a time: a folder's rename changes the paths under it.
-      FlushOutput();
+      if (const int error = m_shared.outputError.load(); error != 0) m_output.Fail(error);
+      if (!m_output.Flush()) m_shared.outputFailed = true;
     }
-  }
-
-  void EntrySteps(const std::u16string& given, const std::u16string& longPath, const platform::EntryInfo& info) {
-    // One file is one entry, whatever spelling named it (another letter case, a link to its folder); but a file
-    // of more than one hard link has an entry under each name, and each entry is converted.
-    if (!m_doneFiles.Insert(info.id) && (info.links <= 1 || EntryDone(info.id, longPath))) return;
-
-    core::PlanEntry entry = m_planner.Plan(longPath, info);
-    if (m_config.dryRun) {
-      const bool renamed = entry.outcome == core::PlanOutcome::Rename || entry.outcome == core::PlanOutcome::Unchanged;
-      // One line per file, its two fields apart: a tab or a line break in a name is shown in the visible form.
-      if (m_config.json) {
-        Record(entry.oldPath, entry.newPath, OutcomeOf(entry.outcome, renamed), core::PlanReason(entry));
-      } else if (!m_config.quiet) {
-        // The old path's bytes that are not text are shown as \xNN, so that two such names can be told apart.
-        m_output.Add(names::VisibleBytes(entry.oldPath) + u"\t" + (renamed ? names::VisibleBytes(entry.newPath) : u""));
-      }
-      Count(OutcomeOf(entry.outcome, renamed));
-      if (renamed) {
-        Note(given, core::PlanReason(entry, CliLanguage()));
-      } else {
-        Fail(given, core::PlanReason(entry, CliLanguage()));
-      }
-      if (info.links > 1) m_linkedEntries.emplace(info.id, entry.oldPath);
-      // The real run would find the file under this name from now on.
-      if (entry.outcome == core::PlanOutcome::Rename && entry.newPath != entry.oldPath) {
-        m_plannedNames.Insert(PathKey(entry.newPath));
-      }
-      return;
-    }
-    // The name may be free once a waiting file fails to take it.
-    if (entry.outcome == core::PlanOutcome::TakenInRun && Settle()) entry = m_planner.Plan(longPath, info);
-    m_waiting.push_back({given, std::move(entry), info.id, info.links});
-  }
-
-  void Execute(const Waiting& waiting) {
-    const std::u16string& given = waiting.given;
-    const core::PlanEntry& entry = waiting.entry;
-    core::StepReport report;
-    const bool renamed = core::ExecutePlanEntry(m_context, entry, &report) == 0;
-    if (m_config.json) {
-      Record(entry.oldPath, entry.newPath, OutcomeOf(report.outcome, renamed), core::StepReason(report));
-    }
-    Count(OutcomeOf(report.outcome, renamed));
-    if (!renamed) {
-      // The new name it did not take is free for the entries after it.
-      m_planner.NotRenamed(entry);
-      Fail(given, core::StepReason(report, CliLanguage()));
-    } else {
-      Note(given, core::StepReason(report, CliLanguage()));
-    }
-    if (waiting.links > 1) {
-      const bool moved = renamed && entry.outcome == core::PlanOutcome::Rename;
-      m_linkedEntries.emplace(waiting.id, moved ? entry.newPath : entry.oldPath);
-    }
-    TakeLog();
-    // The renamed files are not shown: emptied, the list stays one file long.
-    m_renamed.Clear();
-  }
-
-  // The file's lines go from the log to the output here, outside the step, so that a line that cannot be taken
-  // is a failure of the output and not a line silently missing. Emptied, the log stays one file long.
-  void TakeLog() {
-    if (m_config.json || m_config.quiet) return m_log.RefreshForm();
-    try {
-      for (int i = 0; i < m_log.Count(); ++i) m_output.Add(m_log.Line(i));
-    } catch (const std::bad_alloc&) {
-      m_output.Fail(ENOMEM);
-    }
-    m_log.RefreshForm();
-  }
-
-  static bool IsAbsolute(const std::u16string& given) {
-    // Windows paths are made whole by the resolution itself (GetFullPathNameW).
-    if constexpr (kStyle == names::PathStyle::Posix) return given[0] == u'/';
-    return true;
-  }
-
-  // The current folder is read once: the run never changes it. Only called with a current folder known.
-  std::u16string Absolute(const std::u16string& given) const {
-    if (IsAbsolute(given)) return given;
-    return m_currentDir.back() == kSeparator ? m_currentDir + given : m_currentDir + kSeparator + given;
-  }
-
-  // True when the path names an entry done before, of a file with more than one.
-  bool EntryDone(const platform::FileId& id, const std::u16string& path) {
-    const auto [first, last] = m_linkedEntries.equal_range(id);
-    for (auto it = first; it != last; ++it) {
-      if (platform::Fs().SameEntry(it->second, path)) return true;
-    }
-    return false;
-  }
-
-  // A file renamed a moment ago no longer answers to the name it was given by, but the name the conversion
-  // gives that spelling finds it: named twice, done once. Decided by identity, so that a file of that name which
-  // this run did not touch still makes the spelling a missing file.
-  bool DoneUnderNewName(const std::u16string& path) const {
-    const std::optional<core::ConvMode> mode = ModeOf(m_config.mode);
-    if (!mode) return false;
-    const std::u16string newPath = core::NewPathGet(path, *mode, m_config.options);
-    if (newPath.empty() || newPath == path) return false;
-    const std::optional<platform::FileId> id = platform::Fs().Identity(newPath);
-    return id && m_doneFiles.Contains(*id);
-  }
-
-  // The dry run renames nothing, so a later spelling of a new name it planned finds no file: it is the file the
-  // real run would have renamed a moment before, named twice and done once there too.
-  bool PlannedUnderNewName(const std::u16string& path) {
-    if (!m_config.dryRun) return false;
-    const std::u16string longPath = m_longPaths.InLongFolder(path);
-    if (longPath.empty()) return false;
-    if (m_plannedNames.Contains(PathKey(longPath))) return true;
-    const std::optional<core::ConvMode> mode = ModeOf(m_config.mode);
-    if (!mode) return false;
-    const std::u16string newPath = core::NewPathGet(longPath, *mode, m_config.options);
-    return !newPath.empty() && m_plannedNames.Contains(PathKey(newPath));
-  }
-
-  // Eight bytes a planned name; two paths sharing a 64-bit hash are too unlikely to weigh against holding every
-  // path of a long list.
-  static std::uint64_t PathKey(const std::u16string& path) { return MixBits(std::hash<std::u16string>{}(path)); }
-
-  // Why a file that bears its name kept it, where that is worth saying (a name that is not UTF-8).
-  void Note(const std::u16string& given, const std::u16string& why) {
-    if (why.empty()) return;
-    if (m_progress) m_progress->Finish();
-    Complain(names::VisibleText(given), why);
-  }
-
-  // A path that did not come as far as the plan: not there, a folder, unreadable, a pattern without a match.
-  void Skip(const std::u16string& given, const std::u16string& why) {
-    if (m_config.json) Record(given, {}, "skipped", why);
-    Count("skipped");
-    m_tally.Failed();  // a file left out before its step is a failure of the run
-    Fail(given, why);
-  }
-
-  static std::string_view OutcomeOf(core::PlanOutcome outcome, bool renamed) {
-    if (!renamed) return "failed";
-    return outcome == core::PlanOutcome::Unchanged ? "unchanged" : "renamed";
-  }
-
-  void Count(std::string_view outcome) { ++m_counts[outcome == "renamed" ? 0 : outcome == "unchanged" ? 1 : 2]; }
-
-  static std::u16string Number(std::uint64_t n) {
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
-  }
-
-  // One JSON object on one line; a name that is not text is given by its bytes.
-  void Record(const std::u16string& oldPath, const std::u16string& newPath, std::string_view outcome,
-              const std::u16string& reason) {
-    std::string line = "{\"old\": " + platform::JsonName(oldPath) +
-                       ", \"new\": " + (newPath.empty() ? std::string("null") : platform::JsonName(newPath)) +
-                       ", \"outcome\": \"" + std::string(outcome) + "\", \"reason\": " +
-                       (reason.empty() ? std::string("null") : platform::JsonString(TrimmedReason(reason))) + "}";
-    m_output.Add(platform::TextFromUtf8(line));
-  }
-
-  // The reasons of the log begin with an ideographic space that indents them there.
-  static std::u16string TrimmedReason(const std::u16string& reason) {
-    std::size_t start = 0;
-    while (start < reason.size() && reason[start] == u'\u3000') ++start;
-    return reason.substr(start);
-  }
-
-  void Fail(const std::u16string& given, const std::u16string& why) {
-    // The message starts on a clean line; the count comes back with the next file.
-    if (m_progress) m_progress->Finish();
-    Complain(names::VisibleText(given), why);
-    m_status = ExitCode::SomeNotRenamed;
   }
 
   const CliConfig& m_config;
+  core::MoveRecorder* m_journal;
   CliProgress* m_progress = nullptr;
   CliOutput m_output;
-  core::RunLog m_log;
-  core::RenamedList m_renamed;
-  core::RunTally m_tally;
-  core::MoveBatch m_moves;
-  core::RenameContext m_context;
-  core::RunPlanner m_planner;
-  std::vector<Waiting> m_waiting;  // checked and planned, not yet renamed
-  FileIdSet m_doneFiles;           // the files done, so that a file named twice is renamed once
-  // The entries done of the files with more than one, where they are now: only such files cost a path.
-  std::unordered_multimap<platform::FileId, std::u16string, FileIdHash> m_linkedEntries;
-  CompactSet<std::uint64_t, PathKeyHash> m_plannedNames{0};  // dry run: the new names planned, by PathKey
-  ExitCode m_status = ExitCode::AllRenamed;
-  std::uint64_t m_counts[3] = {};  // renamed, unchanged, not renamed (failed or skipped)
-  static constexpr int kFilesPerWrite = 256;
-  int m_filesPending = 0;  // files whose lines are not yet written out
-  int m_batch = 1;         // files of the batch under way
-  const bool m_outputIsTerminal = platform::StdoutIsTerminal();
-  const std::u16string m_currentDir = platform::Fs().CurrentDir();
-  core::LongPathCache m_longPaths;
+  RunShared m_shared;
+  FileSteps m_steps;  // the run one file after another, and every window that takes that way
+  const bool m_parallel;
+  std::optional<bool> m_far;  // the file system of the first folder met is far off
+  bool m_firstAlone = true;
+  std::vector<std::u16string> m_window;   // the paths of the window, in the list's order
+  std::vector<std::uint32_t> m_folderOf;  // and the folder of each
+  std::unordered_map<platform::FileId, std::size_t, FileIdHash> m_folders;  // the window's, by identity
+  std::unordered_map<std::u16string, std::size_t> m_bySpelling;             // and by the spelling met
+  std::u16string m_lastFolder;         // the spelling of the folder of the path before
+  std::size_t m_lastFolderIndex = 0;   // and its number
+  std::unique_ptr<Running> m_running;  // the window before, at work while this one is read
+  // The first windows are short, so that the workers start soon and the rest of the list is read meanwhile.
+  std::size_t m_windowSize = kFirstWindow;
+  std::vector<std::unique_ptr<FileSteps>> m_workers;
 };
 
-// Reads the list piece by piece, so that a list of any length takes no more memory than its longest path. False
-// when reading failed; a stop asked for while waiting for the list ends the reading without a failure.
+// Reads the list piece by piece, so that a list of any length takes no more memory than its longest path, and
+// as its bytes arrive, so that a name from a slow pipe is renamed as soon as its line ends. False when reading
+// failed; a stop asked for while waiting for the list ends the reading without a failure.
 bool StreamList(std::FILE* list, char separator, Runner& runner) {
   platform::ListDecoder decoder(separator);
   const auto sink = [&runner](std::u16string path) {
@@ -439,18 +339,18 @@ bool StreamList(std::FILE* list, char separator, Runner& runner) {
   };
   char buffer[1 << 16];
   for (;;) {
-    runner.FlushOutput();
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, list);
-    const int readError = std::ferror(list) ? errno : 0;
-    if (!decoder.Feed(std::string_view(buffer, got), sink)) return true;
+    // What waits is done before a read that would wait for more.
+    if (!platform::ListBytesReady(list)) runner.FlushOutput();
+    int readError = 0;
+    const std::size_t got = platform::ReadListBytes(list, buffer, sizeof buffer, readError);
     if (readError == EINTR) {
       // A signal came while the read waited: the handler noted it, and the stop is taken at the next path.
-      std::clearerr(list);
       if (!runner.GoingOn()) return true;
       continue;
     }
     if (readError != 0) return false;
-    if (got < sizeof buffer) break;  // the end of the list
+    if (got == 0) break;  // the end of the list
+    if (!decoder.Feed(std::string_view(buffer, got), sink)) return true;
   }
   decoder.Finish(sink);
   return true;

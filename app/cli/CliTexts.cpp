@@ -24,6 +24,8 @@ constexpr std::array kTexts = {
     TextRow{CliText::EmptyArgument, u"an empty argument is not a path", u"空の引数はパスではありません"},
     TextRow{CliText::NeedsValue, u"option %1 needs a value", u"オプション %1 には値が必要です"},
     TextRow{CliText::UnknownMode, u"unknown mode '%1' (see --help)", u"変換 '%1' はありません（--help を参照）"},
+    TextRow{CliText::BadJobs, u"--jobs takes a number of workers from 1 to 256, not '%1'",
+            u"--jobs には 1 から 256 までのワーカー数を指定します（'%1' は指定できません）"},
     TextRow{CliText::UnknownOption, u"unknown option %1 (see --help)", u"オプション %1 はありません（--help を参照）"},
     TextRow{CliText::TakesNoValue, u"option %1 takes no value", u"オプション %1 は値をとりません"},
     TextRow{CliText::OneAction, u"only one of --recover, --undo and --history at a time",

@@ -12,6 +12,7 @@ enum class CliText {
   EmptyArgument,
   NeedsValue,     // %1: the option
   UnknownMode,    // %1: the mode as given
+  BadJobs,        // %1: the number of workers as given
   UnknownOption,  // %1: the option as given
   TakesNoValue,   // %1: the option
   OneAction,

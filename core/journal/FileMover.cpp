@@ -52,6 +52,7 @@ namespace {
 MoveReport MoveRecorded(MoveRecorder* recorder, std::uint64_t number, const std::u16string& from,
                         const std::u16string& to, const std::optional<FileIdentity>& identity, bool back) {
   MoveReport report;
+  if (recorder) recorder->Moving(number);
   report.error = Rename(from, to);
   if (report.error == 0) {
     Record(recorder, number, MoveOutcome::Done);

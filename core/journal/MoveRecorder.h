@@ -41,6 +41,9 @@ public:
   }
   // The hop takes another temporary name than its intent says (the folder refused the first).
   [[nodiscard]] virtual platform::SysResult Temporary(std::uint64_t number, const std::u16string& temporary) = 0;
+  // The move recorded under `number` is about to be made on this thread: what the rename leaves on its way (a
+  // second name, a placeholder) belongs to it, also while other threads record moves of their own.
+  virtual void Moving(std::uint64_t number) { (void)number; }
   // Where the move left the file: Done, NotMoved (with the error) or LeftAt `at`.
   [[nodiscard]] virtual platform::SysResult Outcome(std::uint64_t number, MoveOutcome outcome, const std::u16string& at,
                                                     int error) = 0;

@@ -18,6 +18,13 @@ namespace {
 // A power cut costs at most the moves since the last flush to disk.
 constexpr std::uint64_t kMovesPerSync = 1000;
 
+// The move each thread has in hand, and the journal it is recorded in.
+struct MoveInHand {
+  const void* journal = nullptr;
+  std::uint64_t number = 0;
+};
+thread_local MoveInHand t_moveInHand;
+
 }  // namespace
 
 std::u16string JournalOpenErrorMessage(const JournalOpenError& error) {
@@ -120,6 +127,7 @@ platform::SysResult RunJournal::Sync() {
 platform::SysResult RunJournal::Intent(std::uint64_t& number, const std::u16string& from, const std::u16string& to,
                                        const std::u16string& temporary, const std::optional<FileIdentity>& identity,
                                        bool back) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   number = m_number + 1;
   if (const platform::SysResult written = Write(JournalMoveLine(number, from, to, temporary, identity, back));
       !written.ok()) {
@@ -131,6 +139,7 @@ platform::SysResult RunJournal::Intent(std::uint64_t& number, const std::u16stri
 }
 
 platform::SysResult RunJournal::Intents(std::vector<std::uint64_t>& numbers, const std::vector<PlannedMove>& moves) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   numbers.clear();
   if (moves.empty()) return {};
   std::string lines;
@@ -155,11 +164,13 @@ void RunJournal::CountTowardsSync(std::uint64_t moves) {
 }
 
 platform::SysResult RunJournal::Temporary(std::uint64_t number, const std::u16string& temporary) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return Write(JournalTempLine(number, temporary));
 }
 
 platform::SysResult RunJournal::Outcome(std::uint64_t number, MoveOutcome outcome, const std::u16string& at,
                                         int error) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   // An outcome rides on the next write (the next intent, or the mark at the end): only the intent must be in the
   // file before its move, and an outcome a crash loses is found again on disk.
   if (m_error == 0 && m_worker) m_error = m_worker->Error();
@@ -181,39 +192,56 @@ platform::SysResult RunJournal::Outcome(std::uint64_t number, MoveOutcome outcom
 }
 
 platform::SysResult RunJournal::Found(std::uint64_t number, MoveOutcome where, const std::u16string& at) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return Write(JournalFoundLine(number, where, at));
 }
 
 bool RunJournal::BeforePlaceholder(const std::u16string& from, const std::u16string& made) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return Write(JournalPlaceholderLine(from, made)).ok();
 }
 
 void RunJournal::PlaceholderGone(const std::u16string& made) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   // Not written, the placeholder stays open in the journal: the replay removes it only while it is empty and
   // not the file it stood in for, so a missing line costs nothing.
   (void)Write(JournalGoneLine(made));
 }
 
 bool RunJournal::BeforeLink(const std::u16string& from, const std::u16string& to) {
-  if (!Write(JournalLinkLine(m_number, from, to)).ok()) return false;
-  m_openLinks.push_back({m_number, from, to, true});
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  const std::uint64_t number = ServedNumber();
+  if (!Write(JournalLinkLine(number, from, to)).ok()) return false;
+  m_openLinks.push_back({number, from, to, true});
   return true;
 }
 
 void RunJournal::LinkSettled(const std::u16string& from, const std::u16string& to) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   // Not written, the link stays open in the journal: the replay removes a name only where both are links of the
   // move's file, so a missing line costs nothing.
-  (void)Settled({m_number, from, to, true});
+  (void)Settled({ServedNumber(), from, to, true});
 }
 
-void RunJournal::KeepOpen(const JournalLink& link) { m_openLinks.push_back(link); }
+void RunJournal::Moving(std::uint64_t number) { t_moveInHand = {this, number}; }
+
+std::uint64_t RunJournal::ServedNumber() const {
+  return t_moveInHand.journal == this && t_moveInHand.number != 0 ? t_moveInHand.number : m_number;
+}
+
+void RunJournal::KeepOpen(const JournalLink& link) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_openLinks.push_back(link);
+}
 
 platform::SysResult RunJournal::Settled(const JournalLink& link) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   std::erase_if(m_openLinks, [&](const JournalLink& open) { return open.number == link.number && open.to == link.to; });
   return Write(JournalSingleLine(link.number, link.to));
 }
 
 platform::SysResult RunJournal::Mark(const char* mark) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   const bool finished = std::string_view(mark) == "finished";
   // A new run that moved no file keeps no journal: it would count among the kept runs and push out one that can
   // be undone. Removed under its lock; where that fails, it is marked as any.

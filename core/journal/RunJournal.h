@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ public:
   [[nodiscard]] platform::SysResult Temporary(std::uint64_t number, const std::u16string& temporary) override;
   [[nodiscard]] platform::SysResult Outcome(std::uint64_t number, MoveOutcome outcome, const std::u16string& at,
                                             int error) override;
+  void Moving(std::uint64_t number) override;
   bool BeforePlaceholder(const std::u16string& from, const std::u16string& made) override;
   void PlaceholderGone(const std::u16string& made) override;
   // A link is recorded under the number of the move it serves, the latest intent.
@@ -83,9 +85,18 @@ public:
 
   const std::u16string& Path() const { return m_path; }
   // The moves this journal saw end on their new name (its run's renamed files, for the undo's menu).
-  std::uint64_t MovesDone() const { return m_movesDone; }
+  std::uint64_t MovesDone() const {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_movesDone;
+  }
 
 private:
+  // The number a link made on this thread is recorded under: the move in hand, else the latest intent.
+  std::uint64_t ServedNumber() const;
+
+  // The workers of a parallel run record their moves through one journal: one record at a time, numbered
+  // across all of them. Recursive, since a record may call another (an outcome that is a finding).
+  mutable std::recursive_mutex m_mutex;
   platform::SysResult Write(const std::string& line);
   platform::SysResult Sync();
   JournalWorker& Worker();

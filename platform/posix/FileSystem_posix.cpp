@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #ifdef __linux__
@@ -247,15 +246,15 @@ public:
 
   // The folder that LookAt holds open, when it is that one; nothing otherwise (nothing is opened for it).
   std::shared_ptr<const OpenFolder> HeldFolder(const std::string& folder) {
-    const std::lock_guard<std::mutex> lock(m_folderMutex);
-    if (m_folder && m_folderPath == folder) return m_folder;
+    const HeldOpen& held = Held();
+    if (held.folder && held.path == folder) return held.folder;
     return nullptr;
   }
 
   // The same for the folder's path as text.
   std::shared_ptr<const OpenFolder> HeldFolderOfText(std::u16string_view folder) {
-    const std::lock_guard<std::mutex> lock(m_folderMutex);
-    if (m_folder && m_folderText == folder) return m_folder;
+    const HeldOpen& held = Held();
+    if (held.folder && held.text == folder) return held.folder;
     return nullptr;
   }
 
@@ -273,17 +272,29 @@ public:
 
   // The folder of the lookup before while the lookups stay in it; `again` opens it anew through its path.
   std::shared_ptr<const OpenFolder> FolderOf(const std::string& folder, bool again) {
-    const std::lock_guard<std::mutex> lock(m_folderMutex);
+    HeldOpen& held = Held();
     // The folder held is asked once per lookup whether its path still leads to it, else the lookup and the
     // rename after it would act on a folder moved away, while the journal names the path.
-    if (!again && m_folder && m_folderPath == folder && m_folder->At(folder)) return m_folder;
-    m_folder.reset();
+    if (!again && held.folder && held.path == folder && held.folder->At(folder)) return held.folder;
+    held.folder.reset();
     const int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    m_folder = std::make_shared<const OpenFolder>(fd);
-    m_folderPath = folder;
-    m_folderText = TextFromNative(folder);
-    return m_folder;
+    held.folder = std::make_shared<const OpenFolder>(fd);
+    held.path = folder;
+    held.text = TextFromNative(folder);
+    return held.folder;
+  }
+
+  // One folder held open per thread: the workers of a parallel run each stay in folders of their own, and one
+  // slot for all of them would be opened anew at every lookup.
+  struct HeldOpen {
+    std::shared_ptr<const OpenFolder> folder;  // the folder of the thread's last LookAt, open
+    std::string path;
+    std::u16string text;  // path as text
+  };
+  static HeldOpen& Held() {
+    static thread_local HeldOpen held;
+    return held;
   }
 
 #ifdef STATX_BTIME
@@ -337,27 +348,39 @@ public:
 
   // The answer kept for the folder of that text while it holds (as AccessOf keeps it); false when it must be asked.
   bool KeptAccess(std::u16string_view folder, FolderAccess& access) {
-    const std::lock_guard<std::mutex> lock(m_accessMutex);
-    if (m_accessMounts.Changed()) {
+    AccessMemo& memo = Access();
+    if (memo.mounts.Changed()) {
       // The change is told once: the next AccessOf must not find the answer kept.
-      m_accessFolder.clear();
-      m_accessFolderText.clear();
+      memo.folder.clear();
+      memo.folderText.clear();
       return false;
     }
-    if (m_accessFolderText.empty() || folder != m_accessFolderText ||
-        std::chrono::steady_clock::now() - m_accessAskedAt >= std::chrono::seconds(2)) {
+    if (memo.folderText.empty() || folder != memo.folderText ||
+        std::chrono::steady_clock::now() - memo.askedAt >= std::chrono::seconds(2)) {
       return false;
     }
-    access = m_access;
+    access = memo.access;
     return true;
   }
 
   // Asked once for the folder of a run's files one after another: kept for the last folder while the mounts stay
   // and for two seconds at most, since a change of its permissions shows nowhere cheaper than in asking again.
+  // Per thread, as the folder held open is.
+  struct AccessMemo {
+    posix::MountTableWatch mounts;
+    std::string folder;
+    std::u16string folderText;  // folder as text
+    std::chrono::steady_clock::time_point askedAt;
+    FolderAccess access;
+  };
+  static AccessMemo& Access() {
+    static thread_local AccessMemo memo;
+    return memo;
+  }
   FolderAccess AccessOf(const std::string& folder) {
-    const std::lock_guard<std::mutex> lock(m_accessMutex);
+    AccessMemo& memo = Access();
     const auto now = std::chrono::steady_clock::now();
-    if (m_accessMounts.Changed() || folder != m_accessFolder || now - m_accessAskedAt >= std::chrono::seconds(2)) {
+    if (memo.mounts.Changed() || folder != memo.folder || now - memo.askedAt >= std::chrono::seconds(2)) {
       FolderAccess access;
       // The effective user's write and search permission, with ACLs, a read-only mount (EROFS) and an immutable
       // folder (EPERM) refused alike; a folder gone leaves the decision to the rename.
@@ -368,12 +391,12 @@ public:
         access.sticky = (st.st_mode & S_ISVTX) != 0;
         access.owner = st.st_uid;
       }
-      m_access = access;
-      m_accessFolder = folder;
-      m_accessFolderText = TextFromNative(folder);
-      m_accessAskedAt = now;
+      memo.access = access;
+      memo.folder = folder;
+      memo.folderText = TextFromNative(folder);
+      memo.askedAt = now;
     }
-    return m_access;
+    return memo.access;
   }
 
   bool NameFits(const std::u16string& folder, const std::u16string& name) override {
@@ -395,25 +418,35 @@ public:
 
   // pathconf per folder, kept while the run stays in one folder; 255 where the system does not say.
   NameLimit NameMax(const std::string& folder, const std::u16string& folderText) {
-    const std::lock_guard<std::mutex> lock(m_nameMaxMutex);
-    if (folder != m_nameMaxFolder) {
+    NameMemo& memo = NameMaxMemo();
+    if (folder != memo.folder) {
       errno = 0;
       const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
-      m_nameMax.length = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
-      m_nameMax.utf16Units = posix::FolderCountsUtf16Units(folder);
-      if (m_nameMax.utf16Units) m_nameMax.length = std::min<std::size_t>(m_nameMax.length, kUtf16NameMax);
-      m_nameMaxFolder = folder;
-      m_nameMaxFolderText = folderText;
+      memo.limit.length = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+      memo.limit.utf16Units = posix::FolderCountsUtf16Units(folder);
+      if (memo.limit.utf16Units) memo.limit.length = std::min<std::size_t>(memo.limit.length, kUtf16NameMax);
+      memo.folder = folder;
+      memo.folderText = folderText;
     }
-    return m_nameMax;
+    return memo.limit;
   }
   static constexpr std::size_t kUtf16NameMax = 255;
   // The limit of the folder asked about before, told by its text.
   bool KeptNameMax(const std::u16string& folder, NameLimit& limit) {
-    const std::lock_guard<std::mutex> lock(m_nameMaxMutex);
-    if (m_nameMaxFolder.empty() || folder != m_nameMaxFolderText) return false;
-    limit = m_nameMax;
+    const NameMemo& memo = NameMaxMemo();
+    if (memo.folder.empty() || folder != memo.folderText) return false;
+    limit = memo.limit;
     return true;
+  }
+  // Per thread, as the folder held open is.
+  struct NameMemo {
+    std::string folder;
+    std::u16string folderText;  // the text folder was asked by
+    NameLimit limit;
+  };
+  static NameMemo& NameMaxMemo() {
+    static thread_local NameMemo memo;
+    return memo;
   }
 
   bool OrdinaryFileExists(const std::u16string& path) override {
@@ -498,22 +531,6 @@ public:
     if (chdir(native.c_str()) != 0) return {errno};
     return SysResult::Ok();
   }
-
-private:
-  std::mutex m_nameMaxMutex;
-  std::mutex m_accessMutex;
-  posix::MountTableWatch m_accessMounts;
-  std::string m_accessFolder;
-  std::u16string m_accessFolderText;  // m_accessFolder as text
-  std::chrono::steady_clock::time_point m_accessAskedAt;
-  FolderAccess m_access;
-  std::string m_nameMaxFolder;
-  std::u16string m_nameMaxFolderText;  // the text m_nameMaxFolder was asked by
-  NameLimit m_nameMax;
-  std::mutex m_folderMutex;
-  std::shared_ptr<const OpenFolder> m_folder;  // the folder of the last LookAt, open
-  std::string m_folderPath;
-  std::u16string m_folderText;  // m_folderPath as text
 };
 
 }  // namespace

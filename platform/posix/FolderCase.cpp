@@ -237,7 +237,9 @@ FolderCase FolderCaseOf(const std::string& folder) {
 }
 
 FolderCase CachedFolderCase(const std::string& folder) {
-  static FolderCaseCache cache;
+  // One per thread: asked at every lookup, with a look at the mounts each time, one for all the workers of a
+  // parallel run would have them wait on one another.
+  static thread_local FolderCaseCache cache;
   return cache.Get(folder);
 }
 

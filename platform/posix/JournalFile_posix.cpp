@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
 #ifdef __linux__
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
@@ -263,9 +262,8 @@ namespace {
 template <typename NativePath>
 bool LooseNumbers(const NativePath& native, std::uint64_t device) {
 #ifdef __linux__
-  static std::mutex mutex;
-  static std::map<std::uint64_t, bool> known;
-  const std::lock_guard<std::mutex> lock(mutex);
+  // Per thread: asked for every file a run renames, one table for all the workers would have them wait on it.
+  static thread_local std::map<std::uint64_t, bool> known;
   if (const auto found = known.find(device); found != known.end()) return found->second;
   struct statfs info;
   if (statfs(native().c_str(), &info) != 0) return false;

@@ -140,7 +140,8 @@ private:
 };
 
 StrategyMemo& Memo() {
-  static StrategyMemo memo;
+  // One per thread, as the folders' letter case is: asked at every rename, with a look at the mounts.
+  static thread_local StrategyMemo memo;
   return memo;
 }
 

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <cerrno>
 #include <chrono>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -60,6 +61,7 @@ public:
   bool Kept() const { return !m_folder.empty(); }
 
   std::mutex mutex;
+  std::atomic<bool> holding{false};  // a folder has been listed: a rename may concern its listing
 
 private:
   std::optional<std::string> Listed(const std::string& name, const struct stat& entry,
@@ -97,6 +99,7 @@ private:
     closedir(dir);
     if (!complete) return false;
     m_folder = folder;
+    holding.store(true, std::memory_order_release);
     m_stat = now;
     m_listedAt = std::chrono::steady_clock::now();
     return true;
@@ -149,6 +152,9 @@ bool SpellingsKept() {
 
 void NoteRenamed(const std::string& from, const std::string& to) {
   FolderListing& listing = Listing();
+  // Told of every rename, most of them where no folder ignores case and nothing is listed: the workers of a
+  // parallel run need not wait on one another for that. A folder is listed by the thread that renames in it.
+  if (!listing.holding.load(std::memory_order_acquire)) return;
   const std::lock_guard<std::mutex> lock(listing.mutex);
   listing.Renamed(from, to);
 }

@@ -8,11 +8,20 @@
 # name, or the undo names on standard error what it could not put back and exits 1.
 # Usage: journal_kill_test.sh CLI [TRIALS] [FILES] [WINDOW_PROGRAM]
 # With KEEP_FAILED=FOLDER, a failing trial's files, journals and logs are copied there before they are removed.
+# With KILL_JOBS=N, the files are spread over eight folders and every run renames them with --jobs N, so that
+# the kills fall among several workers' renames.
 set -euo pipefail
 cli=$1
 trials=${2:-30}
 count=${3:-20000}
 window=${4:-}
+
+jobs=()
+spread=
+if [ -n "${KILL_JOBS:-}" ]; then
+  jobs=(--jobs "$KILL_JOBS")
+  spread=8
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/m2kill.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -45,11 +54,20 @@ fresh() {
         2) name="readme_$i.TXT" ;;
         3) name="DONE_$i.TXT" ;;
       esac
+      if [ -n "$spread" ]; then
+        mkdir -p "d$((i % spread))"
+        name="d$((i % spread))/$name"
+      fi
       printf 'content %d\n' "$i" > "$name"
     done
   )
   find "$files" -type f > "$work/list"
-  (cd "$files" && ls | sort) > "$work/names"
+  names_now > "$work/names"
+}
+
+# Every name under the files' folder.
+names_now() {
+  (cd "$files" && find . -mindepth 1 | sort)
 }
 expected=$(for ((i = 0; i < count; i++)); do printf 'content %d\n' "$i"; done | sort | md5sum)
 
@@ -88,7 +106,7 @@ for mode in "${modes[@]}"; do
   trial="calibration of mode $mode"
   fresh
   start=$(date +%s%N)
-  "$cli" -m "$mode" --files-from "$work/list" > /dev/null 2>&1 || true
+  "$cli" -m "$mode" "${jobs[@]}" --files-from "$work/list" > /dev/null 2>&1 || true
   span[$mode]=$((($(date +%s%N) - start) / 1000))  # microseconds
   echo "a whole run in mode $mode over $count files takes $((span[$mode] / 1000)) ms"
 done
@@ -104,7 +122,7 @@ seconds=0
 for ((trial = 1; trial <= trials; trial++)); do
   mode=${modes[$((trial % 3))]}
   fresh
-  "$cli" -m "$mode" --files-from "$work/list" > "$work/log" 2> /dev/null &
+  "$cli" -m "$mode" "${jobs[@]}" --files-from "$work/list" > "$work/log" 2> /dev/null &
   pid=$!
   delay=$((RANDOM * 32768 + RANDOM))
   delay=$((delay % (span[$mode] + 1)))
@@ -158,10 +176,10 @@ for ((trial = 1; trial <= trials; trial++)); do
   ustatus=0
   "$cli" --undo > /dev/null 2> "$work/undo" || ustatus=$?
   check
-  if ! (cd "$files" && ls | sort) | cmp -s - "$work/names"; then
+  if ! names_now | cmp -s - "$work/names"; then
     # Only an undo that says what it could not put back may leave a file renamed.
     [ "$ustatus" = 1 ] && grep -q 'could not put back\|skipped\|元に戻せませんでした\|飛ばしました' "$work/undo" ||
-      fail "$(cd "$files" && ls | sort | comm -13 "$work/names" - | wc -l) files not back at their old names after $undone_how (exit $ustatus, said: $(head -c 300 "$work/undo"))"
+      fail "$(names_now | comm -13 "$work/names" - | wc -l) files not back at their old names after $undone_how (exit $ustatus, said: $(head -c 300 "$work/undo"))"
   fi
   echo "trial $trial: mode $mode, killed after $((delay / 1000)) ms, $(grep -c '^　に変更しました$' "$work/log" || true) files logged renamed, next start ($how) put back $put, then $undone_how: exit $ustatus"
 done

@@ -229,6 +229,42 @@ TEST(ParseCliOptions, ConventionsOfOtherCommandLinePrograms) {
   }
 }
 
+// The workers of a run: a whole number from 1 to 256, in any of the options' spellings; anything else is a usage
+// error that names what was given.
+TEST(ParseCliOptions, JobsTakeANumberOfWorkers) {
+  const struct {
+    std::vector<std::u16string> args;
+    unsigned jobs;  // 0: refused
+  } cases[] = {
+      {{u"--jobs", u"8", u"a"}, 8},
+      {{u"--jobs=1", u"a"}, 1},
+      {{u"-j4", u"a"}, 4},
+      {{u"-nj", u"256", u"a"}, 256},
+      {{u"--jobs", u"0", u"a"}, 0},
+      {{u"--jobs", u"257", u"a"}, 0},
+      {{u"--jobs", u"-3", u"a"}, 0},
+      {{u"--jobs=", u"a"}, 0},
+      {{u"--jobs", u"4x", u"a"}, 0},
+      {{u"-j", u"99999999999999999999", u"a"}, 0},
+      {{u"--jobs"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    cli::CliOptions options;
+    std::string error;
+    ASSERT_EQ(cli::ParseCliOptions(c.args, options, error), c.jobs != 0) << error;
+    if (c.jobs == 0) {
+      EXPECT_NE(error, "");
+      continue;
+    }
+    EXPECT_EQ(options.jobs, c.jobs);
+  }
+  cli::CliOptions none;
+  std::string error;
+  ASSERT_TRUE(cli::ParseCliOptions({u"a"}, none, error));
+  EXPECT_EQ(none.jobs, 0u);  // chosen by the run
+}
+
 // Every option of the table, as "-x" and "--name", and nothing else.
 std::set<std::string> TableOptions() {
   std::set<std::string> names;

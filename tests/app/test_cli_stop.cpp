@@ -121,8 +121,8 @@ TEST(CliStop, SignalsAtRandomMomentsStopBetweenTwoFiles) {
 }
 
 // The lines go out in batches, yet a run waiting for more of its list has written those of every file done, and
-// a stop then adds the cancel line once, last. The list is read a block at a time, so the run renames the paths of
-// its first block and then waits for the rest of the second.
+// a stop then adds the cancel line once, last. The list is read as it arrives, so the run renames every path whose
+// line has ended and then waits for the end of the last.
 TEST(CliStop, ARunWaitingForItsListHasWrittenTheLinesOfEveryFileDone) {
   constexpr int kFiles = 3000;
   TempFolder folder;
@@ -132,6 +132,7 @@ TEST(CliStop, ARunWaitingForItsListHasWrittenTheLinesOfEveryFileDone) {
     folder.Write(name, "x");
     list += folder.NativeOf(name).string() + "\n";
   }
+  list.pop_back();
   ASSERT_GT(list.size(), std::size_t{1} << 16);
   const auto renamedOnDisk = [&folder] {
     const auto names = folder.Names();
@@ -154,7 +155,7 @@ TEST(CliStop, ARunWaitingForItsListHasWrittenTheLinesOfEveryFileDone) {
     renamed = now;
   }
   ASSERT_GT(renamed, 0u);
-  ASSERT_LT(renamed, static_cast<std::size_t>(kFiles)) << "the list was read to its end without waiting";
+  ASSERT_EQ(renamed, static_cast<std::size_t>(kFiles - 1)) << "a path whose line has ended is not renamed yet";
   EXPECT_EQ(Count(clitest::ReadAll(cli.OutFile()), "に変更しました\n"), renamed)
       << "lines of files done held back while the list waits";
   kill(pid, SIGHUP);

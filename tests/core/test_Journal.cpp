@@ -31,6 +31,8 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <thread>
+#include <vector>
 
 #ifndef _WIN32
 #include "platform/posix/RenameNoReplace.h"
@@ -98,6 +100,62 @@ TEST(JournalText, EveryPathComesBackExactly) {
   // One line per record: nothing in a name breaks one.
   const std::string text = ReadAll(journal->Path());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + static_cast<long>(std::size(names)));
+}
+
+// The workers of a parallel run record through one journal at once: every record stays whole, every intent has a
+// number of its own, and a link is recorded under the move its own thread has in hand, not another thread's.
+TEST(JournalText, TheRecordsOfSeveralThreadsStayWholeAndNumberedOnce) {
+  JournalHome home;
+  auto journal = StartRun(2);
+  constexpr int kThreads = 8;
+  constexpr int kBatches = 200;
+  constexpr int kPerBatch = 4;
+  std::vector<std::thread> threads;
+  std::vector<std::vector<std::uint64_t>> numbers(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&journal, &numbers, t] {
+      const std::u16string folder = u"/w" + platform::TextFromUtf8(std::to_string(t)) + u"/";
+      for (int b = 0; b < kBatches; ++b) {
+        std::vector<PlannedMove> moves;
+        for (int i = 0; i < kPerBatch; ++i) {
+          const std::u16string name = platform::TextFromUtf8(std::to_string(b * kPerBatch + i));
+          moves.push_back({folder + u"f" + name, folder + u"F" + name, FileIdentity{1, 2, 3}});
+        }
+        std::vector<std::uint64_t> got;
+        ASSERT_TRUE(journal->Intents(got, moves).ok());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+          journal->Moving(got[i]);
+          // The link fallback's second name of every second move, made while the move is in hand.
+          if (i % 2 == 0) {
+            ASSERT_TRUE(journal->BeforeLink(moves[i].from, moves[i].to));
+            journal->LinkSettled(moves[i].from, moves[i].to);
+          }
+          ASSERT_TRUE(journal->Outcome(got[i], MoveOutcome::Done, {}, 0).ok());
+          numbers[t].push_back(got[i]);
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_TRUE(journal->Mark("finished").ok());
+  const Journal read = ParseJournal(ReadAll(journal->Path()));
+  ASSERT_TRUE(read.valid);
+  EXPECT_TRUE(read.finished);
+  ASSERT_EQ(read.moves.size(), static_cast<std::size_t>(kThreads * kBatches * kPerBatch));
+  std::set<std::uint64_t> seen;
+  for (const JournalMove& move : read.moves) {
+    EXPECT_TRUE(seen.insert(move.number).second) << "number " << move.number << " given twice";
+    EXPECT_EQ(move.outcome, MoveOutcome::Done);
+  }
+  EXPECT_EQ(journal->MovesDone(), read.moves.size());
+  ASSERT_EQ(read.links.size(), read.moves.size() / 2);
+  for (const JournalLink& link : read.links) {
+    const JournalMove* move = read.MoveNumbered(link.number);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(link.from, move->from);
+    EXPECT_EQ(link.to, move->to);
+    EXPECT_FALSE(link.open);
+  }
 }
 
 // A crash cuts the journal anywhere: the torn record is passed over, and what the next writer appends stands on a
