@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,73 @@ TEST(InteractiveRunJournal, ARunIsJournaledAndFinished) {
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_TRUE(runs[0].finished);
   EXPECT_EQ(runs[0].renamed, 2u);
+}
+
+// The records of a run's journal by their kind ("move", "done", "failed"), each kind's lines in their order.
+std::map<std::string, std::vector<std::string>> JournalRecords(const std::u16string& journal) {
+  std::map<std::string, std::vector<std::string>> records;
+  std::ifstream in(std::filesystem::path(journal), std::ios::binary);
+  for (std::string line; std::getline(in, line);) records[line.substr(0, line.find('\t'))].push_back(line);
+  return records;
+}
+
+// Forty files: the run writes its intents for a batch of files at once, and the click comes in the middle of
+// the first batch, just before the second, or in the second.
+TEST(InteractiveRunJournal, ACancelInTheMiddleOfABatchLeavesTheDiskTheLogAndTheUndoExact) {
+  for (const int cancelAt : {6, 33, 37}) {
+    SCOPED_TRACE("cancel in events call " + std::to_string(cancelAt));
+    coretest::JournalHome home;
+    Fixture f;
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 40; ++i) {
+      const std::string name = "f" + std::to_string(100 + i) + ".txt";
+      names.emplace_back(name.begin(), name.end());
+    }
+    f.Targets(names);
+    const auto before = f.folder.Contents();
+    RecordingView view(f.session);
+    view.cancelAtEvents = cancelAt;
+    const core::RunRecord record = core::RunInteractive(f.session, 0, view);
+
+    // The events before each file: the click is seen before file cancelAt, after cancelAt - 1 files.
+    const int done = cancelAt - 1;
+    std::vector<std::u16string> expected;
+    std::vector<std::u16string> left;
+    for (int i = 0; i < 40; ++i) {
+      const std::string upper = "F" + std::to_string(100 + i) + ".TXT";
+      expected.push_back(i < done ? std::u16string(upper.begin(), upper.end()) : names[i]);
+      if (i >= done) left.push_back(f.folder.TextOf(names[i]));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(f.folder.Names(), expected);
+    EXPECT_EQ(testsupport::ContentSet(f.folder.Contents()), testsupport::ContentSet(before));
+    EXPECT_EQ(f.Entries(), left);
+    const std::string tally = "変更 " + std::to_string(done) + "件　変更なし 0件　失敗 0件";
+    EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 2), platform::TextFromUtf8(tally));
+    EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 1), u"中断しました");
+    EXPECT_EQ(f.session.log.Count(), done * 4 + 2);  // four lines per file renamed, none for the others
+    EXPECT_EQ(f.session.renamed.Count(), done);
+    EXPECT_TRUE(record.finished);
+    EXPECT_EQ(record.renamed, static_cast<std::uint64_t>(done));
+
+    // Every intent has its outcome: the files done, and those of the batch not reached as not moved (error 0).
+    const auto runs = core::RunHistory();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].renamed, static_cast<std::size_t>(done));
+    auto records = JournalRecords(runs[0].path);
+    EXPECT_EQ(records["done"].size(), static_cast<std::size_t>(done));
+    EXPECT_EQ(records["move"].size(), records["done"].size() + records["failed"].size());
+    for (const std::string& failed : records["failed"]) EXPECT_EQ(failed.substr(failed.rfind('\t')), "\t0");
+    // The batch of the file that was next was written (it started before the click) unless the click came
+    // before the batch's first file.
+    EXPECT_EQ(records["failed"].empty(), done % 32 == 0);
+
+    // The undo puts back exactly the files renamed.
+    const core::UndoReport undo = core::UndoLastRun();
+    EXPECT_TRUE(undo.Clean());
+    EXPECT_EQ(undo.items.size(), static_cast<std::size_t>(done));
+    EXPECT_EQ(f.folder.Contents(), before);
+  }
 }
 
 }  // namespace
