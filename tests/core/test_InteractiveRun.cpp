@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -238,12 +238,31 @@ TEST(InteractiveRunJournal, ARunIsJournaledAndFinished) {
   EXPECT_EQ(runs[0].renamed, 2u);
 }
 
-// The records of a run's journal by their kind ("move", "done", "failed"), each kind's lines in their order.
-std::map<std::string, std::vector<std::string>> JournalRecords(const std::u16string& journal) {
-  std::map<std::string, std::vector<std::string>> records;
+// The move numbers of a run's journal: those with an intent, those done, those failed, and of them those not
+// moved because the run stopped before them ("failed N 0"; where a change of case goes through a temporary
+// name, the direct attempt is a move that failed with the system's "exists" error, the hop another move).
+struct JournalMoves {
+  std::set<std::string> intended, done, failed, notReached;
+};
+
+JournalMoves MovesOf(const std::u16string& journal) {
+  JournalMoves moves;
   std::ifstream in(std::filesystem::path(journal), std::ios::binary);
-  for (std::string line; std::getline(in, line);) records[line.substr(0, line.find('\t'))].push_back(line);
-  return records;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+      const std::size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    if (fields.size() < 2) continue;
+    if (fields[0] == "move") moves.intended.insert(fields[1]);
+    if (fields[0] == "done") moves.done.insert(fields[1]);
+    if (fields[0] == "failed") moves.failed.insert(fields[1]);
+    if (fields[0] == "failed" && fields.size() == 3 && fields[2] == "0") moves.notReached.insert(fields[1]);
+  }
+  return moves;
 }
 
 // Forty files: the run writes its intents for a batch of files at once, and the click comes in the middle of
@@ -289,13 +308,15 @@ TEST(InteractiveRunJournal, ACancelInTheMiddleOfABatchLeavesTheDiskTheLogAndTheU
     const auto runs = core::RunHistory();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].renamed, static_cast<std::size_t>(done));
-    auto records = JournalRecords(runs[0].path);
-    EXPECT_EQ(records["done"].size(), static_cast<std::size_t>(done));
-    EXPECT_EQ(records["move"].size(), records["done"].size() + records["failed"].size());
-    for (const std::string& failed : records["failed"]) EXPECT_EQ(failed.substr(failed.rfind('\t')), "\t0");
+    const JournalMoves moves = MovesOf(runs[0].path);
+    EXPECT_EQ(moves.done.size(), static_cast<std::size_t>(done));
+    std::set<std::string> settled = moves.done;
+    settled.insert(moves.failed.begin(), moves.failed.end());
+    EXPECT_EQ(settled.size(), moves.done.size() + moves.failed.size());  // none both
+    EXPECT_EQ(settled, moves.intended);
     // The batch of the file that was next was written (it started before the click) unless the click came
     // before the batch's first file.
-    EXPECT_EQ(records["failed"].empty(), done % 32 == 0);
+    EXPECT_EQ(moves.notReached.empty(), done % 32 == 0);
 
     // The undo puts back exactly the files renamed.
     const core::UndoReport undo = core::UndoLastRun();
