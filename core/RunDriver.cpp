@@ -9,7 +9,7 @@
 #include "core/res/resAll.h"
 #include "names/FilePattern.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace core {
 
@@ -18,6 +18,16 @@ namespace {
 // The files whose intents go to the journal in one write. A stop drops the intents of the files not reached,
 // and the identity taken for each at its plan is older than its rename by the files before it in the batch.
 constexpr std::size_t kFilesPerBatch = 32;
+
+// A path folded as the lists fold letter case (names::FoldCase): an ASCII path by itself, any other through it.
+std::u16string PathKey(const std::u16string& path) {
+  std::u16string key = path;
+  for (char16_t& c : key) {
+    if (c >= 0x80) return names::FoldCase(path);
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return key;
+}
 
 }  // namespace
 
@@ -44,19 +54,17 @@ void RunDriver::PlanAhead(int index, int count) {
   TargetList& targets = m_session.targets;
   // The paths the batch's renames take and leave, folded: an entry that names one of them is planned after
   // those renames, in the next batch, as it would find the disk then.
-  std::vector<std::u16string> touched;
+  std::unordered_set<std::u16string> touched;
   for (int i = index; i < count && i < targets.Count() && m_ahead.size() < kFilesPerBatch; ++i) {
     const std::u16string& path = targets.Entry(i);
-    if (!m_ahead.empty()) {
-      const std::u16string key = names::FoldCase(path);
-      if (std::find(touched.begin(), touched.end(), key) != touched.end()) break;
-    }
+    std::u16string key = PathKey(path);
+    if (touched.contains(key)) break;
     m_ahead.push_back(m_planner.Plan(path));
     const PlanEntry& entry = m_ahead.back();
     if (entry.outcome != PlanOutcome::Rename) continue;
     m_batch->Add({entry.oldPath, entry.newPath, LookedUpIdentity(entry)});
-    touched.push_back(names::FoldCase(entry.oldPath));
-    touched.push_back(names::FoldCase(entry.newPath));
+    touched.insert(std::move(key));
+    touched.insert(PathKey(entry.newPath));
     // A symbolic link or a folder may lead to the paths after it: none of them is planned before it is renamed.
     if (!entry.lookedUp || entry.lookedUp->kind != platform::EntryKind::File || entry.lookedUp->reparsePoint) break;
   }
