@@ -6,11 +6,14 @@
 #include "core/RunTally.h"
 #include "core/basMorvane.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace core {
 
+class MoveBatch;
 class RunJournal;
 class Session;
 
@@ -45,6 +48,12 @@ public:
   const RunTally& Tally() const { return m_tally; }
 
 private:
+  // Plans the entries from `index` on, as many as one batch takes, and writes their intents in one go.
+  void PlanAhead(int index, int count);
+  // Forgets the entries planned and not reached: their intents are recorded as not moved, their new names are
+  // free again.
+  void DropAhead();
+
   Session& m_session;
   std::unique_ptr<RunJournal> m_journal;
   RunTally m_tally;
@@ -52,6 +61,10 @@ private:
   // One planner for the whole run, so that two entries converting to one name are seen as such.
   RunPlanner m_planner;
   bool m_stopped = false;
+  // The entries planned ahead of their renames, whose intents the journal has; the next one to rename.
+  std::vector<PlanEntry> m_ahead;
+  std::size_t m_nextAhead = 0;
+  std::unique_ptr<MoveBatch> m_batch;
 };
 
 }  // namespace core

@@ -101,6 +101,11 @@ bool RenameOnDisk(RenameContext& context, const PlanEntry& entry, StepReport& re
   report.error = report.stopped ? 0 : moved.error;
   if (platform::IsNameTooLongError(report.error)) report.outcome = PlanOutcome::TooLong;
   if (moved.taken) report.outcome = PlanOutcome::TakenByOther;
+  // Gone since the plan looked (it looks a batch ahead): said as the plan says it of a file it does not find.
+  if (!moved.hop && platform::KindOfError(report.error) == platform::ErrorKind::NotFound) {
+    report.outcome = PlanOutcome::NotAFile;
+    report.error = platform::NotFoundError();
+  }
   report.leftAs = moved.leftAt;
   return false;
 }

@@ -40,6 +40,8 @@ public:
   // flags, as one of every flag: each of them makes a view work out the area it shows anew.
   void SetPaced(bool paced);
   void Flush();
+  // The rows appended that the views are told at the next Flush().
+  int PendingRows() const { return m_pending; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -9,6 +9,7 @@
 #include "core/res/resMorvane.h"
 #include "core/res/resOwn.h"
 #include "kit/WaitCursor.h"
+#include "ui/AppendBelowView.h"
 #include "ui/DragSourceList.h"
 #include "ui/ListSelectionSync.h"
 #include "ui/RunListModel.h"
@@ -69,7 +70,7 @@ void mdiOutFile::Form_Resize() {
 
 void mdiOutFile::SetRunPacing(bool paced) { m_model->SetPaced(paced); }
 
-void mdiOutFile::FlushRunFrame() { m_model->Flush(); }
+void mdiOutFile::FlushRunFrame() { FlushAppendedRows(*lstOutFile, *m_model); }
 
 void mdiOutFile::mnuDel_Click() { m_session.renamed.Clear(); }
 

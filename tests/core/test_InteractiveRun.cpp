@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,94 @@ TEST(InteractiveRunJournal, ARunIsJournaledAndFinished) {
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_TRUE(runs[0].finished);
   EXPECT_EQ(runs[0].renamed, 2u);
+}
+
+// The move numbers of a run's journal: those with an intent, those done, those failed, and of them those not
+// moved because the run stopped before them ("failed N 0"; where a change of case goes through a temporary
+// name, the direct attempt is a move that failed with the system's "exists" error, the hop another move).
+struct JournalMoves {
+  std::set<std::string> intended, done, failed, notReached;
+};
+
+JournalMoves MovesOf(const std::u16string& journal) {
+  JournalMoves moves;
+  std::ifstream in(std::filesystem::path(journal), std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+      const std::size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    if (fields.size() < 2) continue;
+    if (fields[0] == "move") moves.intended.insert(fields[1]);
+    if (fields[0] == "done") moves.done.insert(fields[1]);
+    if (fields[0] == "failed") moves.failed.insert(fields[1]);
+    if (fields[0] == "failed" && fields.size() == 3 && fields[2] == "0") moves.notReached.insert(fields[1]);
+  }
+  return moves;
+}
+
+// Forty files: the run writes its intents for a batch of files at once, and the click comes in the middle of
+// the first batch, just before the second, or in the second.
+TEST(InteractiveRunJournal, ACancelInTheMiddleOfABatchLeavesTheDiskTheLogAndTheUndoExact) {
+  for (const int cancelAt : {6, 33, 37}) {
+    SCOPED_TRACE("cancel in events call " + std::to_string(cancelAt));
+    coretest::JournalHome home;
+    Fixture f;
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 40; ++i) {
+      const std::string name = "f" + std::to_string(100 + i) + ".txt";
+      names.emplace_back(name.begin(), name.end());
+    }
+    f.Targets(names);
+    const auto before = f.folder.Contents();
+    RecordingView view(f.session);
+    view.cancelAtEvents = cancelAt;
+    const core::RunRecord record = core::RunInteractive(f.session, 0, view);
+
+    // The events before each file: the click is seen before file cancelAt, after cancelAt - 1 files.
+    const int done = cancelAt - 1;
+    std::vector<std::u16string> expected;
+    std::vector<std::u16string> left;
+    for (int i = 0; i < 40; ++i) {
+      const std::string upper = "F" + std::to_string(100 + i) + ".TXT";
+      expected.push_back(i < done ? std::u16string(upper.begin(), upper.end()) : names[i]);
+      if (i >= done) left.push_back(f.folder.TextOf(names[i]));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(f.folder.Names(), expected);
+    EXPECT_EQ(testsupport::ContentSet(f.folder.Contents()), testsupport::ContentSet(before));
+    EXPECT_EQ(f.Entries(), left);
+    const std::string tally = "変更 " + std::to_string(done) + "件　変更なし 0件　失敗 0件";
+    EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 2), platform::TextFromUtf8(tally));
+    EXPECT_EQ(f.session.log.Line(f.session.log.Count() - 1), u"中断しました");
+    EXPECT_EQ(f.session.log.Count(), done * 4 + 2);  // four lines per file renamed, none for the others
+    EXPECT_EQ(f.session.renamed.Count(), done);
+    EXPECT_TRUE(record.finished);
+    EXPECT_EQ(record.renamed, static_cast<std::uint64_t>(done));
+
+    // Every intent has its outcome: the files done, and those of the batch not reached as not moved (error 0).
+    const auto runs = core::RunHistory();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].renamed, static_cast<std::size_t>(done));
+    const JournalMoves moves = MovesOf(runs[0].path);
+    EXPECT_EQ(moves.done.size(), static_cast<std::size_t>(done));
+    std::set<std::string> settled = moves.done;
+    settled.insert(moves.failed.begin(), moves.failed.end());
+    EXPECT_EQ(settled.size(), moves.done.size() + moves.failed.size());  // none both
+    EXPECT_EQ(settled, moves.intended);
+    // The batch of the file that was next was written (it started before the click) unless the click came
+    // before the batch's first file.
+    EXPECT_EQ(moves.notReached.empty(), done % 32 == 0);
+
+    // The undo puts back exactly the files renamed.
+    const core::UndoReport undo = core::UndoLastRun();
+    EXPECT_TRUE(undo.Clean());
+    EXPECT_EQ(undo.items.size(), static_cast<std::size_t>(done));
+    EXPECT_EQ(f.folder.Contents(), before);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QScrollBar>
+#include <QBackingStore>
+#include <QImage>
 
 #include <filesystem>
 
@@ -47,6 +50,26 @@ struct FiveRenamed {
   }
   QString Of(const char16_t* name) const { return Q(temp.TextOf(name)); }
 };
+
+// Counts the paint events a widget is sent.
+class PaintCounter : public QObject {
+public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// What the window's backing store holds now, as the frames drew it (not drawn anew for the picture).
+QImage OnScreen(QWidget& window) {
+  QPaintDevice* device = window.backingStore() ? window.backingStore()->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return {};
+  return static_cast<QImage*>(device)->copy();
+}
 
 }  // namespace
 
@@ -184,6 +207,48 @@ private slots:
     QCOMPARE(f.h.session.renamed.Count(), 0);
     QCOMPARE(pane.lstOutFile->model()->rowCount(), 0);
     QCOMPARE(f.temp.Names().size(), std::size_t(5));
+  }
+
+  // During a run the renamed files arrive once per frame. Rows that come below the ones the list shows leave
+  // those rows as they were drawn, and only the scroll bar moves; where the list had room, they are drawn. Either
+  // way the screen is what a full drawing of the window gives.
+  void rowsAppendedBelowTheShownOnesDrawOnlyTheScrollBar() {
+    struct Case {
+      int before;  // rows in the list before the frame
+      int added;   // in the frame
+      bool listDrawn;
+    };
+    // Below the rows shown; in the room the list had; in the room, and beyond it; in an empty list.
+    for (const Case c : {Case{200, 50, false}, Case{3, 2, true}, Case{3, 50, true}, Case{0, 50, true}}) {
+      Harness h;
+      const auto add = [&h](int count) {
+        for (int i = 0; i < count; ++i) {
+          const std::string name = "/renamed/in/a/folder/FILE" + std::to_string(h.session.renamed.Count()) + ".TXT";
+          h.session.renamed.ListInAdd(std::u16string(name.begin(), name.end()));
+        }
+      };
+      add(c.before);
+      auto window = panetest::Open(h);
+      QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+      ui::mdiOutFile& pane = *window->OutFile();
+      ui::DragSourceList* list = pane.lstOutFile;
+      QTest::qWait(20);
+      PaintCounter rows(list->viewport());
+      PaintCounter bar(list->verticalScrollBar());
+      pane.SetRunPacing(true);
+      add(c.added);
+      pane.FlushRunFrame();
+      QTest::qWait(20);
+      QCOMPARE(rows.paints > 0, c.listDrawn);
+      QCOMPARE(list->model()->rowCount(), c.before + c.added);
+      if (c.added == 50) QVERIFY(bar.paints > 0);  // the list overflows now, and its scroll bar shows that
+      const QImage quiet = OnScreen(*window);
+      QVERIFY(!quiet.isNull());
+      pane.SetRunPacing(false);
+      // The window drawn whole, afresh.
+      const QImage drawn = window->grab().toImage().convertToFormat(quiet.format());
+      QCOMPARE(drawn, quiet);
+    }
   }
 
   void theListFillsThePane() {
