@@ -244,17 +244,19 @@ public:
     OpenFolder& operator=(const OpenFolder&) = delete;
   };
 
-  // The folder that LookAt holds open, when it is that one; nothing otherwise (nothing is opened for it).
+  // The folder that LookAt holds open, when it is that one and still at its path; nothing otherwise (nothing is
+  // opened for it). The renames of a batch come after its lookups: a folder moved away since keeps its files, and
+  // a rename there would act on a file the path no longer names, while the journal records the path.
   std::shared_ptr<const OpenFolder> HeldFolder(const std::string& folder) {
-    const HeldOpen& held = Held();
-    if (held.folder && held.path == folder) return held.folder;
+    HeldOpen& held = Held();
+    if (held.folder && held.path == folder) return StillAtPath(held);
     return nullptr;
   }
 
   // The same for the folder's path as text.
   std::shared_ptr<const OpenFolder> HeldFolderOfText(std::u16string_view folder) {
-    const HeldOpen& held = Held();
-    if (held.folder && held.text == folder) return held.folder;
+    HeldOpen& held = Held();
+    if (held.folder && held.text == folder) return StillAtPath(held);
     return nullptr;
   }
 
@@ -295,6 +297,11 @@ public:
   static HeldOpen& Held() {
     static thread_local HeldOpen held;
     return held;
+  }
+  static std::shared_ptr<const OpenFolder> StillAtPath(HeldOpen& held) {
+    if (held.folder->At(held.path)) return held.folder;
+    held.folder.reset();
+    return nullptr;
   }
 
 #ifdef STATX_BTIME

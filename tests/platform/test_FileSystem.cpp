@@ -484,6 +484,22 @@ TEST(LookAt, AFolderMovedAwayAndMadeAgainWithTheSameNamesIsLookedIntoAnew) {
   EXPECT_FALSE(fs::exists(dir.NativeOf(u"moved/B.txt")));
 }
 
+// The renames of a batch come after its lookups: a folder moved away in between keeps its files, and a rename
+// there would succeed on a file the path no longer names, recorded under that path.
+TEST(LookAt, ARenameAfterTheFolderMovedAwayActsOnThePathAsItIsNow) {
+  TempFolder dir;
+  dir.MakeFolder(u"f");
+  dir.Write(u"f/a.txt", "a");
+  ASSERT_TRUE(Fs().LookAt(dir.TextOf(u"f/a.txt")).has_value());
+  fs::rename(dir.NativeOf(u"f"), dir.NativeOf(u"moved"));
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/a.txt"), dir.TextOf(u"f/A.txt")).error, ENOENT);
+  dir.MakeFolder(u"f");
+  EXPECT_EQ(Fs().RenameNoReplace(dir.TextOf(u"f/a.txt"), dir.TextOf(u"f/A.txt")).error, ENOENT);
+  EXPECT_EQ(ReadFile(dir.NativeOf(u"moved/a.txt")), "a");
+  EXPECT_FALSE(fs::exists(dir.NativeOf(u"moved/A.txt")));
+  EXPECT_FALSE(fs::exists(dir.NativeOf(u"f/A.txt")));
+}
+
 TEST(LookAt, AFileWithoutReadPermissionIsNotReadable) {
   TempFolder dir;
   dir.Write(u"locked.txt", "x");
