@@ -311,6 +311,21 @@ public:
   std::optional<EntryInfo> Lookup(const std::u16string& path) override {
     std::string native;
     if (!ToNative(path, native) || native.empty()) return std::nullopt;
+#if defined(__linux__) && defined(STATX_BTIME)
+    // With the birth time, so that a plan's lookup is the identity its rename records and the mover need not
+    // look again.
+    struct statx sx;
+    if (statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW, kLookMask, &sx) == 0) {
+      EntryInfo info{KindOf(sx.stx_mode),
+                     FileId{static_cast<std::uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino},
+                     sx.stx_nlink, false, 0};
+      if (sx.stx_mask & STATX_BTIME) {
+        info.born = static_cast<std::uint64_t>(sx.stx_btime.tv_sec) * 1000000000u + sx.stx_btime.tv_nsec;
+      }
+      return info;
+    }
+    if (errno != ENOSYS) return std::nullopt;
+#endif
     struct stat st;
     if (lstat(native.c_str(), &st) != 0) return std::nullopt;
     return EntryInfo{KindOf(st.st_mode),
