@@ -301,12 +301,24 @@ EOF
 
 # The machine: two processors emulated (this machine offers no hardware virtualisation to Debian's kernel), no
 # network card; its serial console is the log.
-start=$(date +%s%N)
-status=0
-timeout "${MORVANE2_VM_TIMEOUT:-600}" qemu-system-x86_64 -accel tcg -cpu max -smp 2 -m 1536 -display none -monitor none \
-  -no-reboot -nic none -serial "file:$work/serial.log" -kernel "$kroot/boot/vmlinuz-$kver" -initrd "$work/initrd" \
-  -append "console=ttyS0 rdinit=/init panic=-1 quiet loglevel=3" </dev/null >"$work/qemu.log" 2>&1 || status=$?
-tenths=$((($(date +%s%N) - start) / 100000000))
+# A kernel that panics before the first case (seen once in a fault inside the emulator's timer interrupt, on a
+# loaded machine) has tested nothing: it is started once more, and the second answer stands.
+boot() {
+  start=$(date +%s%N)
+  status=0
+  timeout "${MORVANE2_VM_TIMEOUT:-600}" qemu-system-x86_64 -accel tcg -cpu max -smp 2 -m 1536 -display none \
+    -monitor none -no-reboot -nic none -serial "file:$work/serial.log" -kernel "$kroot/boot/vmlinuz-$kver" \
+    -initrd "$work/initrd" -append "console=ttyS0 rdinit=/init panic=-1 quiet loglevel=3" </dev/null \
+    >"$work/qemu.log" 2>&1 || status=$?
+  tenths=$((($(date +%s%N) - start) / 100000000))
+}
+boot
+if ! tr -d '\r' <"$work/serial.log" | grep -q '^vm-fs-test: ' && grep -q 'Kernel panic' "$work/serial.log"; then
+  echo "vm-fs-test: the machine's kernel panicked before its first case; its console ends:"
+  tr -d '\r' <"$work/serial.log" | tail -n 4
+  echo "vm-fs-test: started once more"
+  boot
+fi
 tr -d '\r' <"$work/serial.log" | grep '^vm-fs-test: ' || true
 if [ "$status" = 124 ]; then
   echo "vm-fs-test: FAIL: the machine did not power off within ${MORVANE2_VM_TIMEOUT:-600} s"
