@@ -236,6 +236,16 @@ public:
     }
     // True while the path still names this folder: one moved away, with another made at its path, is not.
     bool At(const std::string& path) const {
+#if defined(__linux__) && defined(STATX_BTIME)
+      // Which folder the path leads to is the walk's answer, not the folder's attributes: without asking for them
+      // anew, a file system far off (FUSE, NFS) is not asked at every rename in the folder, which has made the
+      // attributes it kept stale.
+      struct statx sx;
+      if (statx(AT_FDCWD, path.c_str(), AT_STATX_DONT_SYNC, STATX_INO, &sx) == 0) {
+        return makedev(sx.stx_dev_major, sx.stx_dev_minor) == device && sx.stx_ino == inode;
+      }
+      if (errno != ENOSYS) return false;
+#endif
       struct stat st;
       return stat(path.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
     }
