@@ -40,7 +40,9 @@ void LogNotMoved(RunLog& log, const std::u16string& path) {
 std::u16string UndoReason(const UndoItem& item) {
   switch (item.kind) {
     case UndoItem::Kind::PutBack: return {};
-    case UndoItem::Kind::NotThere: return ReasonText(ReasonId::NotAFile);
+    case UndoItem::Kind::NotThere:
+    // The journal does not say where the run left it, and neither of its names holds it.
+    case UndoItem::Kind::Unknown: return ReasonText(ReasonId::NotAFile);
     case UndoItem::Kind::NameTaken: return ReasonText(ReasonId::TakenByOther);
     case UndoItem::Kind::Failed:
       if (item.error == 0) return ReasonText(ReasonId::NotRecorded);

@@ -4,6 +4,8 @@
 
 #include "core/AutoRun.h"
 #include "core/Session.h"
+#include "core/journal/FileMover.h"
+#include "core/journal/RunJournal.h"
 #include "platform/SysError.h"
 #include "tests/core/JournalHome.h"
 #include "tests/support/MemorySettings.h"
@@ -12,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +68,40 @@ TEST(UndoLog, SkippedFilesSayWhyAndTheUndoEndsWithTheTally) {
   EXPECT_EQ(lines[10], u"変更 1件　変更なし 0件　失敗 2件");
   EXPECT_EQ(lines[11], u"全て終了しました");
   EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"three.txt", u"two.txt", u"ｔｗｏ.txt"}));
+}
+
+// A run whose journal has an intent without its outcome, and the file gone since from both its names: the undo
+// cannot tell where the run left it, and says the file is not found rather than leaving its reason line empty.
+TEST(UndoLog, AFileTheJournalLostSaysItIsNotFound) {
+  Fixture f;
+  f.folder.Write(u"kept.txt", "content");
+  f.folder.Write(u"gone.txt", "content");
+  {
+    core::JournalOpenError error;
+    const std::unique_ptr<core::RunJournal> journal = core::RunJournal::Start(5, error);
+    ASSERT_TRUE(journal);
+    std::uint64_t kept = 0, gone = 0;
+    ASSERT_TRUE(
+        journal->Intent(kept, f.folder.TextOf(u"kept.txt"), f.folder.TextOf(u"ｋｅｐｔ.txt"), {},
+                        core::IdentityAt(f.folder.TextOf(u"kept.txt")), false)
+            .ok());
+    std::filesystem::rename(f.folder.NativeOf(u"kept.txt"), f.folder.NativeOf(u"ｋｅｐｔ.txt"));
+    ASSERT_TRUE(journal->Outcome(kept, core::MoveOutcome::Done, {}, 0).ok());
+    ASSERT_TRUE(
+        journal->Intent(gone, f.folder.TextOf(u"gone.txt"), f.folder.TextOf(u"ｇｏｎｅ.txt"), {},
+                        core::IdentityAt(f.folder.TextOf(u"gone.txt")), false)
+            .ok());
+    ASSERT_TRUE(journal->Mark("finished").ok());
+  }
+  std::filesystem::remove(f.folder.NativeOf(u"gone.txt"));
+
+  core::UndoLastRunLogged(f.session);
+  const std::vector<std::u16string> lines = f.LogLines();
+  const auto at = std::find(lines.begin(), lines.end(), u"　ファイル名を変更できませんでした");
+  ASSERT_NE(at, lines.end());
+  ASSERT_NE(at + 1, lines.end());
+  EXPECT_EQ(*(at + 1), u"　ファイルが見つかりません");
+  EXPECT_EQ(f.folder.Names(), (std::vector<std::u16string>{u"kept.txt"}));
 }
 
 // A refusal names the journals' folder, as the run's refusal does, and the system's reason in the same language.
