@@ -19,16 +19,6 @@ namespace {
 // and the identity taken for each at its plan is older than its rename by the files before it in the batch.
 constexpr std::size_t kFilesPerBatch = 32;
 
-// A path folded as the lists fold letter case (names::FoldCase): an ASCII path by itself, any other through it.
-std::u16string PathKey(const std::u16string& path) {
-  std::u16string key = path;
-  for (char16_t& c : key) {
-    if (c >= 0x80) return names::FoldCase(path);
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  }
-  return key;
-}
-
 }  // namespace
 
 RunDriver::RunDriver(Session& session, std::int16_t mode, RunPlanner planner)
@@ -58,14 +48,14 @@ void RunDriver::PlanAhead(int index, int count) {
   std::unordered_set<std::u16string> touched;
   for (int i = index; i < count && i < targets.Count() && m_ahead.size() < kFilesPerBatch; ++i) {
     const std::u16string& path = targets.Entry(i);
-    std::u16string key = PathKey(path);
+    std::u16string key = names::FoldCase(path);
     if (touched.contains(key)) break;
     m_ahead.push_back(m_planner.Plan(path));
     const PlanEntry& entry = m_ahead.back();
     if (entry.outcome != PlanOutcome::Rename) continue;
     m_batch->Add({entry.oldPath, entry.newPath, LookedUpIdentity(entry)});
     touched.insert(std::move(key));
-    touched.insert(PathKey(entry.newPath));
+    touched.insert(names::FoldCase(entry.newPath));
     // A symbolic link or a folder may lead to the paths after it: none of them is planned before it is renamed.
     if (!entry.lookedUp || entry.lookedUp->kind != platform::EntryKind::File || entry.lookedUp->reparsePoint) break;
   }

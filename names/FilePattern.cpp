@@ -52,7 +52,14 @@ bool WildMatch(const std::u16string& name, const std::u16string& piece) {
 }  // namespace
 
 std::u16string FoldCase(const std::u16string& text) {
-  std::u16string folded = UpperChars(text);
+  std::u16string folded = text;
+  // Most paths are ASCII, or begin so: that part takes its capitals in one pass, without the tables.
+  std::size_t ascii = 0;
+  for (; ascii < folded.size() && folded[ascii] < 0x80; ++ascii) {
+    if (folded[ascii] >= u'a' && folded[ascii] <= u'z') folded[ascii] = static_cast<char16_t>(folded[ascii] - 0x20);
+  }
+  if (ascii == folded.size()) return folded;
+  UpperCharsInPlace(folded.data() + ascii, folded.data() + folded.size());
   // UpperChars keeps three small-letter ranges on purpose (the conversions must not touch them); matching
   // still has to treat them as the same letters as their capitals.
   for (char16_t& c : folded) {
