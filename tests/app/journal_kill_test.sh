@@ -151,6 +151,7 @@ for mode in "${modes[@]}"; do
   "$cli" --undo > /dev/null 2>&1 || true
   rm -f "$work/one.TXT"
   ((lead[$mode] < span[$mode])) || lead[$mode]=0
+  echo "the kills in mode $mode fall after $((lead[$mode] / 1000)) ms"
 done
 
 # The checks of unfinished journals would pass on a folder the program does not write.
