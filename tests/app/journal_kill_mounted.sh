@@ -6,12 +6,15 @@
 #   ntfs   NTFS through ntfs-3g, which has no RENAME_NOREPLACE: every rename links the new name and unlinks the
 #          old one, and a kill in between leaves a file under both names until the next start removes one (the
 #          trials check that no file keeps two).
-# Usage: journal_kill_mounted.sh exfat|ntfs CLI [TRIALS] [FILES]   (exit 77, with one line why, where it cannot mount)
+# Usage: journal_kill_mounted.sh exfat|ntfs CLI [TRIALS] [FILES] [WINDOW_PROGRAM]   (exit 77, with one line why,
+# where it cannot mount). KILL_JOBS and KILL_SILENT go through to journal_kill_test.sh: the parallel CLI, or the
+# window program's silent run.
 set -euo pipefail
 kind=$1
 cli=$2
 trials=${3:-4}
 count=${4:-300}
+window=${5:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 skip() {
   echo "SKIP: $*"
@@ -56,4 +59,4 @@ else
   ntfs-3g -o permissions "$device" "$mnt" > /dev/null 2>&1 || skip "NTFS through ntfs-3g cannot be mounted here"
 fi
 # The files and the journals on the image; a folder no one else may write, as the journal folder must be.
-TMPDIR=$mnt "$here/journal_kill_test.sh" "$cli" "$trials" "$count"
+TMPDIR=$mnt "$here/journal_kill_test.sh" "$cli" "$trials" "$count" ${window:+"$window"}

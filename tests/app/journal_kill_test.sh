@@ -10,6 +10,9 @@
 # With KEEP_FAILED=FOLDER, a failing trial's files, journals and logs are copied there before they are removed.
 # With KILL_JOBS=N, the files are spread over eight folders and every run renames them with --jobs N, so that
 # the kills fall among several workers' renames.
+# With KILL_SILENT=1, the runs killed are WINDOW_PROGRAM's silent run instead (Auto on, the mode as AutoExe, the
+# files on its command line, so FILES at most the 1,000 its list holds): its intents go to the journal a batch of
+# files ahead of their moves. The next start and the undo are still those above.
 set -euo pipefail
 cli=$1
 trials=${2:-30}
@@ -21,6 +24,11 @@ spread=
 if [ -n "${KILL_JOBS:-}" ]; then
   jobs=(--jobs "$KILL_JOBS")
   spread=8
+fi
+silent=${KILL_SILENT:-}
+if [ -n "$silent" ] && [ -z "$window" ]; then
+  echo "journal_kill_test: KILL_SILENT needs the window program" >&2
+  exit 2
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/m2kill.XXXXXX")
@@ -99,16 +107,51 @@ unfinished_journals() {
   echo "$unfinished"
 }
 
+# The run of the trials in mode $1, as the array `run`: started as `"${run[@]}" &`, $! is the program itself.
+run_in() {
+  if [ -n "$silent" ]; then
+    mkdir -p "$XDG_CONFIG_HOME/Pelkora's Soft"
+    printf '[Morvane2]\nAuto=True\nAutoExe=%d\nAutoLog=False\n' "$1" > "$XDG_CONFIG_HOME/Pelkora's Soft/settings.ini"
+    local paths
+    mapfile -t paths < "$work/list"
+    run=(env QT_QPA_PLATFORM=offscreen "$window" "${paths[@]}")
+  else
+    run=("$cli" -m "$1" "${jobs[@]}" --files-from "$work/list")
+  fi
+}
+# The window's start below opens its window: the settings of the silent run would not let it.
+windowed() {
+  [ -z "$silent" ] || printf '[Morvane2]\nAuto=False\n' > "$XDG_CONFIG_HOME/Pelkora's Soft/settings.ini"
+}
+
 modes=(0 2 5)
 # How long a whole run takes in each mode, so that the kills fall anywhere in it.
 declare -A span
 for mode in "${modes[@]}"; do
   trial="calibration of mode $mode"
   fresh
+  run_in "$mode"
   start=$(date +%s%N)
-  "$cli" -m "$mode" "${jobs[@]}" --files-from "$work/list" > /dev/null 2>&1 || true
+  "${run[@]}" > /dev/null 2>&1 || true
   span[$mode]=$((($(date +%s%N) - start) / 1000))  # microseconds
   echo "a whole run in mode $mode over $count files takes $((span[$mode] / 1000)) ms"
+done
+
+# The window program takes most of a short silent run to start: the kills fall after three quarters of that,
+# timed by a silent run over one file (undone at once), so that most of them come among the renames.
+declare -A lead
+for mode in "${modes[@]}"; do
+  lead[$mode]=0
+  [ -n "$silent" ] || continue
+  printf 'one\n' > "$work/one.TXT"
+  run_in "$mode"
+  start=$(date +%s%N)
+  "${run[0]}" "${run[@]:1:2}" "$work/one.TXT" > /dev/null 2>&1 || true
+  lead[$mode]=$((($(date +%s%N) - start) * 3 / 4000))
+  "$cli" --undo > /dev/null 2>&1 || true
+  rm -f "$work/one.TXT"
+  ((lead[$mode] < span[$mode])) || lead[$mode]=0
+  echo "the kills in mode $mode fall after $((lead[$mode] / 1000)) ms"
 done
 
 # The checks of unfinished journals would pass on a folder the program does not write.
@@ -122,14 +165,17 @@ seconds=0
 for ((trial = 1; trial <= trials; trial++)); do
   mode=${modes[$((trial % 3))]}
   fresh
-  "$cli" -m "$mode" "${jobs[@]}" --files-from "$work/list" > "$work/log" 2> /dev/null &
+  run_in "$mode"
+  "${run[@]}" > "$work/log" 2> /dev/null &
   pid=$!
   delay=$((RANDOM * 32768 + RANDOM))
-  delay=$((delay % (span[$mode] + 1)))
+  delay=$((lead[$mode] + delay % (span[$mode] - lead[$mode] + 1)))
   sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
   kill -9 "$pid" 2> /dev/null || true
   wait "$pid" 2> /dev/null || true
+  moved=$(names_now | comm -13 "$work/names" - | wc -l)
   if [ -n "$window" ] && [ "$trial" = 1 ]; then
+    windowed
     # The window's start replays the journal before it shows anything; it is left once that is done.
     QT_QPA_PLATFORM=offscreen "$window" > "$work/window.log" 2>&1 &
     wpid=$!
@@ -181,6 +227,8 @@ for ((trial = 1; trial <= trials; trial++)); do
     [ "$ustatus" = 1 ] && grep -q 'could not put back\|skipped\|元に戻せませんでした\|飛ばしました' "$work/undo" ||
       fail "$(names_now | comm -13 "$work/names" - | wc -l) files not back at their old names after $undone_how (exit $ustatus, said: $(head -c 300 "$work/undo"))"
   fi
-  echo "trial $trial: mode $mode, killed after $((delay / 1000)) ms, $(grep -c '^　に変更しました$' "$work/log" || true) files logged renamed, next start ($how) put back $put, then $undone_how: exit $ustatus"
+  logged=
+  [ -n "$silent" ] || logged=" $(grep -c '^　に変更しました$' "$work/log" || true) files logged renamed,"
+  echo "trial $trial: mode $mode, killed after $((delay / 1000)) ms,$logged $moved names new, next start ($how) put back $put, then $undone_how: exit $ustatus"
 done
 echo "PASS: $trials kills, $restored files put back from a temporary name, $seconds second names removed, none left under one, none lost, every undo exact"
