@@ -13,6 +13,7 @@ namespace core {
 
 bool CommandLineSplit(Session& session, const std::u16string& text) {
   session.targets.RefreshForm();
+  const TargetList::Adding adding(session.targets);
   const bool ok = CommandLineTokens(text, [&session](const std::u16string& path) { return PathInAdd(session, path); });
   if (!ok) session.targets.RefreshForm();
   return ok;

@@ -44,6 +44,13 @@ std::u16string LongPathCache::Get(const std::u16string& path) {
   return InFolder(longFolder, *name);
 }
 
+std::u16string LongPathCache::Given(const std::u16string& path) {
+  if (!IsFullPath(path)) return LongPathGet(path);
+  const std::u16string resolved = platform::ResolvedPath(path);
+  if (resolved.empty()) return {};
+  return Get(resolved);
+}
+
 bool LongPathCache::InFolderBefore(const std::u16string& path) const {
   // As DirNamePart(path) == m_folder, without making the folder part: the folder before, then a separator and a
   // name with none after it.

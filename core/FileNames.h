@@ -21,6 +21,8 @@ class LongPathCache {
 public:
   // LongPathGet of a full path that "." and ".." no longer hold; empty when it does not exist.
   std::u16string Get(const std::u16string& path);
+  // LongPathGet of any path as given (relative, with "." or ".."), the folder's long form kept for the next.
+  std::u16string Given(const std::u16string& path);
   // Get, with the entry's kind, identity and readability from the same look (platform FileSystem::LookAt):
   // the long path, empty when it does not exist.
   std::u16string Look(const std::u16string& path, std::optional<platform::EntryLook>& look);

@@ -41,11 +41,15 @@ bool TargetList::ListInAdd(const std::u16string& strPathData) {
 
 bool TargetList::Gaibu_ListInAdd(const std::u16string& strPathData) {
   if (strPathData.empty()) return true;
-  const std::u16string longPath = LongPathGet(strPathData);
+  const std::u16string longPath = m_adding ? m_adding->Given(strPathData) : LongPathGet(strPathData);
   // Missing, unreadable and folder paths are skipped without a word, as the command line and drops expect.
   if (longPath.empty() || !FileOpenCheck(longPath)) return true;
   return ListInAdd(longPath);
 }
+
+TargetList::Adding::Adding(TargetList& list) : m_list(list), m_before(list.m_adding) { list.m_adding = &m_cache; }
+
+TargetList::Adding::~Adding() { m_list.m_adding = m_before; }
 
 void TargetList::SetSelected(int i, bool selected) {
   if (i < 0 || i >= Count()) return;

@@ -2,6 +2,7 @@
 // The target list: at most 1000 unique full paths with selected flags, and the top line shown.
 #pragma once
 
+#include "core/FileNames.h"
 #include "core/ListNotifier.h"
 
 #include <string>
@@ -25,6 +26,22 @@ public:
   // Adds a path from outside in its canonical long form; a path that names no readable file is skipped (true).
   bool Gaibu_ListInAdd(const std::u16string& strPathData);
 
+  // The paths of one source (a command line, a drop) added while it lives mostly share their folder: its long
+  // form is made once for them. Made for every path, it reads the folder again for each name of it where the
+  // folder ignores letter case, so a thousand files there took seconds before the first rename.
+  class Adding {
+  public:
+    explicit Adding(TargetList& list);
+    ~Adding();
+    Adding(const Adding&) = delete;
+    Adding& operator=(const Adding&) = delete;
+
+  private:
+    TargetList& m_list;
+    LongPathCache m_cache;
+    LongPathCache* m_before;
+  };
+
   int Count() const { return static_cast<int>(m_entries.size()); }
   const std::u16string& Entry(int i) const { return m_entries.at(i).path; }
   bool Selected(int i) const { return m_entries.at(i).selected; }
@@ -43,6 +60,7 @@ private:
   };
   UserInterface& m_ui;
   std::vector<Item> m_entries;
+  LongPathCache* m_adding = nullptr;  // the folder known while one source adds its paths
   int m_topLine = 0;
 };
 

@@ -51,6 +51,7 @@ bool OffersLocalFiles(const QMimeData* data) { return DroppedPaths(data).has_val
 bool AddDroppedFiles(const QMimeData* data, core::TargetList& targets) {
   const auto paths = DroppedPaths(data);
   if (!paths) return false;
+  const core::TargetList::Adding adding(targets);
   for (const auto& path : *paths) {
     if (!targets.Gaibu_ListInAdd(path)) return false;
   }

@@ -26,6 +26,7 @@ void frmMorvane::AddHandedOver() {
   const std::vector<std::u16string> paths = std::move(m_handedOver);
   m_handedOver.clear();
   // As the command line's paths: the list's own rules, and its message once the list is full.
+  const core::TargetList::Adding adding(m_session.targets);
   for (const std::u16string& path : paths) {
     if (!core::PathInAdd(m_session, path)) break;
   }

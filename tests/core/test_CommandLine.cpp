@@ -3,6 +3,7 @@
 #include "core/CommandLine.h"
 
 #include "core/ArgumentWildcard.h"
+#include "core/FileNames.h"
 #include "core/Session.h"
 #include "names/PathStyle.h"
 #include "tests/support/MemorySettings.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,42 @@ TEST(CommandLineSplit, AFullListFailsWithTheMessageAndEmptiesTheList) {
   EXPECT_FALSE(core::CommandLineSplit(session, text));
   EXPECT_EQ(session.targets.Count(), 0);
   EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"一度で実行できるファイル数は最大１０００までです。"});
+}
+
+// One command line's paths share the long form of their folder: paths that leave it and come back, spell it
+// with "." and "..", or in another letter case, must still each add what their own long form is.
+TEST(CommandLineSplit, PathsOfSeveralFoldersAddTheLongFormOfEach) {
+  TempFolder folder;
+  folder.MakeFolder(u"Sub");
+  for (const auto* name : {u"a.txt", u"b.txt"}) folder.Write(name, "x");
+  const std::u16string sep(1, names::Separator(names::NativeStyle));
+  folder.Write(u"Sub" + sep + u"d.txt", "d");
+  const std::vector<std::u16string> given = {
+      folder.TextOf(u"a.txt"),
+      folder.TextOf(u"Sub" + sep + u"d.txt"),
+      folder.TextOf(u"Sub" + sep + u"." + sep + u".." + sep + u"b.txt"),
+      folder.TextOf(u"SUB" + sep + u"D.TXT"),  // the same file where letter case is not told apart, else none
+      folder.TextOf(u"Sub" + sep + u"none.txt"),
+      folder.TextOf(u"Sub" + sep + u".." + sep + u"Sub" + sep + u"d.txt"),
+      folder.TextOf(u"a.txt"),
+  };
+  std::u16string text;
+  std::vector<std::u16string> expected;
+  for (const auto& path : given) {
+    text += u"\"" + path + u"\" ";
+    const std::u16string longPath = core::LongPathGet(path);
+    if (!longPath.empty() && std::find(expected.begin(), expected.end(), longPath) == expected.end()) {
+      expected.push_back(longPath);
+    }
+  }
+  ASSERT_GE(expected.size(), 3u);
+  testsupport::RecordingUi ui;
+  testsupport::MemorySettings settings;
+  core::Session session(ui, settings);
+  EXPECT_TRUE(core::CommandLineSplit(session, text));
+  std::vector<std::u16string> entries;
+  for (int i = 0; i < session.targets.Count(); ++i) entries.push_back(session.targets.Entry(i));
+  EXPECT_EQ(entries, expected);
 }
 
 TEST(CommandLine, PathInAddTakesReadableFilesOnly) {
