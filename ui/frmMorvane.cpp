@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 frmMorvane::frmMorvane(core::Session& session, QWidget* parent)
@@ -215,10 +217,10 @@ void frmMorvane::FilePaneRefresh() {
 }
 
 void frmMorvane::RepaintTargets() {
-  // The first frame of a run waits for its first file: drawing the disabled window before it would keep the
-  // first rename waiting for the drawing.
-  if (!m_frameClock.isValid() && m_framePaced && m_runDone == 0) return;
-  if (!m_frameClock.isValid() || m_frameClock.hasExpired(kRunFrameMs)) PaintRunFrame();
+  // The first frame of a run waits for its first file and for one frame's time since the start: a run that ends
+  // within a frame shows its end alone, and the first renames do not wait for the disabled window to be drawn.
+  if (m_framePaced && m_runDone == 0) return;
+  if (!m_frameClock.isValid() || m_frameClock.hasExpired(m_frameGapMs)) PaintRunFrame();
 }
 
 void frmMorvane::ShowFilesDone(int done, bool last) {
@@ -232,9 +234,11 @@ void frmMorvane::SetFramePacing(bool paced) {
   if (m_file) m_file->SetRunPacing(paced);
   if (m_status) m_status->SetRunPacing(paced);
   if (m_outFile) m_outFile->SetRunPacing(paced);
-  m_frameClock.invalidate();
+  m_frameClock.start();
+  m_frameGapMs = kRunFrameMs;
   if (paced) {
-    // The caption counts from the start; the window itself is first drawn once the first file is done.
+    // The caption counts from the start; the window itself is first drawn once the first file is done and a
+    // frame's time has passed.
     ShowRunProgress(0);
   } else {
     PaintRunFrame();
@@ -242,6 +246,8 @@ void frmMorvane::SetFramePacing(bool paced) {
 }
 
 void frmMorvane::PaintRunFrame() {
+  QElapsedTimer drawing;
+  drawing.start();
   if (m_file) m_file->FlushRunFrame();
   if (m_status) m_status->FlushRunFrame();
   if (m_outFile) m_outFile->FlushRunFrame();
@@ -251,7 +257,9 @@ void frmMorvane::PaintRunFrame() {
   QEvent request(QEvent::UpdateRequest);
   QCoreApplication::sendEvent(this, &request);
   m_paintingFrame = false;
-  // Measured from the end of the drawing: a frame that takes long still leaves the run its share of the time.
+  // Measured from the end of the drawing, and at least four times as long as it took: however slow the drawing
+  // (a large window, a slow X server), it takes at most a fifth of the run's time, and the frames still follow.
+  m_frameGapMs = std::max(kRunFrameMs, kRunFrameShare * drawing.elapsed());
   m_frameClock.start();
 }
 
