@@ -217,9 +217,15 @@ void frmMorvane::FilePaneRefresh() {
 }
 
 void frmMorvane::RepaintTargets() {
-  // The first frame of a run waits for its first file and for one frame's time since the start: a run that ends
-  // within a frame shows its end alone, and the first renames do not wait for the disabled window to be drawn.
-  if (m_framePaced && m_runDone == 0) return;
+  // The first frame of a run waits for its first file and for one frame's time since the start, so that the
+  // first renames do not wait for the disabled window to be drawn; a shorter run still shows it, at its last file.
+  if (m_framePaced) {
+    if (m_runDone == 0) return;
+    if (!m_runFramed && m_runDone + 1 >= m_runTotal) {
+      PaintRunFrame();
+      return;
+    }
+  }
   if (!m_frameClock.isValid() || m_frameClock.hasExpired(m_frameGapMs)) PaintRunFrame();
 }
 
@@ -236,6 +242,7 @@ void frmMorvane::SetFramePacing(bool paced) {
   if (m_outFile) m_outFile->SetRunPacing(paced);
   m_frameClock.start();
   m_frameGapMs = kRunFrameMs;
+  m_runFramed = false;
   if (paced) {
     // The caption counts from the start; the window itself is first drawn once the first file is done and a
     // frame's time has passed.
@@ -260,6 +267,7 @@ void frmMorvane::PaintRunFrame() {
   // Measured from the end of the drawing, and at least four times as long as it took: however slow the drawing
   // (a large window, a slow X server), it takes at most a fifth of the run's time, and the frames still follow.
   m_frameGapMs = std::max(kRunFrameMs, kRunFrameShare * drawing.elapsed());
+  m_runFramed = true;
   m_frameClock.start();
 }
 

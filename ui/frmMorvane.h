@@ -240,6 +240,7 @@ private:
   static constexpr qint64 kRunFrameShare = 4;  // a frame's gap, at least, against its drawing time
   QElapsedTimer m_frameClock;                // since the run's start, then since the end of its last frame
   qint64 m_frameGapMs = kRunFrameMs;         // until the next frame
+  bool m_runFramed = false;                  // the run under way has drawn a frame
   bool m_framePaced = false;                 // a run draws the window itself
   bool m_paintingFrame = false;
   int m_runTotal = 0;  // the entries of the run under way
