@@ -203,9 +203,13 @@ void frmMorvane::SetPanesEnabled(bool enabled) {
 }
 
 void frmMorvane::SetPaneMenusEnabled(bool enabled) {
+  // The menu bar follows the five panes once, not after each of them: a run starts with this.
+  m_menuBarHeld = true;
   for (PaneWindow* pane : Panes()) {
     if (pane) pane->Menu_Enabled(core::BoolText(enabled));
   }
+  m_menuBarHeld = false;
+  UpdateMenuBar();
 }
 
 void frmMorvane::FilePaneSelectClear() {

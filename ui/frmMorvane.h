@@ -241,6 +241,7 @@ private:
   QElapsedTimer m_frameClock;                // since the run's start, then since the end of its last frame
   qint64 m_frameGapMs = kRunFrameMs;         // until the next frame
   bool m_runFramed = false;                  // the run under way has drawn a frame
+  bool m_menuBarHeld = false;                // the panes' menus change together; the bar follows after them
   bool m_framePaced = false;                 // a run draws the window itself
   bool m_paintingFrame = false;
   int m_runTotal = 0;  // the entries of the run under way
