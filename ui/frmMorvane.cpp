@@ -222,11 +222,12 @@ void frmMorvane::FilePaneRefresh() {
 
 void frmMorvane::RepaintTargets() {
   // The first frame of a run waits for its first file and for one frame's time since the start, so that the
-  // first renames do not wait for the disabled window to be drawn; a shorter run still shows it, at its last file.
+  // first renames do not wait for the disabled window to be drawn. A shorter run still shows it, at its last file,
+  // with the target list there; the lines and names it added come with its end, a moment later.
   if (m_framePaced) {
     if (m_runDone == 0) return;
     if (!m_runFramed && m_runDone + 1 >= m_runTotal) {
-      PaintRunFrame();
+      PaintRunFrame(false);
       return;
     }
   }
@@ -256,12 +257,12 @@ void frmMorvane::SetFramePacing(bool paced) {
   }
 }
 
-void frmMorvane::PaintRunFrame() {
+void frmMorvane::PaintRunFrame(bool appended) {
   QElapsedTimer drawing;
   drawing.start();
   if (m_file) m_file->FlushRunFrame();
-  if (m_status) m_status->FlushRunFrame();
-  if (m_outFile) m_outFile->FlushRunFrame();
+  if (appended && m_status) m_status->FlushRunFrame();
+  if (appended && m_outFile) m_outFile->FlushRunFrame();
   ShowRunProgress(m_runDone);
   // What changed since the last frame is drawn, and only that: the rows and scroll bars the run moved.
   m_paintingFrame = true;

@@ -218,7 +218,8 @@ private:
   // The target list previews the conversion of the button pointed at, else of the one with the focus.
   void UpdatePreview();
   QString MainCaption() const;
-  void PaintRunFrame();
+  // Draws what changed; `appended`: with the rows that the run log and the renamed list gained.
+  void PaintRunFrame(bool appended = true);
   void ListenForHandOver();
   void AddHandedOver();
 
