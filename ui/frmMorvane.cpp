@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 frmMorvane::frmMorvane(core::Session& session, QWidget* parent)
@@ -201,9 +203,13 @@ void frmMorvane::SetPanesEnabled(bool enabled) {
 }
 
 void frmMorvane::SetPaneMenusEnabled(bool enabled) {
+  // The menu bar follows the five panes once, not after each of them: a run starts with this.
+  m_menuBarHeld = true;
   for (PaneWindow* pane : Panes()) {
     if (pane) pane->Menu_Enabled(core::BoolText(enabled));
   }
+  m_menuBarHeld = false;
+  UpdateMenuBar();
 }
 
 void frmMorvane::FilePaneSelectClear() {
@@ -215,10 +221,17 @@ void frmMorvane::FilePaneRefresh() {
 }
 
 void frmMorvane::RepaintTargets() {
-  // The first frame of a run waits for its first file: drawing the disabled window before it would keep the
-  // first rename waiting for the drawing.
-  if (!m_frameClock.isValid() && m_framePaced && m_runDone == 0) return;
-  if (!m_frameClock.isValid() || m_frameClock.hasExpired(kRunFrameMs)) PaintRunFrame();
+  // The first frame of a run waits for its first file and for one frame's time since the start, so that the
+  // first renames do not wait for the disabled window to be drawn. A shorter run still shows it, at its last file,
+  // with the target list there; the lines and names it added come with its end, a moment later.
+  if (m_framePaced) {
+    if (m_runDone == 0) return;
+    if (!m_runFramed && m_runDone + 1 >= m_runTotal) {
+      PaintRunFrame(false);
+      return;
+    }
+  }
+  if (!m_frameClock.isValid() || m_frameClock.hasExpired(m_frameGapMs)) PaintRunFrame();
 }
 
 void frmMorvane::ShowFilesDone(int done, bool last) {
@@ -232,26 +245,34 @@ void frmMorvane::SetFramePacing(bool paced) {
   if (m_file) m_file->SetRunPacing(paced);
   if (m_status) m_status->SetRunPacing(paced);
   if (m_outFile) m_outFile->SetRunPacing(paced);
-  m_frameClock.invalidate();
+  m_frameClock.start();
+  m_frameGapMs = kRunFrameMs;
+  m_runFramed = false;
   if (paced) {
-    // The caption counts from the start; the window itself is first drawn once the first file is done.
+    // The caption counts from the start; the window itself is first drawn once the first file is done and a
+    // frame's time has passed.
     ShowRunProgress(0);
   } else {
     PaintRunFrame();
   }
 }
 
-void frmMorvane::PaintRunFrame() {
+void frmMorvane::PaintRunFrame(bool appended) {
+  QElapsedTimer drawing;
+  drawing.start();
   if (m_file) m_file->FlushRunFrame();
-  if (m_status) m_status->FlushRunFrame();
-  if (m_outFile) m_outFile->FlushRunFrame();
+  if (appended && m_status) m_status->FlushRunFrame();
+  if (appended && m_outFile) m_outFile->FlushRunFrame();
   ShowRunProgress(m_runDone);
   // What changed since the last frame is drawn, and only that: the rows and scroll bars the run moved.
   m_paintingFrame = true;
   QEvent request(QEvent::UpdateRequest);
   QCoreApplication::sendEvent(this, &request);
   m_paintingFrame = false;
-  // Measured from the end of the drawing: a frame that takes long still leaves the run its share of the time.
+  // Measured from the end of the drawing, and at least four times as long as it took: however slow the drawing
+  // (a large window, a slow X server), it takes at most a fifth of the run's time, and the frames still follow.
+  m_frameGapMs = std::max(kRunFrameMs, kRunFrameShare * drawing.elapsed());
+  m_runFramed = true;
   m_frameClock.start();
 }
 

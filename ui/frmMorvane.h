@@ -218,7 +218,8 @@ private:
   // The target list previews the conversion of the button pointed at, else of the one with the focus.
   void UpdatePreview();
   QString MainCaption() const;
-  void PaintRunFrame();
+  // Draws what changed; `appended`: with the rows that the run log and the renamed list gained.
+  void PaintRunFrame(bool appended = true);
   void ListenForHandOver();
   void AddHandedOver();
 
@@ -236,9 +237,13 @@ private:
   kit::CommonWindow* m_defaultWindow = nullptr;
   kit::CommonWindow* m_menuMenteWindow = nullptr;
 
-  static constexpr qint64 kRunFrameMs = 16;  // one frame of a 60 Hz screen
-  QElapsedTimer m_frameClock;                // since the end of the last frame drawn during a run
-  bool m_framePaced = false;                 // a run draws the window itself
+  static constexpr qint64 kRunFrameMs = 16;    // one frame of a 60 Hz screen
+  static constexpr qint64 kRunFrameShare = 4;  // a frame's gap, at least, against its drawing time
+  QElapsedTimer m_frameClock;                  // since the run's start, then since the end of its last frame
+  qint64 m_frameGapMs = kRunFrameMs;           // until the next frame
+  bool m_runFramed = false;                    // the run under way has drawn a frame
+  bool m_menuBarHeld = false;                  // the panes' menus change together; the bar follows after them
+  bool m_framePaced = false;                   // a run draws the window itself
   bool m_paintingFrame = false;
   int m_runTotal = 0;  // the entries of the run under way
   int m_runDone = 0;   // its files done, renamed or not

@@ -9,7 +9,9 @@
 #include "kit/OptionsFont.h"
 #include "ui/PaneWindow.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QIcon>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QShortcut>
@@ -83,6 +85,14 @@ void frmMorvane::showEvent(QShowEvent* event) {
     if (QWindow* handle = button->windowHandle()) handle->setTitle(button->text());
   }
   if (!m_activated) MDIForm_Activate();
+  // A run disables every button at its first frame: their greyed pictures are made now, while the window is idle,
+  // not in that frame while files wait.
+  QTimer::singleShot(0, this, [this] {
+    for (const QAbstractButton* button : findChildren<QAbstractButton*>()) {
+      if (!button->icon().isNull())
+        (void)button->icon().pixmap(button->iconSize(), button->devicePixelRatioF(), QIcon::Disabled);
+    }
+  });
 }
 
 void frmMorvane::changeEvent(QEvent* event) {

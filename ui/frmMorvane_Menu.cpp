@@ -246,6 +246,7 @@ QAction* frmMorvane::MenuBarAction(int item) const {
 }
 
 void frmMorvane::UpdateMenuBar() {
+  if (m_menuBarHeld) return;
   PaneWindow* current = qobject_cast<PaneWindow*>(m_mdiArea->currentSubWindow());
   for (int item = 0; item < kPaneMenuItems; ++item) {
     bool enabled = true;

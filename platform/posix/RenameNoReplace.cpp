@@ -127,6 +127,11 @@ public:
     const auto found = m_taken.find(device);
     return found != m_taken.end() && found->second > first ? found->second : first;
   }
+  // No device has refused a way (since the mounts last changed, or ever): the first way serves every file.
+  bool NoneTaken() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_taken.empty();
+  }
   void Took(dev_t device, RenameStrategy first, RenameStrategy taken) {
     if (taken == first) return;
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -183,13 +188,23 @@ LinkMove LinkThenUnlink(const std::string& from, const std::string& to) {
 
 // Moves from to a name that is free now; EEXIST when it is taken (possibly by the source itself).
 int MoveToFreeName(const std::string& from, const std::string& to, RenameStrategy first) {
+  // The source's device only picks the way: while no device has refused the flag, the flag is tried first and
+  // the file looked at only when it fails (a missing source says so through the look, as ever).
+  int flagError = 0;
+  if (first == RenameStrategy::NoReplaceFlag && Memo().NoneTaken()) {
+    if (RenameWithoutReplacing(from.c_str(), to.c_str()) == 0) return 0;
+    flagError = errno;
+  }
   struct stat source;
   if (lstat(from.c_str(), &source) != 0) return errno;
   RenameStrategy strategy = Memo().For(source.st_dev, first);
   const RenameStrategy asked = strategy;
   if (strategy == RenameStrategy::NoReplaceFlag) {
-    if (RenameWithoutReplacing(from.c_str(), to.c_str()) == 0) return 0;
-    int error = errno;
+    int error = flagError;
+    if (error == 0) {
+      if (RenameWithoutReplacing(from.c_str(), to.c_str()) == 0) return 0;
+      error = errno;
+    }
     if (error == EEXIST && GoneOnSmbServer(to)) {
       if (RenameWithoutReplacing(from.c_str(), to.c_str()) == 0) return 0;
       error = errno;

@@ -9,6 +9,7 @@
 #include "tests/ui/PaneTestSupport.h"
 #include "ui/DragSourceList.h"
 #include "ui/PaneWindow.h"
+#include "ui/RunListModel.h"
 #include "ui/mdiFile.h"
 #include "ui/mdiInDir.h"
 #include "ui/mdiInFile.h"
@@ -22,6 +23,9 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 using uitest::Harness;
 using uitest::Q;
@@ -369,6 +373,75 @@ private slots:
     QVERIFY(recorder.captions.size() >= 2);
     QCOMPARE(recorder.captions.back(), QStringLiteral("Morvane2 for Win32"));
     QCOMPARE(recorder.captions[recorder.captions.size() - 2], QStringLiteral("Morvane2 for Win32 - %1 / 10").arg(done));
+  }
+
+  // A run of many files, a few of them slower than a frame so that frames come in between, with a failure and
+  // (in one row) a cancel: at the end each list shows what a view built afresh over the same list shows, with the
+  // core's selected flags; the log stands on its last line, scrolled to the bottom; the target list on its top.
+  void theListsEndAsFreshViewsShowThem_data() {
+    QTest::addColumn<int>("cancelAt");
+    QTest::newRow("every file") << -1;
+    QTest::newRow("a cancel after 250 files") << 250;
+  }
+
+  void theListsEndAsFreshViewsShowThem() {
+    QFETCH(int, cancelAt);
+    constexpr int kFiles = 400;
+    constexpr int kTaken = 7;  // its upper-case name is already on disk: it fails and stays in the list
+    testsupport::TempFolder temp;
+    auto name = [](int i, bool upper) {
+      const std::string digits = std::to_string(1000 + i).substr(1);
+      return QString::fromStdString((upper ? "G" : "g") + digits + (upper ? ".TXT" : ".txt")).toStdU16String();
+    };
+    for (int i = 0; i < kFiles; ++i) temp.Write(name(i, false), "file " + std::to_string(i));
+    temp.Write(name(kTaken, true), "already there");
+    const std::multiset<std::string> contents = testsupport::ContentSet(temp.Contents());
+    Harness h;
+    for (int i = 0; i < kFiles; ++i) h.session.targets.ListInAdd(temp.TextOf(name(i, false)));
+    auto window = panetest::Open(h);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    int filesSeen = 0;
+    const int subscription = h.session.log.Subscribe([&](const core::ListChange& change) {
+      if (change.kind != core::ListChange::Kind::Inserted) return;
+      if (!Q(h.session.log.Line(change.index)).startsWith(QStringLiteral("[ "))) return;
+      ++filesSeen;
+      if (filesSeen % 90 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      if (filesSeen == cancelAt) QMetaObject::invokeMethod(window->btnCancel, "click", Qt::QueuedConnection);
+    });
+    window->btnExe[0]->click();
+    h.session.log.Unsubscribe(subscription);
+    const int done = cancelAt < 0 ? kFiles : cancelAt;
+    QCOMPARE(filesSeen, done);
+    QCOMPARE(h.session.renamed.Count(), done - 1);
+    QCOMPARE(h.session.targets.Count(), kFiles - done + 1);
+    QVERIFY(testsupport::ContentSet(temp.Contents()) == contents);
+
+    struct Case {
+      QListView* view;
+      ui::RunListModel* fresh;
+      const core::ListNotifier* list;
+    };
+    QObject owner;
+    const std::vector<Case> cases{
+        {window->File()->lstFile, ui::RunListModel::ForTargets(h.session.targets, &owner), &h.session.targets},
+        {window->Status()->lstKekka, ui::RunListModel::ForRunLog(h.session.log, &owner), &h.session.log},
+        {window->OutFile()->lstOutFile, ui::RunListModel::ForRenamed(h.session.renamed, &owner), &h.session.renamed},
+    };
+    for (const Case& c : cases) {
+      QListView fresh;
+      fresh.setModel(c.fresh);
+      QVERIFY(c.fresh->rowCount() > 0);
+      QCOMPARE(panetest::Shown(c.view), panetest::Shown(&fresh));
+    }
+    // Nothing stays selected in the target list; the failure is still its first entry.
+    QVERIFY(panetest::SelectedRows(window->File()->lstFile).empty());
+    QCOMPARE(Q(h.session.targets.Entry(0)), Q(temp.TextOf(name(kTaken, false))));
+    QCOMPARE(window->File()->lstFile->indexAt(QPoint(2, 2)).row(), 0);
+    QListView* log = window->Status()->lstKekka;
+    QCOMPARE(log->currentIndex().row(), h.session.log.Count() - 1);
+    QCOMPARE(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
+    QVERIFY(log->verticalScrollBar()->maximum() > 0);
+    QVERIFY(log->viewport()->rect().contains(log->visualRect(log->currentIndex())));
   }
 
   // Escape presses the cancel button during a run, and only then.
