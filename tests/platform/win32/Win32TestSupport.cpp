@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace win32test {
 
 std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
@@ -13,6 +15,61 @@ std::u16string Text(const std::wstring& text) { return std::u16string(text.begin
 bool IsWine() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+namespace {
+
+// Wine's own conversion to a Unix path; empty when not under Wine.
+std::string UnixPath(const std::u16string& path) {
+  using UnixName = char* (*)(const wchar_t*);
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  const auto unixName = kernel ? reinterpret_cast<UnixName>(
+                                     reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")))
+                               : nullptr;
+  char* name = unixName ? unixName(Wide(path).c_str()) : nullptr;
+  if (!name) return {};
+  std::string text = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return text;
+}
+
+// Wine starts a Unix program as it is, but neither waits for it nor tells its exit status: `done` tells when what
+// it does is there (given up on after some seconds).
+template <typename Done>
+void RunUnix(const std::wstring& program, const std::vector<std::string>& args, Done done) {
+  std::wstring command = L"\"" + program + L"\"";
+  for (const std::string& arg : args) command += L" \"" + std::wstring(arg.begin(), arg.end()) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  for (int i = 0; i < 1000 && !done(); ++i) Sleep(10);
+}
+
+bool Exists(const std::u16string& path) {
+  WIN32_FIND_DATAW data;
+  const HANDLE find = FindFirstFileW(Extended(path).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  return true;
+}
+
+bool Quotable(const std::string& path) { return !path.empty() && path.find('"') == std::string::npos; }
+
+}  // namespace
+
+void MakeUnixLink(const std::u16string& link, const std::u16string& target) {
+  const std::string from = UnixPath(target);
+  const std::string to = UnixPath(link);
+  if (Quotable(from) && Quotable(to)) RunUnix(L"Z:\\bin\\ln", {"-s", from, to}, [&link] { return Exists(link); });
+}
+
+void RemoveUnixLink(const std::u16string& link) {
+  const std::string path = UnixPath(link);
+  if (Quotable(path)) RunUnix(L"Z:\\bin\\rm", {"-f", path}, [&link] { return !Exists(link); });
 }
 
 std::wstring Extended(const std::u16string& path) {
