@@ -39,7 +39,7 @@ using testsupport::TempFolder;
 
 const std::string kStopped = "中断しました\n";
 
-std::size_t Count(const std::string& text, const std::string& what) {
+[[maybe_unused]] std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
   return count;
