@@ -18,4 +18,16 @@ int StopSignal();
 // seconds at most), so that no file is left halfway; the stop is noted as SIGTERM. POSIX: nothing.
 void NoteFileDone();
 
+// A thread that renames files beside others (a worker of a parallel run), for as long as this lives. Windows: a
+// console closing waits for every such worker to end, which each does at the end of its file in hand once the
+// stop is noted, rather than for the first file done on any of them; the last to end counts as a file done.
+// POSIX: nothing.
+class FileWorker {
+public:
+  FileWorker();
+  ~FileWorker();
+  FileWorker(const FileWorker&) = delete;
+  FileWorker& operator=(const FileWorker&) = delete;
+};
+
 }  // namespace platform

@@ -252,6 +252,7 @@ private:
     run->paths = std::move(m_window);
     Running* const at = run.get();
     const auto work = [at](FileSteps& steps) {
+      const platform::FileWorker worker;
       for (;;) {
         const std::size_t folder = at->next.fetch_add(1);
         if (folder >= at->folders.size() || !steps.GoingOn()) break;

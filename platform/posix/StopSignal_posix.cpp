@@ -46,4 +46,7 @@ int StopSignal() { return g_stopSignal; }
 // The signals wait for nothing: the process lives on after each of them until the run stops itself.
 void NoteFileDone() {}
 
+FileWorker::FileWorker() = default;
+FileWorker::~FileWorker() = default;
+
 }  // namespace platform

@@ -16,6 +16,9 @@ namespace {
 std::atomic<int> g_stopSignal{0};
 // Set by the run after each file and as it ends; the handler waits on it.
 HANDLE g_fileDone = nullptr;
+// The workers of a parallel run at work: while there are any, a file done on one of them leaves the others' files
+// in hand unfinished.
+std::atomic<int> g_workers{0};
 // Windows ends the process five seconds after a close event, whatever the handler does.
 constexpr DWORD kFileWaitMs = 4000;
 
@@ -50,7 +53,13 @@ void InstallStopHandlers() {
 int StopSignal() { return g_stopSignal.load(); }
 
 void NoteFileDone() {
-  if (g_fileDone) SetEvent(g_fileDone);
+  if (g_fileDone && g_workers.load() == 0) SetEvent(g_fileDone);
+}
+
+FileWorker::FileWorker() { ++g_workers; }
+
+FileWorker::~FileWorker() {
+  if (--g_workers == 0 && g_fileDone) SetEvent(g_fileDone);
 }
 
 }  // namespace platform

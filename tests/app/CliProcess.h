@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
                 const std::string& input = "", OutputTo output = OutputTo::File);
 
   // Starts the program with standard output on outFd (or on OutFile() when outFd is -1), standard input on inFd
-  // (or an empty file) and standard error on errFd (or a file); Wait collects it.
+  // (or an empty file) and standard error on errFd (or a file); Wait collects it. Windows: files only.
   pid_t Start(const std::vector<std::string>& args, int outFd = -1, int inFd = -1, int errFd = -1);
   CliResult Wait(pid_t pid);
 
@@ -45,6 +46,9 @@ private:
   pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& cwd, OutputTo output, int outFd,
               int inFd, int errFd = -1);
 
+#ifdef _WIN32
+  std::map<pid_t, void*> m_processes;  // the handles of the processes started, by their id
+#endif
   testsupport::TempFolder m_home;
   testsupport::TempFolder m_io;
   std::filesystem::path m_state;

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "tests/platform/win32/Win32TestSupport.h"
+
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <csignal>
 
 #include <algorithm>
@@ -33,7 +39,7 @@ using testsupport::TempFolder;
 
 const std::string kStopped = "中断しました\n";
 
-std::size_t Count(const std::string& text, const std::string& what) {
+[[maybe_unused]] std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
   return count;
@@ -50,7 +56,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 std::map<std::string, std::string> TreeOf(const fs::path& root) {
   std::map<std::string, std::string> tree;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    const std::string name = fs::relative(it->path(), root).string();
+    const std::string name = fs::relative(it->path(), root).generic_string();
     if (it->is_symlink()) {
       tree[name] = "-> " + fs::read_symlink(it->path()).string();
       it.disable_recursion_pending();
@@ -67,6 +73,33 @@ std::map<std::string, std::string> TreeOf(const fs::path& root) {
 void Write(const fs::path& path, const std::string& content) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << content;
+}
+
+// A link to a folder: a symbolic link; on Windows a junction, or under Wine, which makes neither, one of the Unix
+// side. False where none can be made.
+bool MakeFolderLink(const fs::path& link, const fs::path& target) {
+#ifdef _WIN32
+  const std::wstring l = link.wstring(), t = target.wstring();
+  const std::u16string linkText(l.begin(), l.end()), targetText(t.begin(), t.end());
+  if (!win32test::MakeJunction(linkText, targetText)) win32test::MakeUnixLink(linkText, targetText);
+  return GetFileAttributesW((l + L"\\Sub").c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+  std::error_code error;
+  fs::create_directory_symlink(target.filename(), link, error);
+  return !error;
+#endif
+}
+
+// Taken away before the tree is: the folder's clean-up would go through it.
+void RemoveFolderLink(const fs::path& link) {
+#ifdef _WIN32
+  RemoveDirectoryW(link.wstring().c_str());
+  const std::wstring l = link.wstring();
+  if (win32test::IsWine()) win32test::RemoveUnixLink(std::u16string(l.begin(), l.end()));
+#else
+  std::error_code error;
+  fs::remove(link, error);
+#endif
 }
 
 // Folders whose files meet every way a name is decided: renamed, unchanged, taken by a file there, taken by an
@@ -105,6 +138,16 @@ struct Outcome {
   std::map<std::string, std::string> tree;
 };
 
+// The output with the tree's folder written as ROOT, as the log shows it and as JSON escapes it (a Windows path's
+// backslashes doubled), so that the runs in two folders compare.
+std::string Rooted(std::string text, const fs::path& root) {
+  const std::string plain = root.string();
+  std::string escaped;
+  for (const char c : plain) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  if (escaped != plain) text = Replaced(std::move(text), escaped, "ROOT");
+  return Replaced(std::move(text), plain, "ROOT");
+}
+
 // The same tree and list in a folder of its own, run with `args` and then with --jobs JOBS; its paths written as
 // ROOT in the output, so that two runs compare.
 Outcome RunOnTree(const std::vector<std::string>& args, int folders, int files, const std::string& listExtra = "") {
@@ -117,8 +160,8 @@ Outcome RunOnTree(const std::vector<std::string>& args, int folders, int files, 
   std::vector<std::string> all = args;
   all.insert(all.end(), {"--files-from", list.string()});
   Outcome outcome{cli.Run(all, root), TreeOf(root)};
-  outcome.result.out = Replaced(outcome.result.out, root.string(), "ROOT");
-  outcome.result.err = Replaced(outcome.result.err, root.string(), "ROOT");
+  outcome.result.out = Rooted(outcome.result.out, root);
+  outcome.result.err = Rooted(outcome.result.err, root);
   return outcome;
 }
 
@@ -163,7 +206,11 @@ TEST(CliParallel, WorkersRenameAsOneAfterAnother) {
 // done before the next starts, so the paths of later windows are decided as one after another too.
 TEST(CliParallel, WindowAfterWindowAsOneAfterAnother) {
   constexpr int kFolders = 30;
+#ifdef _WIN32
+  constexpr int kFiles = 200;  // 6,000 files and more paths, still more than the first window: Wine's calls are slow
+#else
   constexpr int kFiles = 500;  // 15,000 files and more paths: some windows
+#endif
   const Outcome sequential = RunOnTree({"-m", "lower", "--jobs", "1"}, kFolders, kFiles);
   const Outcome parallel = RunOnTree({"-m", "lower", "--jobs", "8"}, kFolders, kFiles);
   EXPECT_EQ(parallel.result.status, sequential.result.status);
@@ -176,50 +223,62 @@ TEST(CliParallel, WindowAfterWindowAsOneAfterAnother) {
 // another, and the file named through the link and directly is renamed once, as there.
 TEST(CliParallel, APathThroughALinkIsDecidedAsOneAfterAnother) {
   const std::string extra = "Link/File3.TXT\nDir1/File3.TXT\nLink/File4.TXT\n";
-  const auto run = [&extra](const char* jobs) {
+  const auto run = [&extra](const char* jobs) -> std::optional<Outcome> {
     TempFolder folder;
     const fs::path root = folder.Path() / "tree";
     MakeTree(root, 4, 6);
-    fs::create_directory_symlink("Dir1", root / "Link");
+    if (!MakeFolderLink(root / "Link", root / "Dir1")) return std::optional<Outcome>();
     const fs::path list = folder.Path() / "list";
     std::ofstream(list, std::ios::binary) << ListOf(4, 6) << extra;
     Cli cli;
     Outcome outcome{cli.Run({"-m", "lower", "--jobs", jobs, "--files-from", list.string()}, root), TreeOf(root)};
-    outcome.result.out = Replaced(outcome.result.out, root.string(), "ROOT");
-    outcome.result.err = Replaced(outcome.result.err, root.string(), "ROOT");
+    RemoveFolderLink(root / "Link");
+    outcome.result.out = Rooted(outcome.result.out, root);
+    outcome.result.err = Rooted(outcome.result.err, root);
     return outcome;
   };
-  const Outcome sequential = run("1");
-  const Outcome parallel = run("8");
-  EXPECT_EQ(parallel.result.out, sequential.result.out);
-  EXPECT_EQ(parallel.result.err, sequential.result.err);
-  EXPECT_EQ(parallel.tree, sequential.tree);
-  EXPECT_EQ(parallel.tree.at("Dir1/file3.txt"), "1003");
+  const std::optional<Outcome> sequential = run("1");
+  if (!sequential) GTEST_SKIP() << "no link to a folder can be made here";
+  const std::optional<Outcome> parallel = run("8");
+  ASSERT_TRUE(parallel);
+  EXPECT_EQ(parallel->result.out, sequential->result.out);
+  EXPECT_EQ(parallel->result.err, sequential->result.err);
+  EXPECT_EQ(parallel->tree, sequential->tree);
+  EXPECT_EQ(parallel->tree.at("Dir1/file3.txt"), "1003");
 }
 
-// One folder under two paths (a bind mount): both spellings are one worker's, so the file named under each is
-// renamed once and the names converging there are decided as one after another.
+// One folder under two paths (a bind mount; on Windows, another letter case): both spellings are one worker's, so
+// the file named under each is renamed once and the names converging there are decided as one after another.
 TEST(CliParallel, TwoSpellingsOfOneFolderAreOneWorkers) {
-  const auto run = [](const char* jobs) -> std::optional<Outcome> {
+#ifdef _WIN32
+  const std::string again = "dIR2";
+#else
+  const std::string again = "Again";
+#endif
+  const auto run = [&again](const char* jobs) -> std::optional<Outcome> {
     TempFolder folder;
     const fs::path root = folder.Path() / "tree";
     MakeTree(root, 6, 10);
+#ifndef _WIN32
     fs::create_directories(root / "Again");
     if (mount((root / "Dir2").c_str(), (root / "Again").c_str(), nullptr, MS_BIND, nullptr) != 0) return std::nullopt;
+#endif
     std::string list;
     for (int f = 0; f < 10; ++f) {
       for (int d = 0; d < 6; ++d) list += "Dir" + std::to_string(d) + "/File" + std::to_string(f) + ".TXT\n";
-      list += "Again/File" + std::to_string(f) + ".TXT\n";
+      list += again + "/File" + std::to_string(f) + ".TXT\n";
     }
-    list += "Again/Same.TXT\nDir2/SAME.txt\n";
+    list += again + "/Same.TXT\nDir2/SAME.txt\n";
     const fs::path listFile = folder.Path() / "list";
     std::ofstream(listFile, std::ios::binary) << list;
     Cli cli;
     Outcome outcome{cli.Run({"-m", "lower", "--jobs", jobs, "--files-from", listFile.string()}, root), {}};
+#ifndef _WIN32
     umount2((root / "Again").c_str(), MNT_DETACH);
+#endif
     outcome.tree = TreeOf(root);
-    outcome.result.out = Replaced(outcome.result.out, root.string(), "ROOT");
-    outcome.result.err = Replaced(outcome.result.err, root.string(), "ROOT");
+    outcome.result.out = Rooted(outcome.result.out, root);
+    outcome.result.err = Rooted(outcome.result.err, root);
     return outcome;
   };
   const std::optional<Outcome> parallel = run("8");
@@ -230,12 +289,17 @@ TEST(CliParallel, TwoSpellingsOfOneFolderAreOneWorkers) {
   EXPECT_EQ(parallel->result.out, sequential->result.out);
   EXPECT_EQ(parallel->result.err, sequential->result.err);
   EXPECT_EQ(parallel->tree, sequential->tree);
+#ifdef _WIN32
+  // The two names that converge elsewhere are one file's here.
+  EXPECT_EQ(parallel->tree.at("Dir2/same.txt"), "converges too 2");
+#else
   // Sixty files, each once, and one of the two converging names; the other one fails on the name taken.
   EXPECT_EQ(parallel->result.status, 1);
   EXPECT_EQ(Count(parallel->result.out, "変更 61件　変更なし 0件　失敗 1件\n"), 1u);
   EXPECT_EQ(parallel->result.err, "morvane2-cli: Dir2/SAME.txt: a file of that name exists\n");
   EXPECT_EQ(parallel->tree.at("Dir2/same.txt"), "converges 2");
   EXPECT_EQ(parallel->tree.at("Dir2/SAME.txt"), "converges too 2");
+#endif
 }
 
 // The journal of a parallel run, records of several workers interleaved, takes every file back to its name.
@@ -258,6 +322,9 @@ TEST(CliParallel, UndoTakesBackAParallelRunExactly) {
 // A stop while workers rename: each finishes its file in hand, the lines of the files done come in the list's
 // order, the cancel line once and last, every content kept, and the undo puts back exactly what was renamed.
 TEST(CliParallel, AStopKeepsTheLinesInOrderAndTheJournalExact) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Ctrl+C reaches only the processes of one console, which the program started here has not";
+#else
   constexpr int kFolders = 20;
   constexpr int kFiles = 500;
   std::mt19937 random(std::random_device{}());
@@ -318,11 +385,15 @@ TEST(CliParallel, AStopKeepsTheLinesInOrderAndTheJournalExact) {
     EXPECT_EQ(undo.status, 0) << undo.err;
     EXPECT_EQ(TreeOf(root), before);
   }
+#endif
 }
 
 // A name from a pipe is renamed as soon as its line ends, while the pipe stays open: the run does not wait for a
 // block of the list to fill up, nor for its end.
 TEST(CliParallel, ANameFromASlowPipeIsRenamedBeforeThePipeCloses) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the program's standard input is a file here, not a pipe";
+#else
   for (const char* jobs : {"1", "8"}) {
     SCOPED_TRACE(std::string("--jobs ") + jobs);
     TempFolder folder;
@@ -350,6 +421,7 @@ TEST(CliParallel, ANameFromASlowPipeIsRenamedBeforeThePipeCloses) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Count(result.out, "に変更しました\n"), 2u);
   }
+#endif
 }
 
 }  // namespace

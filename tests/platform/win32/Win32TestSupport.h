@@ -13,6 +13,14 @@ std::u16string Text(const std::wstring& text);
 // True when the tests run under Wine rather than on Windows itself.
 bool IsWine();
 
+// A junction at `link` to the folder `target` (a full path); false where the system makes none (Wine).
+bool MakeJunction(const std::u16string& link, const std::u16string& target);
+
+// Under Wine: a symbolic link of the Unix side at `link` to `target` (both Windows paths), made by ln itself, as
+// other programs of the machine make them (the caller sees whether it is there), and taken away again.
+void MakeUnixLink(const std::u16string& link, const std::u16string& target);
+void RemoveUnixLink(const std::u16string& link);
+
 // The path in the \\?\ form, so that the helpers below also reach paths longer than MAX_PATH.
 std::wstring Extended(const std::u16string& path);
 
