@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 using uitest::Harness;
@@ -387,17 +388,19 @@ private slots:
   void theListsEndAsFreshViewsShowThem() {
     QFETCH(int, cancelAt);
     constexpr int kFiles = 400;
-    constexpr int kTaken = 7;  // its upper-case name is already on disk: it fails and stays in the list
+    // Removed once listed: it fails and stays in the list (a name taken on disk would be the file itself where
+    // letter case is not told apart).
+    constexpr int kGone = 7;
     testsupport::TempFolder temp;
     auto name = [](int i, bool upper) {
       const std::string digits = std::to_string(1000 + i).substr(1);
       return QString::fromStdString((upper ? "G" : "g") + digits + (upper ? ".TXT" : ".txt")).toStdU16String();
     };
     for (int i = 0; i < kFiles; ++i) temp.Write(name(i, false), "file " + std::to_string(i));
-    temp.Write(name(kTaken, true), "already there");
-    const std::multiset<std::string> contents = testsupport::ContentSet(temp.Contents());
     Harness h;
     for (int i = 0; i < kFiles; ++i) h.session.targets.ListInAdd(temp.TextOf(name(i, false)));
+    std::filesystem::remove(temp.NativeOf(name(kGone, false)));
+    const std::multiset<std::string> contents = testsupport::ContentSet(temp.Contents());
     auto window = panetest::Open(h);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     int filesSeen = 0;
@@ -435,7 +438,7 @@ private slots:
     }
     // Nothing stays selected in the target list; the failure is still its first entry.
     QVERIFY(panetest::SelectedRows(window->File()->lstFile).empty());
-    QCOMPARE(Q(h.session.targets.Entry(0)), Q(temp.TextOf(name(kTaken, false))));
+    QCOMPARE(Q(h.session.targets.Entry(0)), Q(temp.TextOf(name(kGone, false))));
     QCOMPARE(window->File()->lstFile->indexAt(QPoint(2, 2)).row(), 0);
     QListView* log = window->Status()->lstKekka;
     QCOMPARE(log->currentIndex().row(), h.session.log.Count() - 1);
