@@ -245,7 +245,11 @@ void FileSteps::EndBatch(WindowBoard& board) {
 // met before, a new name taken by a waiting one) first lets the waiting files be renamed, then looks again,
 // so each path is decided as if every file before it were done. True when there were files waiting.
 bool FileSteps::Settle() {
-  if (!AnyUnrenamed()) return false;
+  if (!AnyUnrenamed()) {
+    // The renaming thread may have finished before its lines were written: a line said here comes after them.
+    WriteRenamed(false);
+    return false;
+  }
   RunBatch();
   return true;
 }
