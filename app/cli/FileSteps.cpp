@@ -184,7 +184,8 @@ void FileSteps::RenameBatch(std::vector<Waiting>& batch) {
     }
   }
   m_moves.Clear();
-  batch.clear();
+  // The renaming thread leaves the batch to be emptied by the thread that made it, whose memory it is.
+  if (!m_renaming) batch.clear();
 }
 
 bool FileSteps::HandOver(bool flush) {
@@ -204,9 +205,13 @@ bool FileSteps::HandOver(bool flush) {
     const std::lock_guard<std::mutex> lock(m_flightMutex);
     // The vectors trade places: the one emptied by the renaming thread keeps its room for the next batch.
     m_inFlight.swap(m_waiting);
+    // Its renames go relative to the folder its lookups held, as they would here.
+    m_inFlightFolder = platform::Fs().FolderHeldHere();
     m_busy = true;
   }
   m_flightChanged.notify_all();
+  // The batch renamed before, back from the renaming thread.
+  m_waiting.clear();
   return true;
 }
 
@@ -224,9 +229,10 @@ void FileSteps::RenamingThread() {
     m_flightChanged.wait(lock, [this] { return m_busy.load() || m_quit; });
     if (!m_busy.load()) return;
     lock.unlock();
-    m_holdErr = true;
+    m_renaming = true;
+    platform::Fs().HoldFolderHere(m_inFlightFolder);
     RenameBatch(m_inFlight);
-    m_holdErr = false;
+    m_renaming = false;
     lock.lock();
     m_busy = false;
     m_flightChanged.notify_all();
@@ -407,7 +413,7 @@ void FileSteps::Complain(const std::u16string& what, const std::u16string& why) 
   const std::u16string line = u"morvane2-cli: " + what + u": " + why + u"\n";
   if (m_lines) {
     m_lines->err += line;
-  } else if (m_holdErr) {
+  } else if (m_renaming) {
     m_heldErr += line;
   } else if (m_progress) {
     m_progress->Interrupt([&line] { platform::WriteErr(line); });

@@ -232,9 +232,11 @@ private:
   const bool m_piped;
   bool m_pipeFailed = false;  // no thread could be started: the batches are renamed here
   std::vector<Waiting> m_inFlight;
-  // Its lines for standard error, held for the checking thread: a write that waits on a reader must be
-  // interrupted by a stop, which the process's first thread takes. Those of standard output wait in the output.
-  bool m_holdErr = false;
+  platform::FileSystem::FolderHold m_inFlightFolder;
+  // True on the renaming thread while it renames a batch. Its lines for standard error are held for the checking
+  // thread then: a write that waits on a reader must be interrupted by a stop, which the process's first thread
+  // takes. Those of standard output wait in the output.
+  bool m_renaming = false;
   std::u16string m_heldErr;
   std::mutex m_flightMutex;
   std::condition_variable m_flightChanged;
