@@ -203,7 +203,7 @@ bool FileSteps::HandOver(bool flush) {
   WriteRenamed(flush);
   {
     const std::lock_guard<std::mutex> lock(m_flightMutex);
-    // The vectors trade places: the one emptied by the renaming thread keeps its room for the next batch.
+    // The vectors trade places, each keeping its room for the batches after.
     m_inFlight.swap(m_waiting);
     // Its renames go relative to the folder its lookups held, as they would here.
     m_inFlightFolder = platform::Fs().FolderHeldHere();
