@@ -87,6 +87,12 @@ public:
     if (!info) return std::nullopt;
     return EntryLook{*info, std::move(*name), info->kind != EntryKind::Folder && CanOpenForReading(path)};
   }
+  // The folder this thread's lookups hold open (POSIX), for the thread that renames their files after them: there
+  // each rename in it goes relative to it as on the thread that looked, after the same check that it is still at
+  // its path. Nothing where no folder is held.
+  using FolderHold = std::shared_ptr<const void>;
+  virtual FolderHold FolderHeldHere() { return nullptr; }
+  virtual void HoldFolderHere(const FolderHold& folder) { (void)folder; }
   virtual std::optional<FileId> Identity(const std::u16string& path) {
     const auto entry = Lookup(path);
     if (!entry) return std::nullopt;

@@ -12,15 +12,15 @@ void CliOutput::Add(const std::u16string& line) {
 }
 
 bool CliOutput::Flush() {
-  if (m_error == 0 && !m_pending.empty()) m_error = platform::WriteOutChecked(m_pending);
+  if (m_error.load() == 0 && !m_pending.empty()) m_error = platform::WriteOutChecked(m_pending);
   m_pending.clear();
-  return m_error == 0;
+  return m_error.load() == 0;
 }
 
 bool CliOutput::Close() {
   if (!Flush()) return false;
   m_error = platform::CloseOut();
-  return m_error == 0;
+  return m_error.load() == 0;
 }
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 // The run's text on standard output, written out one file at a time, and whether writing it failed.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace cli {
@@ -19,15 +20,17 @@ public:
   bool Close();
   // The output failed for a reason of the program's own (no memory left for a line): nothing more is written.
   void Fail(int error) {
-    if (m_error == 0) m_error = error;
+    int none = 0;
+    m_error.compare_exchange_strong(none, error);
   }
-  bool Failed() const { return m_error != 0; }
+  bool Failed() const { return m_error.load() != 0; }
   // The system's reason of the first failure, 0 while there was none.
-  int Error() const { return m_error; }
+  int Error() const { return m_error.load(); }
 
 private:
   std::u16string m_pending;
-  int m_error = 0;
+  // Asked by the thread reading the list while the renaming one writes.
+  std::atomic<int> m_error{0};
 };
 
 }  // namespace cli

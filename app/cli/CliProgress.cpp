@@ -33,8 +33,9 @@ std::u16string CliProgress::LineText(std::uint64_t done, std::uint64_t total) {
 }
 
 void CliProgress::Step() {
-  ++m_done;
   if (!m_enabled) return;
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  ++m_done;
   // Every file while the count is small, then every 64th and the last: a terminal redraw costs more than a rename.
   if (m_done > 64 && m_done % 64 != 0 && m_done != m_total) return;
   m_writer(LineText(m_done, m_total));
@@ -42,7 +43,20 @@ void CliProgress::Step() {
 }
 
 void CliProgress::Finish() {
-  if (!m_enabled || !m_shown) return;
+  if (!m_enabled) return;
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  FinishLocked();
+}
+
+void CliProgress::Interrupt(const std::function<void()>& write) {
+  if (!m_enabled) return write();
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  FinishLocked();
+  write();
+}
+
+void CliProgress::FinishLocked() {
+  if (!m_shown) return;
   // Blanks over the count, then back to the start of the line.
   m_writer(u"\r" + std::u16string(LineText(m_done, m_total).size(), u' ') + u"\r");
   m_shown = false;

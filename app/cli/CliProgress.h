@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace cli {
@@ -20,6 +21,9 @@ public:
   void Step();
   // Removes the line, so that what follows on the terminal starts on a clean line.
   void Finish();
+  // Removes the line and writes, before the count can come back: the renaming thread tells its failures while
+  // the checking one counts.
+  void Interrupt(const std::function<void()>& write);
 
   // Whether a progress line is worth showing: the run log on standard output is not seen, standard error is.
   static bool Wanted(bool stdoutIsTerminal, bool stderrIsTerminal);
@@ -27,7 +31,10 @@ public:
   static std::u16string LineText(std::uint64_t done, std::uint64_t total);
 
 private:
-  bool m_enabled;
+  void FinishLocked();
+
+  std::mutex m_mutex;
+  const bool m_enabled;
   bool m_shown = false;
   std::uint64_t m_total;
   std::uint64_t m_done = 0;

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <new>
 #include <optional>
+#include <system_error>
 
 namespace cli {
 
@@ -69,8 +70,11 @@ void FileSteps::Path(const std::u16string& given) {
   // is asked for, which ends the run after this file. A run killed without a chance to stop (SIGKILL) may
   // miss the batch's lines on its output; its journal has them all. The files are renamed with their batch:
   // the batch's intents go to the journal in one write before its first rename.
+  // The first batch is renamed before the next file is looked at; after it, each batch is renamed on the
+  // renaming thread while the next one is checked here.
   if (++m_filesPending >= m_batch || m_outputIsTerminal || platform::StopSignal() != 0) {
-    FlushOutput();
+    if (m_batch == 1 || !HandOver(true)) FlushOutput();
+    m_filesPending = 0;
     m_batch = std::min(m_batch * 2, kFilesPerWrite);
   }
   platform::NoteFileDone();
@@ -105,7 +109,11 @@ void FileSteps::Folder(const std::vector<std::uint32_t>& entries, const std::vec
 // An argument with wildcards (Windows): every file it matches, in the file pane's order.
 void FileSteps::Pattern(const std::u16string& given) {
   const std::vector<std::u16string> matches = core::ExpandWildcard(given);
-  if (matches.empty()) return Skip(given, Text(CliText::NoMatch));
+  if (matches.empty()) {
+    // Its line after those of every file before it.
+    RunBatch();
+    return Skip(given, Text(CliText::NoMatch));
+  }
   for (const auto& match : matches) {
     if (!GoingOn()) return;
     Path(match);
@@ -123,16 +131,50 @@ void FileSteps::Closing(const std::u16string& tally, const std::u16string& last)
 // is renamed and logged in the list's order. A stop asked for before a file leaves it and those after it as
 // they are.
 void FileSteps::RunBatch() {
-  if (m_waiting.empty()) return;
+  if (m_piped && !m_pipeFailed && m_renamer.joinable()) {
+    if (!m_waiting.empty()) HandOver(false);
+    WaitIdle();
+    return;
+  }
+  RenameBatch(m_waiting);
+}
+
+// The renaming thread idle: what it held for standard error goes out here, on the thread that takes the stops,
+// so that a stop interrupts a write that waits on a reader; and the output too where asked.
+void FileSteps::WriteRenamed(bool flush) {
+  if (!m_heldErr.empty()) {
+    const auto write = [this] { platform::WriteErr(m_heldErr); };
+    if (m_progress) {
+      m_progress->Interrupt(write);
+    } else {
+      write();
+    }
+    m_heldErr.clear();
+  }
+  if (flush && m_output) m_output->Flush();
+}
+
+FileSteps::~FileSteps() {
+  if (!m_renamer.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> lock(m_flightMutex);
+    m_quit = true;
+  }
+  m_flightChanged.notify_all();
+  m_renamer.join();
+}
+
+void FileSteps::RenameBatch(std::vector<Waiting>& batch) {
+  if (batch.empty()) return;
   if (GoingOn()) {
-    for (const Waiting& waiting : m_waiting) {
+    for (const Waiting& waiting : batch) {
       if (waiting.entry.outcome == core::PlanOutcome::Rename) {
         m_moves.Add({waiting.entry.oldPath, waiting.entry.newPath, core::LookedUpIdentity(waiting.entry)});
       }
     }
     // Not recorded, no move of the batch is made: each file says so.
     (void)m_moves.Record();
-    for (const Waiting& waiting : m_waiting) {
+    for (const Waiting& waiting : batch) {
       if (!GoingOn()) {
         m_moves.Drop();
         break;
@@ -142,7 +184,59 @@ void FileSteps::RunBatch() {
     }
   }
   m_moves.Clear();
+  // The renaming thread leaves the batch to be emptied by the thread that made it, whose memory it is.
+  if (!m_renaming) batch.clear();
+}
+
+bool FileSteps::HandOver(bool flush) {
+  if (!m_piped || m_pipeFailed) return false;
+  if (!m_renamer.joinable()) {
+    try {
+      m_renamer = std::thread([this] { RenamingThread(); });
+    } catch (const std::system_error&) {
+      m_pipeFailed = true;
+      return false;
+    }
+  }
+  WaitIdle();
+  // The lines of the batch before go out while this one is renamed.
+  WriteRenamed(flush);
+  {
+    const std::lock_guard<std::mutex> lock(m_flightMutex);
+    // The vectors trade places, each keeping its room for the batches after.
+    m_inFlight.swap(m_waiting);
+    // Its renames go relative to the folder its lookups held, as they would here.
+    m_inFlightFolder = platform::Fs().FolderHeldHere();
+    m_busy = true;
+  }
+  m_flightChanged.notify_all();
+  // The batch renamed before, back from the renaming thread.
   m_waiting.clear();
+  return true;
+}
+
+void FileSteps::WaitIdle() {
+  if (m_busy.load()) {
+    std::unique_lock<std::mutex> lock(m_flightMutex);
+    m_flightChanged.wait(lock, [this] { return !m_busy.load(); });
+  }
+  WriteRenamed(false);
+}
+
+void FileSteps::RenamingThread() {
+  std::unique_lock<std::mutex> lock(m_flightMutex);
+  for (;;) {
+    m_flightChanged.wait(lock, [this] { return m_busy.load() || m_quit; });
+    if (!m_busy.load()) return;
+    lock.unlock();
+    m_renaming = true;
+    platform::Fs().HoldFolderHere(m_inFlightFolder);
+    RenameBatch(m_inFlight);
+    m_renaming = false;
+    lock.lock();
+    m_busy = false;
+    m_flightChanged.notify_all();
+  }
 }
 
 void FileSteps::EndBatch(WindowBoard& board) {
@@ -157,7 +251,11 @@ void FileSteps::EndBatch(WindowBoard& board) {
 // met before, a new name taken by a waiting one) first lets the waiting files be renamed, then looks again,
 // so each path is decided as if every file before it were done. True when there were files waiting.
 bool FileSteps::Settle() {
-  if (m_waiting.empty()) return false;
+  if (!AnyUnrenamed()) {
+    // The renaming thread may have finished before its lines were written: a line said here comes after them.
+    WriteRenamed(false);
+    return false;
+  }
   RunBatch();
   return true;
 }
@@ -170,7 +268,7 @@ bool FileSteps::DoneBefore(const platform::FileId& id) {
 void FileSteps::PathSteps(const std::u16string& given) {
   // A relative path against a current folder that is gone would name some other file, under "/" or anywhere.
   if (!IsAbsolutePath(given) && m_shared.currentDir.empty()) {
-    if (Settle()) return PathSteps(given);
+    if (Settle()) return SettledSteps(given);
     return Skip(given, Text(CliText::NoCurrentFolder));
   }
   const std::u16string resolved = platform::ResolvedPath(AbsolutePath(given, m_shared.currentDir));
@@ -179,8 +277,8 @@ void FileSteps::PathSteps(const std::u16string& given) {
   std::optional<platform::EntryLook> look;
   const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Look(resolved, look);
   if (longPath.empty() || !look || look->info.kind == platform::EntryKind::Folder || !look->readable ||
-      (!m_waiting.empty() && DoneBefore(look->info.id))) {
-    if (Settle()) return PathSteps(given);
+      (AnyUnrenamed() && DoneBefore(look->info.id))) {
+    if (Settle()) return SettledSteps(given);
   }
   if (longPath.empty() || !look) {
     if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;
@@ -195,6 +293,12 @@ void FileSteps::PathSteps(const std::u16string& given) {
   EntrySteps(given, longPath, info);
   // A symbolic link may be a folder of the paths after it: none of them is looked at before it is renamed.
   if (info.kind == platform::EntryKind::Other || info.reparsePoint) RunBatch();
+}
+
+// The path looked at again once the files before it are renamed; not after the run was stopped by them (a
+// signal, an output that failed).
+void FileSteps::SettledSteps(const std::u16string& given) {
+  if (GoingOn()) PathSteps(given);
 }
 
 // A repair of a folder and every name under it, deepest first and the folder's own name last, each entry
@@ -264,7 +368,8 @@ void FileSteps::EntrySteps(const std::u16string& given, const std::u16string& lo
 
 void FileSteps::Execute(const Waiting& waiting) {
   HeldLines* const lines = m_lines;
-  m_lines = waiting.lines;
+  // Written only where it changes (a worker's): the renaming thread shares it with the checking one.
+  if (waiting.lines != lines) m_lines = waiting.lines;
   const std::u16string& given = waiting.given;
   const core::PlanEntry& entry = waiting.entry;
   core::StepReport report;
@@ -287,7 +392,7 @@ void FileSteps::Execute(const Waiting& waiting) {
   TakeLog();
   // The renamed files are not shown: emptied, the list stays one file long.
   m_renamed.Clear();
-  m_lines = lines;
+  if (waiting.lines != lines) m_lines = lines;
 }
 
 // A line of standard output: written with the batch, or held for the writer.
@@ -308,6 +413,10 @@ void FileSteps::Complain(const std::u16string& what, const std::u16string& why) 
   const std::u16string line = u"morvane2-cli: " + what + u": " + why + u"\n";
   if (m_lines) {
     m_lines->err += line;
+  } else if (m_renaming) {
+    m_heldErr += line;
+  } else if (m_progress) {
+    m_progress->Interrupt([&line] { platform::WriteErr(line); });
   } else {
     platform::WriteErr(line);
   }

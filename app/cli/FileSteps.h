@@ -21,11 +21,13 @@
 #include "platform/FileSystem.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -67,9 +69,12 @@ public:
       : m_shared(shared),
         m_output(output),
         m_moves(journal),
-        m_context(m_log, m_renamed, shared.config.options, journal, &m_tally, &m_moves) {}
+        m_context(m_log, m_renamed, shared.config.options, journal, &m_tally, &m_moves),
+        // On a terminal each file's lines go out as it is done, which the file after it waits for.
+        m_piped(output != nullptr && !shared.config.dryRun && !shared.config.recursive && !m_outputIsTerminal) {}
   FileSteps(const FileSteps&) = delete;
   FileSteps& operator=(const FileSteps&) = delete;
+  ~FileSteps();
 
   void SetProgress(CliProgress* progress) { m_progress = progress; }
 
@@ -95,7 +100,7 @@ public:
 
   // Renames the files checked and planned so far: their intents go to the journal in one write, then each file
   // is renamed and logged in the list's order. A stop asked for before a file leaves it and those after it as
-  // they are.
+  // they are. Nothing is in the renaming thread's hands after it.
   void RunBatch();
 
   const core::RunTally& Tally() const { return m_tally; }
@@ -114,6 +119,19 @@ private:
 
   void EndBatch(WindowBoard& board);
 
+  // The batch's intents in one write, then each file renamed and logged; emptied.
+  void RenameBatch(std::vector<Waiting>& batch);
+
+  // The run one after another renames a batch on a thread of its own while this one checks the next: the
+  // waiting files go to it once it is done with the batch before. False where they cannot (no thread to be had).
+  bool HandOver(bool flush);
+  // Until the renaming thread is idle, then writes what it held.
+  void WaitIdle();
+  void WriteRenamed(bool flush);
+  void RenamingThread();
+  // Files checked that are not yet renamed: waiting here or in the renaming thread's hands.
+  bool AnyUnrenamed() const { return !m_waiting.empty() || m_busy.load(); }
+
   // The checks of a path run ahead of the renames of the files before it only where they cannot depend on them:
   // where the path finds a file that no waiting rename moves. Any other finding (nothing there, a folder, a file
   // met before, a new name taken by a waiting one) first lets the waiting files be renamed, then looks again,
@@ -123,6 +141,7 @@ private:
   bool DoneBefore(const platform::FileId& id);
 
   void PathSteps(const std::u16string& given);
+  void SettledSteps(const std::u16string& given);
 
   // A repair of a folder and every name under it, deepest first and the folder's own name last, each entry
   // planned, renamed and logged as a file given on its own is.
@@ -206,6 +225,24 @@ private:
   int m_batch = 1;         // files of the batch under way
   const bool m_outputIsTerminal = platform::StdoutIsTerminal();
   core::LongPathCache m_longPaths;
+
+  // The renaming thread (the run one after another alone; not the dry run, not a tree). While it is busy it owns
+  // the batch in flight, the output, the log, the counts and the status; the checking thread touches them only
+  // after waiting until it is idle.
+  const bool m_piped;
+  bool m_pipeFailed = false;  // no thread could be started: the batches are renamed here
+  std::vector<Waiting> m_inFlight;
+  platform::FileSystem::FolderHold m_inFlightFolder;
+  // True on the renaming thread while it renames a batch. Its lines for standard error are held for the checking
+  // thread then: a write that waits on a reader must be interrupted by a stop, which the process's first thread
+  // takes. Those of standard output wait in the output.
+  bool m_renaming = false;
+  std::u16string m_heldErr;
+  std::mutex m_flightMutex;
+  std::condition_variable m_flightChanged;
+  std::atomic<bool> m_busy{false};
+  bool m_quit = false;
+  std::thread m_renamer;
 };
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include "platform/DeferStops.h"
 
 #include <pthread.h>
+#include <atomic>
 #include <csignal>
 #include <iterator>
 
@@ -13,7 +14,9 @@ namespace {
 constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP};
 
 // A stop that reached another thread while a guard held the default action back; raised again at the guard's end.
-volatile std::sig_atomic_t g_noted[std::size(kStops)] = {};
+// Lock-free atomics: set in a handler on one thread, taken on another.
+std::atomic<int> g_noted[std::size(kStops)] = {};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void NoteStop(int signal) {
   for (unsigned i = 0; i < std::size(kStops); ++i) {
@@ -54,10 +57,7 @@ DeferStops::~DeferStops() {
     original.sa_handler = SIG_DFL;
     sigemptyset(&original.sa_mask);
     sigaction(kStops[i], &original, nullptr);
-    if (g_noted[i] != 0) {
-      g_noted[i] = 0;
-      raiseAgain |= 1u << i;
-    }
+    if (g_noted[i].exchange(0) != 0) raiseAgain |= 1u << i;
   }
   // Only the ones this guard blocked: an outer guard, or the program, keeps its own.
   sigset_t release;

@@ -270,6 +270,19 @@ public:
     return nullptr;
   }
 
+  FolderHold FolderHeldHere() override {
+    const HeldOpen& held = Held();
+    if (!held.folder) return nullptr;
+    return std::make_shared<const HeldOpen>(held);
+  }
+
+  void HoldFolderHere(const FolderHold& folder) override {
+    if (!folder) return;
+    const HeldOpen& given = *static_cast<const HeldOpen*>(folder.get());
+    HeldOpen& held = Held();
+    if (held.folder != given.folder) held = given;
+  }
+
   // Folder and name of a path as SplitPath gives them for its native form, where that is a folder and a name
   // after it (no separator at the end, no NUL in the name); false for any other path.
   static bool SplitText(const std::u16string& path, std::u16string_view& folder, std::u16string_view& name) {

@@ -3,6 +3,7 @@
 #include "platform/StopSignal.h"
 
 #include <unistd.h>
+#include <atomic>
 #include <csignal>
 #include <initializer_list>
 
@@ -10,7 +11,9 @@ namespace platform {
 
 namespace {
 
-volatile std::sig_atomic_t g_stopSignal = 0;
+// A lock-free atomic: noted by the handler on whichever thread the signal reached, asked by every thread.
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Once a stop is noted, an alarm every second interrupts whatever call still waits (a write to a reader that
 // never reads, the message telling that write's failure on the same pipe, a write begun just after the note),
@@ -18,7 +21,8 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 void WakeAgain(int) { alarm(1); }
 
 void NoteStop(int signal) {
-  if (g_stopSignal == 0) g_stopSignal = signal;
+  int none = 0;
+  g_stopSignal.compare_exchange_strong(none, signal);
   alarm(1);
 }
 
@@ -41,7 +45,7 @@ void InstallStopHandlers() {
   sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-int StopSignal() { return g_stopSignal; }
+int StopSignal() { return g_stopSignal.load(); }
 
 // The signals wait for nothing: the process lives on after each of them until the run stops itself.
 void NoteFileDone() {}

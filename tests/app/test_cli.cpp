@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,6 +61,12 @@ void MakeTree(TempFolder& folder, const std::vector<std::u16string>& names) {
 }
 
 std::multiset<std::string> ContentsOf(const TempFolder& folder) { return testsupport::ContentSet(folder.Contents()); }
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+  return count;
+}
 
 struct ModeCase {
   const char* name;
@@ -427,6 +434,55 @@ TEST(Cli, RelativePathsAreTakenAgainstTheCurrentFolderAndDuplicatesCollapse) {
                             FailedLines(folder, u"sub/c.txt", kSame) + Done(2, 1, 0));
   EXPECT_EQ(folder.Names(), (std::vector<std::u16string>{u"a.txt", u"link", u"sub"}));
   EXPECT_TRUE(fs::exists(folder.Path() / "sub" / "b.txt"));
+}
+
+// The files are checked a batch ahead of their renames. A path that names the file just before it (another
+// spelling of its old name, its new name: a hard link's entry named twice) is done once, and a name that a failed
+// rename just before gave back is tried on the disk, not refused as taken; so also where the path is the first of
+// a batch and the file before it the last of the batch still being renamed.
+TEST(Cli, PathsDependingOnTheRenameJustBeforeAreDecidedAsIfItWereDone) {
+  TempFolder folder;
+  const auto name = [](const char* format, int i) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, i);
+    return std::string(text);
+  };
+  std::map<std::u16string, std::string> expected;
+  const auto make = [&](const std::string& file, const std::string& at) {
+    folder.Write(platform::TextFromUtf8(file), file);
+    expected[platform::TextFromUtf8(at)] = file;
+  };
+  std::string list, links;
+  constexpr int kSteps = 1000;
+  int renamed = 0, failed = 0;
+  for (int k = 0; k < kSteps; ++k) {
+    if (k % 10 == 5) {
+      // Both converge on the name a file of the folder bears, and each fails there.
+      for (const char* format : {"T%04d.TXT", "T%04d.txt", "t%04d.txt"}) make(name(format, k), name(format, k));
+      list += name("T%04d.TXT", k) + "\n" + name("T%04d.txt", k) + "\n";
+      failed += 2;
+      continue;
+    }
+    make(name("H%04d.TXT", k), name("h%04d.txt", k));
+    fs::create_hard_link(folder.NativeOf(platform::TextFromUtf8(name("H%04d.TXT", k))),
+                         folder.NativeOf(platform::TextFromUtf8(name("L%04d.TXT", k))));
+    expected[platform::TextFromUtf8(name("l%04d.txt", k))] = name("H%04d.TXT", k);
+    list += name("H%04d.TXT", k) + "\n" + (k % 2 == 0 ? "./" + name("H%04d.TXT", k) : name("h%04d.txt", k)) + "\n";
+    links += name("L%04d.TXT", k) + "\n";
+    renamed += 2;
+  }
+  const fs::path listFile = folder.Path().parent_path() / (folder.Path().filename().string() + ".list");
+  std::ofstream(listFile, std::ios::binary) << list << links;
+  Cli cli;
+  const CliResult result = cli.Run({"-m", "lower", "--files-from", listFile.string()}, folder.Path());
+  fs::remove(listFile);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(Count(result.out, "に変更しました\n"), static_cast<std::size_t>(renamed));
+  EXPECT_EQ(Count(result.out, kFailed + "\n"), static_cast<std::size_t>(failed));
+  EXPECT_TRUE(result.out.ends_with(Done(renamed, 0, failed)));
+  EXPECT_EQ(Count(result.err, "\n"), static_cast<std::size_t>(failed)) << result.err;
+  EXPECT_EQ(Count(result.err, "a file of that name exists"), static_cast<std::size_t>(failed)) << result.err;
+  EXPECT_EQ(folder.Contents(), expected);
 }
 
 // A current folder removed under the run: a relative path then names nothing, and is never taken against "/".

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdio>
 
 #include <algorithm>
 #include <chrono>
@@ -118,6 +119,49 @@ TEST(CliStop, SignalsAtRandomMomentsStopBetweenTwoFiles) {
     EXPECT_EQ(std::string(round.mode) == "upper" ? upperAfter - upperBefore : upperBefore - upperAfter, renamed);
   }
   fs::remove(list);
+}
+
+// A stop while one batch is renamed and the next already checked: the files checked but not renamed keep their
+// names, the log tells exactly the files renamed, and the undo takes back every one of them from the journal.
+TEST(CliStop, AStopAmidTheBatchesLeavesTheJournalTakingBackExactlyTheFilesRenamed) {
+  constexpr int kFiles = 20000;
+  std::mt19937 random(std::random_device{}());
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(testing::Message() << "signal " << signal);
+    TempFolder folder;
+    const fs::path list = folder.Path().parent_path() / (folder.Path().filename().string() + ".list");
+    {
+      std::ofstream listOut(list, std::ios::binary);
+      for (int i = 0; i < kFiles; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "FILE_%05d.TXT", i);
+        std::ofstream(folder.Path() / name, std::ios::binary) << "content " << i;
+        listOut << (folder.Path() / name).string() << '\n';
+      }
+    }
+    const auto before = folder.Contents();
+    Cli cli;
+    const pid_t pid = cli.Start({"-m", "lower", "--files-from", list.string()});
+    WaitForOutput(cli.OutFile());
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 100000)(random)));
+    kill(pid, signal);
+    const CliResult result = cli.Wait(pid);
+    fs::remove(list);
+    EXPECT_FALSE(AnyTemporary(folder));
+    EXPECT_EQ(ContentsOf(folder), testsupport::ContentSet(before));
+    const auto names = folder.Names();
+    const auto renamed = static_cast<std::size_t>(std::count_if(
+        names.begin(), names.end(), [](const std::u16string& name) { return name.rfind(u"file_", 0) == 0; }));
+    EXPECT_EQ(Count(result.out, "に変更しました\n"), renamed);
+    if (result.status != 0) {
+      EXPECT_EQ(result.status, 128 + signal);
+      EXPECT_EQ(Count(result.out, kStopped), 1u);
+      EXPECT_TRUE(result.out.ends_with(kStopped));
+    }
+    const CliResult undo = cli.Run({"--undo"});
+    EXPECT_EQ(undo.status, 0) << undo.err;
+    EXPECT_EQ(folder.Contents(), before);
+  }
 }
 
 // The lines go out in batches, yet a run waiting for more of its list has written those of every file done, and
