@@ -231,7 +231,11 @@ void FileSteps::RenamingThread() {
     lock.unlock();
     m_renaming = true;
     platform::Fs().HoldFolderHere(m_inFlightFolder);
-    RenameBatch(m_inFlight);
+    {
+      // A console closing (Windows) waits for the file in hand here, not for the next path checked meanwhile.
+      const platform::FileWorker worker;
+      RenameBatch(m_inFlight);
+    }
     m_renaming = false;
     lock.lock();
     m_busy = false;
