@@ -43,6 +43,11 @@ for how in "${hows[@]}"; do
       /usr/bin/time -v -o "$work/time" "$cli" --mode lower --files-from "$work/list" >/dev/null
     else
       mapfile -t paths <"$work/list"
+      # Linux takes at most about 6 MB of arguments whatever the stack allows: a million paths do not fit.
+      if ! /bin/true "${paths[@]}" 2>/dev/null; then
+        printf '%-10s %-8s %s\n' "$how" "$count" "skipped: that many paths do not fit on one command line here"
+        continue
+      fi
       /usr/bin/time -v -o "$work/time" "$cli" --mode lower "${paths[@]}" >/dev/null
     fi
     rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time")
