@@ -39,9 +39,12 @@ std::u16string LongPathCache::Get(const std::u16string& path) {
   if (folder.empty() || folder == path) return LongPathGet(path);
   const std::u16string& longFolder = LongFolder(folder);
   if (longFolder.empty()) return {};
-  const auto name = platform::Fs().EntryName(path);
-  if (!name || name->empty()) return {};
-  return InFolder(longFolder, *name);
+  const auto found = platform::Fs().EntryName(path);
+  if (!found) return {};
+  // As the whole path's long form takes it: a name ends at a NUL that the system left in its buffer.
+  const std::u16string name = found->substr(0, found->find(u'\0'));
+  if (name.empty()) return {};
+  return InFolder(longFolder, name);
 }
 
 std::u16string LongPathCache::Given(const std::u16string& path) {
