@@ -11,6 +11,7 @@
 
 namespace core {
 
+#ifndef _WIN32
 namespace {
 
 // Half-width katakana and user-defined characters: where EUC-JP bytes read as CP932 land (A1 to DF are
@@ -22,6 +23,7 @@ bool HoldsEucJpTraces(const std::u16string& text) {
 }
 
 }  // namespace
+#endif
 
 SjisRepairResult SjisRepairName(const std::u16string& path, bool force) {
   const std::u16string name = names::FileNamePart(path, names::NativeStyle);

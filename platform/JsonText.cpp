@@ -28,8 +28,8 @@ bool IsUnicode(const std::u16string& text) {
 }  // namespace
 
 std::string JsonString(const std::u16string& text) {
-  constexpr char kHex[] = "0123456789abcdef";
-  const auto escape = [&kHex](std::string& json, char16_t unit) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const auto escape = [](std::string& json, char16_t unit) {
     json += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4) json += kHex[(unit >> shift) & 0xF];
   };

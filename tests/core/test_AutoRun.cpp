@@ -196,7 +196,7 @@ TEST(StartUp, ASilentRunThatFindsNoFileFallsThroughToTheWindows) {
   f.session.argumentText = f.folder.TextOf(u"missing.txt");
   int loads = 0;
   int unloads = 0;
-  core::AutoRunHooks hooks{[&] { ++loads; }, [&] { ++unloads; }};
+  core::AutoRunHooks hooks{[&] { ++loads; }, [&] { ++unloads; }, {}};
   EXPECT_EQ(core::StartUp(f.session, hooks), core::StartUpResult::Windowed);
   EXPECT_FALSE(f.session.gblnAutoRun);
   EXPECT_EQ(f.session.log.Count(), 0);
@@ -216,7 +216,7 @@ TEST(StartUp, WithAutoOffOrNoArgumentsNothingIsRenamed) {
     Fixture f;
     f.settings.Put(kAppCurrent, u"Auto", u"True");
     int loads = 0;
-    core::AutoRunHooks hooks{[&] { ++loads; }, {}};
+    core::AutoRunHooks hooks{[&] { ++loads; }, {}, {}};
     EXPECT_EQ(core::StartUp(f.session, hooks), core::StartUpResult::Windowed);
     EXPECT_EQ(loads, 0);
   }

@@ -54,7 +54,9 @@ TEST(MojibakeRepair, PlansEachKindOfName) {
     core::RunPlanner planner(core::ConvMode::MojibakeRepair, options);
     const core::PlanEntry entry = planner.Plan(folder.TextOf(c.onDisk));
     EXPECT_EQ(entry.outcome, c.outcome) << platform::Utf8FromText(core::PlanReason(entry));
-    if (!c.mended.empty()) EXPECT_EQ(entry.newPath, folder.TextOf(c.mended));
+    if (!c.mended.empty()) {
+      EXPECT_EQ(entry.newPath, folder.TextOf(c.mended));
+    }
     if (c.outcome == PlanOutcome::NoName) {
       EXPECT_EQ(core::PlanReason(entry),
                 u"its characters read back as CP932 give another name (no exact round trip), not mended");

@@ -34,8 +34,10 @@ struct Situation {
   std::u16string reason;               // what the preview and the log say
 };
 
+#ifndef _WIN32
 // A name that fits and whose conversion does not: 200 letters become 600 bytes of UTF-8 in full width.
 std::u16string LongName() { return std::u16string(200, u'a') + u".txt"; }
+#endif
 
 // A run of one entry after its preview: the preview's reason, and the log's line under the failure line.
 TEST(Reasons, TheRunLogTellsTheReasonThePreviewShowed) {

@@ -111,7 +111,9 @@ TEST(UninstallJournals, OnlyWhatNoOneNeedsGoes) {
     EXPECT_EQ(removal.kept, c.kept);
     EXPECT_EQ(JournalPaths(home.Folder()).size(), std::size_t(c.kept));
     // A stranded file is back under its name unless its run is still at work.
-    if (files.Names().size() == 1 && !held) EXPECT_EQ(files.Names()[0], u"report.txt");
+    if (files.Names().size() == 1 && !held) {
+      EXPECT_EQ(files.Names()[0], u"report.txt");
+    }
   }
 }
 

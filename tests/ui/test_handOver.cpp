@@ -34,7 +34,7 @@ namespace {
 // The second start's side, on a thread of its own beside the window's event loop, as the other process would.
 bool HandOver(const std::u16string& text, const QString& address) {
   auto sent = std::async(std::launch::async, [text, address] { return ui::HandOverPaths(text, address); });
-  QTest::qWaitFor([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000);
+  (void)QTest::qWaitFor([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000);
   return sent.get();
 }
 

@@ -227,7 +227,7 @@ TEST(Win32FileSystem, ResolvedPathGivesOneSpellingPerFile) {
   folder.MakeFolder(u"a");
   folder.Write(u"a\\f.txt", "f");
   const std::u16string expected = folder.TextOf(u"a\\f.txt");
-  for (const std::u16string& spelling : {u"a\\f.txt", u"a\\.\\f.txt", u"a\\..\\a\\f.txt", u"a\\\\f.txt", u"a/f.txt"}) {
+  for (const std::u16string spelling : {u"a\\f.txt", u"a\\.\\f.txt", u"a\\..\\a\\f.txt", u"a\\\\f.txt", u"a/f.txt"}) {
     SCOPED_TRACE(platform::Utf8FromText(spelling));
     EXPECT_EQ(platform::ResolvedPath(folder.Text() + u"\\" + spelling), expected);
   }
