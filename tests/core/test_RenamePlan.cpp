@@ -49,6 +49,7 @@ const char* Name(PlanOutcome outcome) {
     case PlanOutcome::NotAFile: return "NotAFile";
     case PlanOutcome::FolderReadOnly: return "FolderReadOnly";
     case PlanOutcome::OtherUsersFile: return "OtherUsersFile";
+    case PlanOutcome::Ambiguous: return "Ambiguous";
   }
   return "?";
 }
@@ -277,7 +278,7 @@ TEST(RunPlan, ReasonsNameTheOutcomeOrTheSystemsError) {
   entry.outcome = PlanOutcome::NoName;
   entry.mode = core::ConvMode::Name83;
   EXPECT_EQ(core::PlanReason(entry), u"no 8.3 form of the name");
-  core::StepReport failed{PlanOutcome::Rename, platform::NotFoundError(), {}, false, core::ConvMode::Upper};
+  core::StepReport failed{PlanOutcome::Rename, platform::NotFoundError(), {}, false, core::ConvMode::Upper, {}, {}};
   EXPECT_EQ(core::StepReason(failed), platform::ErrorText(platform::NotFoundError()));
   EXPECT_FALSE(platform::ErrorText(platform::NotFoundError()).empty());
   failed.leftAs = u"/x/a.txt" + kTemp;
@@ -400,7 +401,9 @@ TEST(RunPlan, EachModeWithoutANameHasOneReason) {
     const char16_t* const reason = reasonLines[row++];
     ASSERT_EQ(log.Count(), reason ? 3 : 2);
     EXPECT_EQ(log.Line(1), c.logLine);
-    if (reason) EXPECT_EQ(log.Line(2), reason);
+    if (reason) {
+      EXPECT_EQ(log.Line(2), reason);
+    }
   }
 }
 
