@@ -253,12 +253,14 @@ void FileSteps::EndBatch(WindowBoard& board) {
 // The checks of a path run ahead of the renames of the files before it only where they cannot depend on them:
 // where the path finds a file that no waiting rename moves. Any other finding (nothing there, a folder, a file
 // met before, a new name taken by a waiting one) first lets the waiting files be renamed, then looks again,
-// so each path is decided as if every file before it were done. True when there were files waiting.
-bool FileSteps::Settle() {
+// so each path is decided as if every file before it were done. True when there were files waiting, or when
+// `overlapped`: the look was made while the renaming thread was at work, which it may have caught mid-rename (a
+// file between its two names, or under both while a link and an unlink move it), even though it is idle now.
+bool FileSteps::Settle(bool overlapped) {
   if (!AnyUnrenamed()) {
     // The renaming thread may have finished before its lines were written: a line said here comes after them.
     WriteRenamed(false);
-    return false;
+    return overlapped;
   }
   RunBatch();
   return true;
@@ -279,10 +281,12 @@ void FileSteps::PathSteps(const std::u16string& given) {
   // One look tells the name's stored spelling, that the file is there, that it is no folder, that it can be
   // read, and which file it is; the plan uses it too.
   std::optional<platform::EntryLook> look;
+  // Told before the look: only this thread hands the renaming thread its work, so none starts during it.
+  const bool overlapped = m_busy.load();
   const std::u16string longPath = resolved.empty() ? resolved : m_longPaths.Look(resolved, look);
   if (longPath.empty() || !look || look->info.kind == platform::EntryKind::Folder || !look->readable ||
-      (AnyUnrenamed() && DoneBefore(look->info.id))) {
-    if (Settle()) return SettledSteps(given);
+      ((overlapped || AnyUnrenamed()) && DoneBefore(look->info.id))) {
+    if (Settle(overlapped)) return SettledSteps(given);
   }
   if (longPath.empty() || !look) {
     if (!resolved.empty() && (DoneUnderNewName(resolved) || PlannedUnderNewName(resolved))) return;

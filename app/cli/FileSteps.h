@@ -135,8 +135,9 @@ private:
   // The checks of a path run ahead of the renames of the files before it only where they cannot depend on them:
   // where the path finds a file that no waiting rename moves. Any other finding (nothing there, a folder, a file
   // met before, a new name taken by a waiting one) first lets the waiting files be renamed, then looks again,
-  // so each path is decided as if every file before it were done. True when there were files waiting.
-  bool Settle();
+  // so each path is decided as if every file before it were done. True when there were files waiting, or when
+  // the look overlapped the renaming thread's work (`overlapped`), which it may have caught mid-rename.
+  bool Settle(bool overlapped = false);
 
   bool DoneBefore(const platform::FileId& id);
 

@@ -221,6 +221,37 @@ else
   expect_folder "both files intact" "$folder" readme.txt=readme.txt README.TXT=README.TXT
 fi
 
+# ---- a long list naming each file twice ----
+# The second naming comes a few paths later, in the next batch at times, checked while the batch before it is
+# renamed: a look that catches its file mid-rename (between the temporary name and the new one, or under both
+# names while a link and an unlink move it) must still find it done once, with nothing said.
+folder=$mnt/twice
+names=()
+for ((i = 0; i < 120; i++)); do names+=("$(printf 'f%04d.txt' "$i")"); done
+make_files "$folder" "${names[@]}"
+: >"$work/twice"
+for ((i = 0; i < 120; i++)); do
+  for j in "$i" $((i - 3)); do
+    ((j >= 0)) || continue
+    path=$folder/${names[j]}
+    if [ -n "$emulator" ]; then windows_path "$path" >>"$work/twice"; else printf '%s' "$path" >>"$work/twice"; fi
+    printf '\n' >>"$work/twice"
+  done
+done
+for ((i = 117; i < 120; i++)); do
+  path=$folder/${names[i]}
+  if [ -n "$emulator" ]; then windows_path "$path" >>"$work/twice"; else printf '%s' "$path" >>"$work/twice"; fi
+  printf '\n' >>"$work/twice"
+done
+run --mode upper --files-from "$work/twice"
+status=$?
+expect_status "each file named twice" "$status" 0
+[ ! -s "$work/err" ] || fail "each file named twice" "said: $(head -c 300 "$work/err")"
+pairs=()
+for name in "${names[@]}"; do pairs+=("$(printf '%s' "$name" | tr '[:lower:]' '[:upper:]')=$name"); done
+expect_folder "each file named twice renamed once" "$folder" "${pairs[@]}"
+no_temporary_name "each file named twice" "$folder"
+
 # ---- SFN ----
 folder=$mnt/sfn
 make_files "$folder" "Long File Name.txt" "Another Long Name.txt" "no short name here.txt"
